@@ -1,0 +1,77 @@
+#pragma once
+// varnel-cli: every operation without a window. Each command opens its INPUT into a
+// record, runs the operation, and writes what Save would write after the result has
+// been adopted by a new document (or the edited document, for in-place commands).
+// Informational messages go to stdout; failures to stderr with exit status 1; usage
+// errors exit with 2.
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class CVarnel;
+
+namespace varnel {
+class ConsoleMessages;
+}
+
+namespace varnel::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Thrown for a malformed command line; main prints the text and the usage, exit 2.
+struct UsageError {
+    std::string text;
+};
+
+struct Invocation {
+    std::vector<std::string> inputs;          // positional arguments
+    std::optional<std::string> output;        // -o
+    std::map<std::string, std::string> values;  // --name value
+    std::set<std::string> flags;              // --flag
+
+    bool flag(const std::string& name) const { return flags.count(name) != 0; }
+    const std::string& input() const;         // the single INPUT; UsageError otherwise
+    const std::string& outputPath() const;    // -o OUTPUT; UsageError when missing
+    // Typed option values; UsageError when the text is not a number of that type.
+    std::optional<double> real(const std::string& name) const;
+    std::optional<std::int64_t> integer(const std::string& name, std::int64_t low, std::int64_t high) const;
+};
+
+struct Context {
+    Invocation args;
+    ConsoleMessages& messages;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    const char* name;
+    const char* usage;                       // one line, after the command name
+    std::vector<std::string> valueOptions;   // options that take a value
+    std::vector<std::string> flagOptions;    // options without a value
+    int (*run)(Context&);
+};
+
+// The command table, in the order the usage lists it. Each group of commands adds
+// itself here (see CommandTable.cpp).
+const std::vector<Command>& Commands();
+void AddDocumentCommands(std::vector<Command>& table);
+
+// Runs one command line (without the program name) as varnel-cli does; returns the
+// exit status.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// ---- helpers shared by the commands ----
+// Opens a file into the record (Failure on any fault).
+void Open(CVarnel& record, const std::string& path);
+// Takes the record's result, lets a new record adopt it and saves that one. Without
+// a result (the operation refused) nothing is written and false is returned.
+bool AdoptAndSave(CVarnel& source, const std::string& path);
+
+}  // namespace varnel::cli

@@ -1,0 +1,14 @@
+#include "cli/Cli.h"
+
+namespace varnel::cli {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> table = [] {
+        std::vector<Command> t;
+        AddDocumentCommands(t);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace varnel::cli

@@ -1,0 +1,35 @@
+// info and save: the document itself, without an operation.
+#include <ostream>
+
+#include "cli/Cli.h"
+#include "core/DocumentFile.h"
+#include "core/StatusText.h"
+#include "core/Varnel.h"
+
+namespace varnel::cli {
+
+namespace {
+
+int info(Context& context) {
+    CVarnel record;
+    Open(record, context.args.input());
+    context.out << StatusLineText(record) << '\n';
+    return kExitOk;
+}
+
+int save(Context& context) {
+    CVarnel record;
+    const std::string& output = context.args.outputPath();
+    Open(record, context.args.input());
+    WriteDocument(record, output);
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddDocumentCommands(std::vector<Command>& table) {
+    table.push_back({"info", "FILE", {}, {}, info});
+    table.push_back({"save", "INPUT -o OUTPUT", {}, {}, save});
+}
+
+}  // namespace varnel::cli

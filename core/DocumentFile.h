@@ -1,0 +1,17 @@
+#pragma once
+// Opening and saving a document file, as both front ends do it.
+#include <string>
+
+class CVarnel;
+
+namespace varnel {
+
+// Reads the file into the record. A file of length 0 is not read at all: the record
+// stays as it was (an empty document), and armed reading modes stay armed. Throws
+// Failure on any fault; the caller discards the record then.
+void ReadDocument(CVarnel& record, const std::string& path);
+
+// Writes the record to the file (an empty record gives an empty file).
+void WriteDocument(CVarnel& record, const std::string& path);
+
+}  // namespace varnel

@@ -1,0 +1,47 @@
+#pragma once
+// The 44-byte canonical WAV header image that every record and every result buffer
+// carries first. All numbers are little-endian, as on the machines we build for.
+#include <cstdint>
+#include <cstring>
+
+namespace varnel {
+
+inline constexpr std::uint16_t WAVE_FORMAT_PCM = 1;
+inline constexpr std::uint16_t WAVE_FORMAT_VARNEL = 16110;  // 0x3EEE, tree documents
+
+struct WaveHeader {
+    char riffId[4];             // "RIFF"
+    std::uint32_t riffSize;     // bytes after this field
+    char waveId[4];             // "WAVE"
+    char fmtId[4];              // "fmt "
+    std::uint32_t fmtSize;      // 16 in the record
+    std::uint16_t formatTag;    // 1 PCM, 16110 tree document
+    std::uint16_t channels;
+    std::uint32_t sampleRate;
+    std::uint32_t byteRate;
+    std::uint16_t blockAlign;
+    std::uint16_t bitsPerSample;
+    char dataId[4];             // "data", or "xxxx" in a tree document
+    std::uint32_t dataSize;     // bytes of PCM payload; 0 in a tree document
+};
+static_assert(sizeof(WaveHeader) == 44, "the header image is 44 bytes");
+
+inline constexpr std::size_t kHeaderSize = sizeof(WaveHeader);
+
+// Samples per channel: data size x 8 / (bits x channels) in unsigned 32-bit
+// arithmetic; 0 when bits or channels are 0.
+inline std::uint32_t SamplesPerChannel(const WaveHeader& h) {
+    std::uint32_t perFrame = static_cast<std::uint32_t>(h.bitsPerSample) * h.channels;
+    return perFrame ? static_cast<std::uint32_t>(h.dataSize * 8u) / perFrame : 0;
+}
+
+inline void SetId(char (&field)[4], const char* id) { std::memcpy(field, id, 4); }
+inline bool IdIs(const char (&field)[4], const char* id) { return std::memcmp(field, id, 4) == 0; }
+
+// The header image at the start of a buffer (buffers are at least 4-byte aligned).
+inline WaveHeader* HeaderOf(std::uint8_t* buffer) { return reinterpret_cast<WaveHeader*>(buffer); }
+inline const WaveHeader* HeaderOf(const std::uint8_t* buffer) {
+    return reinterpret_cast<const WaveHeader*>(buffer);
+}
+
+}  // namespace varnel

@@ -1,0 +1,33 @@
+#pragma once
+// A fatal condition: an input file with a structural fault, a failed allocation or a
+// failed consistency check inside an analysis. It carries the message text, unchanged,
+// from the failing point to the command boundary (document open, command dispatch,
+// CLI main), which shows it and abandons the operation. Owning block types release
+// their memory while the exception travels.
+#include <stdexcept>
+#include <string>
+
+namespace varnel {
+
+class Failure : public std::runtime_error {
+public:
+    enum class Kind {
+        Fatal,      // shown in an OK box; the operation leaves no result
+        FileFormat  // a file ended inside a fixed-size field: shown with a warning icon
+    };
+
+    explicit Failure(const std::string& text, Kind kind = Kind::Fatal)
+        : std::runtime_error(text), kind_(kind) {}
+
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// The framework's texts for a file that ends inside a fixed-size field and for a
+// file that cannot be opened at all.
+inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
+inline constexpr const char* kFailedToOpenDocument = "Failed to open document.";
+
+}  // namespace varnel

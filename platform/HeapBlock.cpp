@@ -1,0 +1,84 @@
+#include "platform/HeapBlock.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/Failure.h"
+
+namespace varnel {
+
+namespace {
+constexpr std::size_t kAlign = 16;
+constexpr std::size_t kAlignedOffset = 44;
+std::atomic<long> g_allocationsBeforeFailure{-1};
+
+bool injectedFailure() {
+    long left = g_allocationsBeforeFailure.load();
+    while (left >= 0) {
+        if (g_allocationsBeforeFailure.compare_exchange_weak(left, left - 1))
+            return left == 0;
+    }
+    return false;
+}
+
+std::size_t shiftFor(const std::uint8_t* raw) {
+    auto address = reinterpret_cast<std::uintptr_t>(raw) + kAlignedOffset;
+    return (kAlign - address % kAlign) % kAlign;
+}
+}  // namespace
+
+void HeapBlock::failAfter(long count) { g_allocationsBeforeFailure.store(count); }
+
+HeapBlock::~HeapBlock() { release(); }
+
+HeapBlock::HeapBlock(HeapBlock&& other) noexcept
+    : raw_(std::exchange(other.raw_, nullptr)),
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
+
+HeapBlock& HeapBlock::operator=(HeapBlock&& other) noexcept {
+    if (this != &other) {
+        release();
+        raw_ = std::exchange(other.raw_, nullptr);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+HeapBlock HeapBlock::allocate(std::uint64_t n, const char* failText) {
+    HeapBlock block;
+    block.resize(n, failText);
+    return block;
+}
+
+void HeapBlock::resize(std::uint64_t n, const char* failText) {
+    if (!reserve(n)) throw Failure(failText);
+}
+
+bool HeapBlock::reserve(std::uint64_t n) {
+    if (n > 0xFFFFFFFFull || injectedFailure()) return false;
+    std::size_t oldShift = raw_ ? static_cast<std::size_t>(data_ - raw_) : 0;
+    auto* raw = static_cast<std::uint8_t*>(std::realloc(raw_, static_cast<std::size_t>(n) + kAlign));
+    if (!raw) return false;
+    std::size_t shift = shiftFor(raw);
+    std::size_t keep = size_ < n ? size_ : static_cast<std::size_t>(n);
+    // realloc keeps the bytes at the old shift; move them when the new address needs
+    // another one.
+    if (shift != oldShift && keep > 0) std::memmove(raw + shift, raw + oldShift, keep);
+    raw_ = raw;
+    data_ = raw + shift;
+    size_ = static_cast<std::size_t>(n);
+    return true;
+}
+
+void HeapBlock::release() {
+    std::free(raw_);
+    raw_ = nullptr;
+    data_ = nullptr;
+    size_ = 0;
+}
+
+}  // namespace varnel

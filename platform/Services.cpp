@@ -1,0 +1,49 @@
+#include "platform/Services.h"
+
+namespace varnel {
+
+namespace {
+Services g_services;
+thread_local Messages* t_sink = nullptr;
+
+class SilentMessages final : public Messages {
+public:
+    Answer show(const std::string&, Buttons buttons, Icon) override {
+        return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    }
+};
+}  // namespace
+
+Services installServices(const Services& next) {
+    Services previous = g_services;
+    g_services = next;
+    return previous;
+}
+
+const Services& services() { return g_services; }
+
+Messages& messages() {
+    static SilentMessages silent;
+    if (t_sink) return *t_sink;
+    if (g_services.messages) return *g_services.messages;
+    return silent;
+}
+
+Progress* progress() { return g_services.progress; }
+
+ScopedMessageSink::ScopedMessageSink(Messages* sink) : previous_(t_sink) { t_sink = sink; }
+ScopedMessageSink::~ScopedMessageSink() { t_sink = previous_; }
+
+ProgressBar::ProgressBar(int low, int high, int step) : progress_(progress()) {
+    if (progress_) progress_->begin(low, high, step);
+}
+
+ProgressBar::~ProgressBar() {
+    if (progress_) progress_->end();
+}
+
+void ProgressBar::stepIt() {
+    if (progress_) progress_->stepIt();
+}
+
+}  // namespace varnel
