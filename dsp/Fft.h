@@ -1,0 +1,45 @@
+#pragma once
+// Radix-2 transforms, FFT convolution and the log-magnitude spectrum.
+//
+// Complex arrays are interleaved doubles: element k has its real part at index 2k and
+// its imaginary part at 2k + 1. Sign +1 computes X_j = sum_k x_k e^(+2 pi i jk/N),
+// sign -1 uses e^(-2 pi i jk/N); neither divides by N. Transform sizes are powers of
+// two; the callers make sure of it.
+//
+// A packed real spectrum of n values holds X_0 at index 0, X_(n/2) at index 1 and
+// X_k at indices 2k, 2k + 1 for k = 1 ... n/2 - 1.
+#include <cstdint>
+#include <vector>
+
+namespace varnel {
+
+// In-place complex transform of N elements (2N doubles). N = 0 or 1 leaves the data
+// unchanged.
+void ComplexFFT(double* data, std::uint32_t N, int sign);
+
+// The full complex spectra (sign +1) of two real arrays of n values, computed with one
+// complex transform: spectrum1 and spectrum2 receive 2n doubles each.
+void TwoRealFFT(const double* first, const double* second, double* spectrum1, double* spectrum2,
+                std::uint32_t n);
+
+// In place: sign 1 turns n real values into their packed spectrum; any other sign turns
+// a packed spectrum back into n real values multiplied by n/2. n < 2 leaves the data
+// unchanged.
+void RealFFT(double* data, std::uint32_t n, int sign);
+
+// Circular convolution (isign 1) or deconvolution (isign -1) of n signal values with a
+// response of n values in wrap-around order (index k holds lag +k, index n - k lag -k).
+// result must hold 2n doubles; result[0 ... n-1] receives the output. m is not used.
+// Throws Failure("Bad FFT Allocation") when the work array cannot be had.
+void convlv(const double* signal, std::uint32_t n, const double* response, std::uint32_t m, int isign,
+            double* result);
+
+// Replaces the n values of `data` by log10(|X_k| + 1e-10) for bins k = 0 ... n-1 of their
+// zero-padded N-point transform (N the smallest power of two >= n, sign -1, not
+// divided by N). The vector grows to N values while it works and is back to n values
+// when it returns. n = 0 leaves it empty; n = 1 gives log10(|x_0| + 1e-10).
+// Throws Failure("Bad input memory ReAllocation"), ("Bad imag memory Allocation") or
+// ("Bad input memory Back ReAllocation") when memory cannot be had.
+void LogSpectrum(std::vector<double>& data);
+
+}  // namespace varnel
