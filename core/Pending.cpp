@@ -41,6 +41,4 @@ void CVarnel::Derivative16() { pending("Derivative16"); }
 void CVarnel::ChannelCorrelation(int) { pending("ChannelCorrelation"); }
 void CVarnel::Draw(Surface&, int, int, int, int) { pending("Draw"); }
 bool CVarnel::AdoptResult(const HeapBlock&) { pending("AdoptResult"); }
-void CVarnel::ReadEegChannel(Archive&, std::uint16_t) { pending("ReadEegChannel"); }
-void CVarnel::MergeAddedChannel() { pending("MergeAddedChannel"); }
 std::string varnel::StatusLineText(CVarnel&) { pending("StatusLineText"); }
