@@ -6,6 +6,7 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> table = [] {
         std::vector<Command> t;
         AddDocumentCommands(t);
+        AddImportCommands(t);
         return t;
     }();
     return table;
