@@ -8,8 +8,6 @@ using namespace varnel;
 namespace { [[noreturn]] void pending(const char* what) { throw Failure(std::string(what) + ": not built yet"); } }
 
 void CVarnel::Serialize(Archive&) { pending("Serialize"); }
-void CVarnel::TogglePlay() { pending("TogglePlay"); }
-void CVarnel::RecordSignal(int) { pending("RecordSignal"); }
 void CVarnel::Normalize8() { pending("Normalize8"); }
 void CVarnel::Normalize16() { pending("Normalize16"); }
 void CVarnel::NormalizeDoubles(double*, const WaveHeader*) { pending("NormalizeDoubles"); }
