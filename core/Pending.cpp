@@ -20,8 +20,6 @@ void CVarnel::CountMax(const double*, const WaveHeader*, std::uint32_t*, std::ui
 void CVarnel::CountMaxPcm(const std::uint8_t*, std::uint32_t*, std::uint32_t*) { pending("CountMaxPcm"); }
 void CVarnel::DoubleFromPcm(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t, std::uint16_t) { pending("DoubleFromPcm"); }
 void CVarnel::PcmFromDouble(const std::uint8_t*, std::uint8_t*, std::uint32_t, std::uint32_t, std::uint16_t, std::uint16_t) { pending("PcmFromDouble"); }
-void CVarnel::SmoothGaussNarrow(double*, const WaveHeader*, double, std::uint32_t, std::uint32_t*, std::uint32_t*, ExtremumRec*, ExtremumRec*, std::int16_t, int, int) { pending("SmoothGaussNarrow"); }
-void CVarnel::SmoothGauss(double*, const WaveHeader*, double, std::uint32_t, std::uint32_t*, std::uint32_t*, ExtremumRec*, ExtremumRec*, std::int16_t, int, int) { pending("SmoothGauss"); }
 void CVarnel::SmoothByFFT(std::uint8_t*, double, std::uint32_t, std::uint32_t*, std::uint32_t*, std::int16_t) { pending("SmoothByFFT"); }
 void CVarnel::Spectrum(double, std::uint32_t*, std::uint32_t*) { pending("Spectrum"); }
 void CVarnel::Resample(const std::uint8_t*, double*, std::uint32_t, std::uint32_t) { pending("Resample"); }

@@ -15,6 +15,7 @@ public:
         : block_(HeapBlock::allocate(kHeaderSize + count * sizeof(double), failText)) {}
 
     double* data() { return reinterpret_cast<double*>(block_.data() + kHeaderSize); }
+    const double* data() const { return reinterpret_cast<const double*>(block_.data() + kHeaderSize); }
     double& operator[](std::uint64_t i) { return data()[i]; }
 
 private:

@@ -1,0 +1,110 @@
+// The fast Gaussian smoothing loop against the straightforward one (every offset up to
+// n div 2, zero weights included, neighbours taken modulo n), on the kernel of
+// SmoothGauss. Prints the ratios measured in this run.
+//
+// The straightforward loop at n = 2^20 would take the better part of an hour. Its cost
+// is K = n div 2 multiply-adds for every output whatever the data, so its time is
+// estimated from a measured run at n = 2^16 scaled by n x K, i.e. by 256.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsp/GaussConvolution.h"
+#include "dsp/GaussKernel.h"
+#include "dsp/GaussSmoothReference.h"
+
+namespace {
+
+using Smoother = void (*)(double*, std::uint32_t, std::uint32_t, const varnel::GaussKernel&, bool,
+                          varnel::ProgressBar*);
+
+std::vector<double> Signal(std::uint32_t n) {
+    std::mt19937 engine(n);
+    std::uniform_real_distribution<double> value(-1e9, 1e9);
+    std::vector<double> out(n);
+    for (double& v : out) v = value(engine);
+    return out;
+}
+
+void Smooth(benchmark::State& state, Smoother smoother, std::uint32_t n, double level) {
+    const std::vector<double> input = Signal(n);
+    const varnel::GaussKernel kernel = varnel::GaussKernel::Wide(level, n);
+    std::vector<double> values(n);
+    for (auto _ : state) {
+        values = input;
+        smoother(values.data(), 1, n, kernel, false, nullptr);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["offsets"] = kernel.reach();
+}
+
+std::string Name(const char* loop, std::uint32_t n, double level) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s/n=%u/level=%.2f", loop, n, level);
+    return text;
+}
+
+// Keeps the real time per iteration of every run, in seconds.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        for (const Run& run : reports) {
+            double seconds = run.GetAdjustedRealTime();
+            switch (run.time_unit) {
+                case benchmark::kNanosecond: seconds *= 1e-9; break;
+                case benchmark::kMicrosecond: seconds *= 1e-6; break;
+                case benchmark::kMillisecond: seconds *= 1e-3; break;
+                case benchmark::kSecond: break;
+            }
+            times[run.benchmark_name()] = seconds;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double levels[] = {0.25, 0.5, 0.75, 1.0};
+    for (double level : levels) {
+        benchmark::RegisterBenchmark(Name("fast", 4096, level).c_str(), Smooth, &varnel::SmoothChannels, 4096u,
+                                     level)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(Name("straightforward", 4096, level).c_str(), Smooth,
+                                     &varnel::SmoothChannelsReference, 4096u, level)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark(Name("fast", 1u << 20, 0.5).c_str(), Smooth, &varnel::SmoothChannels, 1u << 20,
+                                 0.5)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(Name("straightforward", 1u << 16, 0.5).c_str(), Smooth,
+                                 &varnel::SmoothChannelsReference, 1u << 16, 0.5)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto& t = reporter.times;
+    std::printf("\nstraightforward / fast, measured in this run:\n");
+    for (double level : levels) {
+        const std::string fast = Name("fast", 4096, level), slow = Name("straightforward", 4096, level);
+        if (t.count(fast) && t.count(slow))
+            std::printf("  n = 4096     level %.2f: %8.1fx\n", level, t[slow] / t[fast]);
+    }
+    const std::string bigFast = Name("fast", 1u << 20, 0.5);
+    const std::string bigSlow = Name("straightforward", 1u << 16, 0.5) + "/iterations:1";
+    if (t.count(bigFast) && t.count(bigSlow)) {
+        const double estimate = t[bigSlow] * 256.0;  // (2^20 x 2^19) / (2^16 x 2^15)
+        std::printf("  n = 1048576  level 0.50: %8.1fx (straightforward estimated at %.0f s from n = 65536)\n",
+                    estimate / t[bigFast], estimate);
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "dsp/GaussConvolution.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "dsp/DoubleArray.h"
+#include "platform/Progress.h"
+
+// On x86-64 the block loop is also built for AVX and picked at run time. Additions and
+// multiplications give the same doubles at every vector width (nothing is fused), so
+// the choice changes only the speed.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+#define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
+#else
+#define VARNEL_VECTOR_CLONES
+#endif
+
+namespace varnel {
+
+namespace {
+
+// Outputs computed together. A fixed count lets the compiler vectorise the inner loops
+// without a scalar remainder; the last block of a channel computes a few outputs past
+// its end, which are dropped.
+constexpr std::size_t kBlock = 256;
+
+// One block of outputs. centre[i] is x[b + i]; centre[i + k] and centre[i - k] are its
+// neighbours at offset k (the extended copy holds them without wrapping). Offsets are
+// taken four at a time, but each output adds them one after another in offset order.
+VARNEL_VECTOR_CLONES
+void SmoothBlock(const double* __restrict centre, const double* __restrict g, std::size_t reach,
+                 double* __restrict out) {
+    for (std::size_t i = 0; i < kBlock; ++i) out[i] = centre[i];
+    std::size_t k = 1;
+    for (; k + 3 <= reach; k += 4) {
+        const double g1 = g[k - 1], g2 = g[k], g3 = g[k + 1], g4 = g[k + 2];
+        const double* p1 = centre + k;
+        const double* m1 = centre - k;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            out[i] = out[i] + g1 * (p1[i] + m1[i]) + g2 * (p1[i + 1] + m1[i - 1]) + g3 * (p1[i + 2] + m1[i - 2]) +
+                     g4 * (p1[i + 3] + m1[i - 3]);
+        }
+    }
+    for (; k <= reach; ++k) {
+        const double gk = g[k - 1];
+        const double* p = centre + k;
+        const double* m = centre - k;
+        for (std::size_t i = 0; i < kBlock; ++i) out[i] = out[i] + gk * (p[i] + m[i]);
+    }
+}
+
+}  // namespace
+
+void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
+                    bool derivative, ProgressBar* bar) {
+    const std::size_t length = n;
+    const std::size_t reach = kernel.reach();
+    const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
+    const std::size_t extended = reach + padded + reach;
+    // pdTemp, with room for one extended channel after it.
+    DoubleArray work(static_cast<std::uint64_t>(channels) * length + extended, "Bad pdTemp memory Allocation");
+    double* temp = work.data();
+    double* copy = temp + static_cast<std::size_t>(channels) * length;
+    alignas(32) double block[kBlock];
+    const std::size_t interval = std::max<std::size_t>(length / 98, 1);
+
+    for (std::size_t c = 0; c < channels && length > 0; ++c) {
+        const double* x = values + c * length;
+        // copy[reach + j] = x[j mod n] for j = -reach ... padded + reach - 1.
+        std::size_t source = (length - reach % length) % length;
+        for (std::size_t j = 0; j < extended; ++j) {
+            copy[j] = x[source];
+            if (++source == length) source = 0;
+        }
+        double* out = temp + c * length;
+        for (std::size_t b = 0; b < length; b += kBlock) {
+            SmoothBlock(copy + reach + b, kernel.weights(), reach, block);
+            const std::size_t end = std::min(b + kBlock, length);
+            std::copy(block, block + (end - b), out + b);
+            if (bar) {
+                for (std::size_t i = (b + interval - 1) / interval * interval; i < end; i += interval) bar->stepIt();
+            }
+        }
+    }
+
+    const double s = kernel.sum();
+    for (std::size_t c = 0; c < channels && length > 0; ++c) {
+        const double* t = temp + c * length;
+        double* v = values + c * length;
+        if (derivative) {
+            for (std::size_t i = 0; i + 1 < length; ++i) v[i] = (t[i] - t[i + 1]) / s;
+            v[length - 1] = (t[length - 1] - t[0]) / s;
+        } else {
+            for (std::size_t i = 0; i < length; ++i) v[i] = t[i] / s;
+        }
+    }
+}
+
+}  // namespace varnel

@@ -1,0 +1,27 @@
+#pragma once
+// The circular convolution shared by SmoothGauss and SmoothGaussNarrow, followed by the
+// write-back: for every channel c and sample i,
+//   temp[i] = x[i] + sum over k = 1 ... K of g_k * (x[(i + k) mod n] + x[(i - k + n) mod n]),
+// each sum added in offset order; then values = temp / S, or with `derivative` the
+// negative forward difference (temp[i] - temp[(i + 1) mod n]) / S.
+//
+// Only the offsets up to the kernel's last non-zero weight are added, the neighbours
+// come from a copy of the channel extended on both sides instead of a modulo, and
+// blocks of outputs are computed together so that the additions run across outputs in
+// vector registers. Every output still adds the same terms in the same order as the
+// straightforward loop (GaussSmoothReference.h), so the doubles are identical.
+#include <cstdint>
+
+#include "dsp/GaussKernel.h"
+
+namespace varnel {
+
+class ProgressBar;
+
+// values: channels x n doubles, channel-major, smoothed in place. `bar`, when given, is
+// stepped once for each sample index that is a multiple of n div 98 (of every sample
+// when n < 98). Throws Failure("Bad pdTemp memory Allocation").
+void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
+                    bool derivative, ProgressBar* bar);
+
+}  // namespace varnel

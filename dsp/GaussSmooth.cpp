@@ -1,0 +1,46 @@
+// SmoothGauss and SmoothGaussNarrow: remove the mean, convolve every channel
+// circularly with a Gaussian kernel chosen by the level, normalise, and count the
+// extrema of the result. They differ only in the kernel. Neither touches the record's
+// fields, so the tree analyses may run many of them at once on different arrays.
+#include <optional>
+
+#include "core/Varnel.h"
+#include "dsp/GaussConvolution.h"
+#include "dsp/GaussKernel.h"
+#include "platform/Progress.h"
+
+using namespace varnel;
+
+namespace {
+
+void SmoothWith(CVarnel& record, GaussKernel (*makeKernel)(double, std::uint32_t), double* values,
+                const WaveHeader* header, double level, std::uint32_t n, std::uint32_t* count1,
+                std::uint32_t* count2, ExtremumRec* records1, ExtremumRec* records2, std::int16_t derivative,
+                int progress, int countFlag) {
+    const std::uint32_t channels = header->channels;
+    std::optional<ProgressBar> bar;
+    if (progress) bar.emplace(0, static_cast<int>(channels * 100), 1);
+    record.RemoveMean(values, header);
+    {
+        const GaussKernel kernel = makeKernel(level, n);
+        SmoothChannels(values, channels, n, kernel, derivative != 0, bar ? &*bar : nullptr);
+    }
+    record.NormalizeDoubles(values, header);
+    record.CountMax(values, header, count1, count2, records1, records2, countFlag);
+}
+
+}  // namespace
+
+void CVarnel::SmoothGauss(double* values, const WaveHeader* header, double level, std::uint32_t n,
+                          std::uint32_t* count1, std::uint32_t* count2, ExtremumRec* records1,
+                          ExtremumRec* records2, std::int16_t derivative, int progress, int countFlag) {
+    SmoothWith(*this, &GaussKernel::Wide, values, header, level, n, count1, count2, records1, records2, derivative,
+               progress, countFlag);
+}
+
+void CVarnel::SmoothGaussNarrow(double* values, const WaveHeader* header, double level, std::uint32_t n,
+                                std::uint32_t* count1, std::uint32_t* count2, ExtremumRec* records1,
+                                ExtremumRec* records2, std::int16_t derivative, int progress, int countFlag) {
+    SmoothWith(*this, &GaussKernel::Narrow, values, header, level, n, count1, count2, records1, records2,
+               derivative, progress, countFlag);
+}
