@@ -45,13 +45,13 @@ int CSoundIn::Start() {
     if (capture->capabilities(kDevice, caps) != kCaptureOk)
         messages().ok("Cannot determine sound card capabilities !");
 
-    event = std::make_unique<AutoResetEvent>();
+    event = std::make_unique<std::counting_semaphore<>>(0);
     stopFlag = 0;
     worker = std::thread(&CSoundIn::Work, this);
 
     format = Format();
-    AutoResetEvent* signal = event.get();
-    int result = capture->open(kDevice, format, [signal] { signal->set(); }, device);
+    std::counting_semaphore<>* signal = event.get();
+    int result = capture->open(kDevice, format, [signal] { signal->release(); }, device);
     if (result != kCaptureOk) {
         device.reset();
         messages().ok("Cannot Open Sound Input Device!");
@@ -81,7 +81,7 @@ int CSoundIn::Start() {
 
 void CSoundIn::Stop() {
     stopFlag = 1;
-    if (event) event->set();
+    if (event) event->release();
     // Joining the worker (rather than only giving it time to leave) guarantees that it
     // touches neither the device nor the block once the device is closed.
     if (worker.joinable()) worker.join();
@@ -99,9 +99,9 @@ void CSoundIn::Stop() {
 }
 
 void CSoundIn::Work() {
-    event->wait();  // the device signals once when it has opened
+    event->acquire();  // the device signals once when it has opened
     while (!stopFlag) {
-        event->wait();
+        event->acquire();
         if (stopFlag) break;
         ReArm();
         BlockFilled(captureAddress);

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/AutoResetEvent.h"
 #include "platform/Capture.h"
 
 class CSoundIn {
@@ -46,7 +46,10 @@ public:
     varnel::CaptureCaps caps;                      // filled by Start; not used further
     varnel::CaptureBlock block;
     varnel::CaptureFormat format;
-    std::unique_ptr<varnel::AutoResetEvent> event;  // signalled by the device
+    // Signalled by the device (once when open, once per block handed back) and by
+    // Stop. It counts its signals, so a block handed back right after the device
+    // opened is not mistaken for the open signal.
+    std::unique_ptr<std::counting_semaphore<>> event;
     std::thread worker;
     std::atomic<int> stopFlag{0};
     std::uint32_t sampleRate = 11025;
