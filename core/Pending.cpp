@@ -29,9 +29,6 @@ void CVarnel::TreeHistogram(std::uint32_t, std::uint32_t, std::uint32_t, std::in
 void CVarnel::MaximaTree(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("MaximaTree"); }
 void CVarnel::FullHistogram(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("FullHistogram"); }
 void CVarnel::FullTree(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("FullTree"); }
-void CVarnel::ExtractLevel(std::uint32_t, std::int16_t) { pending("ExtractLevel"); }
-void CVarnel::SplineApprox(std::uint16_t, const Knot* const*, const std::uint32_t*, double*, std::uint32_t) { pending("SplineApprox"); }
-void CVarnel::LinearApprox(std::uint16_t, const Knot* const*, const std::uint32_t*, double*, std::uint32_t) { pending("LinearApprox"); }
 void CVarnel::Derivative8() { pending("Derivative8"); }
 void CVarnel::Derivative16() { pending("Derivative16"); }
 void CVarnel::ChannelCorrelation(int) { pending("ChannelCorrelation"); }
