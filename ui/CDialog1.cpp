@@ -1,0 +1,19 @@
+#include "ui/CDialog1.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+CDialog1::CDialog1(QWidget* parent) : ExchangeDialog(187, 95, QStringLiteral("Dialog"), parent) {
+    AddText(0,
+            QStringLiteral("Choose smooth level          (0.0 - source signal,           1.0 - maximum smooth) :"),
+            57, 14, 81, 24, Qt::AlignHCenter);
+    levelEdit_ = AddEdit(1000, 75, 43, 40, 14);
+    derivativeBox_ = AddCheck(1001, QStringLiteral("derivative"), 70, 60, 47, 10);
+    AddOkCancel(41, 98, 74);
+}
+
+void CDialog1::DoExchange(varnel::ui::Exchange& exchange) {
+    exchange.real(levelEdit_, level);
+    exchange.realRange(levelEdit_, level, 0.0, 1.0);
+    exchange.check(derivativeBox_, derivative);
+}
