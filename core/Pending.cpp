@@ -7,7 +7,6 @@
 using namespace varnel;
 namespace { [[noreturn]] void pending(const char* what) { throw Failure(std::string(what) + ": not built yet"); } }
 
-void CVarnel::Serialize(Archive&) { pending("Serialize"); }
 void CVarnel::Normalize8() { pending("Normalize8"); }
 void CVarnel::Normalize16() { pending("Normalize16"); }
 void CVarnel::NormalizeDoubles(double*, const WaveHeader*) { pending("NormalizeDoubles"); }
@@ -34,4 +33,3 @@ void CVarnel::Derivative16() { pending("Derivative16"); }
 void CVarnel::ChannelCorrelation(int) { pending("ChannelCorrelation"); }
 void CVarnel::Draw(Surface&, int, int, int, int) { pending("Draw"); }
 bool CVarnel::AdoptResult(const HeapBlock&) { pending("AdoptResult"); }
-std::string varnel::StatusLineText(CVarnel&) { pending("StatusLineText"); }

@@ -91,6 +91,7 @@ std::optional<std::uint64_t> FullTreeNodeCount(std::uint32_t extrema, std::uint3
 std::optional<std::string> TreeLayoutProblem(const WaveHeader& header, const TreeHead& head,
                                              const std::uint8_t* payload, std::size_t payloadBytes) {
     if (!IdIs(head.treeId, "TREE")) return Problem("its head is not a TREE chunk.");
+    if (!IdIs(header.dataId, "xxxx")) return Problem("its marker chunk is not \"xxxx\".");
     if (header.dataSize != 0) return Problem("its marker chunk has size %u instead of 0.", header.dataSize);
     if (header.channels != 1 && header.channels != 2)
         return Problem("%u channels (1 or 2 expected).", unsigned{header.channels});

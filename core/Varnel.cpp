@@ -21,7 +21,10 @@ CVarnel::~CVarnel() {
 }
 
 void CVarnel::SetViews() {
-    bool tree = wavHeader.formatTag == WAVE_FORMAT_VARNEL && pBuffer.size() >= kTreeHeadersSize;
+    // A tree document carries the marker chunk "xxxx"; a file whose format tag says PCM
+    // but whose payload chunk is "xxxx" is laid out (and viewed) as a tree document.
+    bool tree = (wavHeader.formatTag == WAVE_FORMAT_VARNEL || IdIs(wavHeader.dataId, "xxxx")) &&
+                pBuffer.size() >= kTreeHeadersSize;
     std::uint8_t* payload = pBuffer.data() + (tree ? kTreeHeadersSize : kHeaderSize);
     pSamples8 = payload;
     pSamples16 = reinterpret_cast<std::int16_t*>(payload);
@@ -40,8 +43,8 @@ void CVarnel::SetViews() {
             break;
         case TREE_FULL:
             pNodes1 = payload;
-            pNodes2 = pBuffer.data() +
-                      std::uint64_t{((3u * treeHead.count1 - treeHead.top1) / 2u) + 1u} * sizeof(TreeNode);
+            // Unsigned 32-bit count arithmetic; a validated head keeps it exact.
+            pNodes2 = payload + std::uint64_t{(3u * treeHead.count1 - treeHead.top1) / 2u} * sizeof(TreeNode);
             break;
         default:
             break;

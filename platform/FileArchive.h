@@ -1,5 +1,9 @@
 #pragma once
 // A file-backed archive; both front ends use it.
+//
+// A storing archive writes into a companion file next to the target ("<path>.saving")
+// and puts it in the target's place only when close() has seen every byte reach the
+// disk: a save that fails half-way leaves the previous file as it was.
 #include <cstdio>
 #include <string>
 
@@ -10,8 +14,10 @@ namespace varnel {
 class FileArchive final : public Archive {
 public:
     enum class Mode { Load, Store };
-    // Throws Failure("Failed to open document.") when the file cannot be opened.
+    // Throws Failure("Failed to open document.") when a file to load cannot be opened,
+    // Failure("Failed to save document.") when a file to store cannot be created.
     FileArchive(const std::string& path, Mode mode);
+    // Closes the file; a storing archive that was not closed discards what it wrote.
     ~FileArchive() override;
     FileArchive(const FileArchive&) = delete;
     FileArchive& operator=(const FileArchive&) = delete;
@@ -24,13 +30,15 @@ public:
     std::uint64_t length() const override { return length_; }
     std::uint64_t remaining() const override { return length_ - position_; }
 
-    // Flushes and closes a storing archive; throws Failure when the data did not reach
-    // the disk.
+    // Flushes a storing archive and puts the written file in place; throws Failure
+    // when the data did not reach the disk (the previous file is then kept).
     void close();
 
 private:
     std::FILE* file_ = nullptr;
     Mode mode_;
+    std::string path_;
+    std::string partPath_;  // storing: the file being written
     std::uint64_t length_ = 0;
     std::uint64_t position_ = 0;
 };
