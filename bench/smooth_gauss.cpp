@@ -53,6 +53,7 @@ std::string Name(const char* loop, std::uint32_t n, double level) {
 // Keeps the real time per iteration of every run, in seconds.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& reports) override {
         for (const Run& run : reports) {
             double seconds = run.GetAdjustedRealTime();
