@@ -1,0 +1,72 @@
+// Adopting a result: a new document's record takes over a result buffer that another
+// record's operation built. The record copies what it needs; the caller keeps the
+// result and releases it afterwards.
+#include <cstring>
+
+#include "core/TreeLayout.h"
+#include "core/Varnel.h"
+#include "platform/Failure.h"
+
+using namespace varnel;
+
+namespace {
+
+constexpr const char* kReallocationFailed = "Bad Memory Reallocation";
+
+// A double buffer: the header describes the PCM form (8 or 16 bits, at least one
+// channel) and the buffer must hold channels x n doubles after it.
+bool IsAdoptableDoubleBuffer(const HeapBlock& result, const WaveHeader& h) {
+    if (h.bitsPerSample != 8 && h.bitsPerSample != 16) return false;
+    if (h.channels == 0 || IdIs(h.dataId, "xxxx")) return false;
+    const std::uint64_t doubles = std::uint64_t{h.channels} * SamplesPerChannel(h);
+    return kHeaderSize + doubles * sizeof(double) <= result.size();
+}
+
+}  // namespace
+
+bool CVarnel::AdoptResult(const HeapBlock& result) {
+    if (result.size() < kHeaderSize) return false;
+    WaveHeader header;
+    std::memcpy(&header, result.data(), kHeaderSize);
+
+    if (header.formatTag == WAVE_FORMAT_PCM) {
+        if (!IsAdoptableDoubleBuffer(result, header)) return false;
+        // The new samples are written into a fresh block, so that a failure on the way
+        // leaves the record exactly as it was.
+        HeapBlock fresh = HeapBlock::allocate(kHeaderSize + std::uint64_t{header.dataSize}, kReallocationFailed);
+        std::memcpy(fresh.data(), &header, kHeaderSize);
+        std::memset(fresh.data() + kHeaderSize, 0, header.dataSize);
+        pSamples8 = fresh.data() + kHeaderSize;
+        pSamples16 = reinterpret_cast<std::int16_t*>(pSamples8);
+        try {
+            PcmFromDouble(result.data(), fresh.data(), 0, header.dataSize, header.bitsPerSample, header.channels);
+        } catch (...) {
+            SetViews();  // back onto the record's own buffer
+            throw;
+        }
+        wavHeader = header;
+        pBuffer = std::move(fresh);
+        SetViews();
+        return true;
+    }
+
+    if (header.formatTag == WAVE_FORMAT_VARNEL) {
+        if (result.size() < kTreeHeadersSize) return false;
+        TreeHead head;
+        std::memcpy(&head, result.data() + kHeaderSize, sizeof head);
+        if (head.kind != TREE_MAXIMA && head.kind != TREE_SKELETON && head.kind != TREE_FULL) return false;
+        const std::uint64_t total = kTreeHeadersSize + std::uint64_t{head.dataSize};
+        if (total > result.size()) return false;
+        const std::uint8_t* payload = result.data() + kTreeHeadersSize;
+        if (auto problem = TreeLayoutProblem(header, head, payload, head.dataSize)) throw Failure(*problem);
+        HeapBlock fresh = HeapBlock::allocate(total, kReallocationFailed);
+        std::memcpy(fresh.data(), result.data(), total);
+        wavHeader = header;
+        treeHead = head;
+        pBuffer = std::move(fresh);
+        SetViews();
+        return true;
+    }
+
+    return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A radix-2 complex FFT with accurately computed twiddle factors, for the exact
+// correlation. Unlike ComplexFFT (whose twiddles follow a recurrence, as the smoothing
+// numerics require), each twiddle here is a cosine or sine of a reduced angle, so its
+// error stays within a few units in the last place and the error bound of the
+// correlation holds.
+#include <cstdint>
+
+#include "dsp/DoubleArray.h"
+
+namespace varnel {
+
+class AccurateFft {
+public:
+    // N a power of two. Throws Failure(failText) when the twiddle table cannot be had.
+    AccurateFft(std::uint64_t N, const char* failText);
+
+    // In place on N interleaved complex values: forward X_k = sum_j x_j e^(-2 pi i jk/N),
+    // inverse with e^(+2 pi i jk/N); neither divides by N.
+    void forward(double* z) const { transform(z, false); }
+    void inverse(double* z) const { transform(z, true); }
+
+private:
+    void transform(double* z, bool inverse) const;
+
+    std::uint64_t n_;
+    DoubleArray twiddles_;  // e^(-2 pi i k/N) for k < N/2, interleaved
+};
+
+}  // namespace varnel

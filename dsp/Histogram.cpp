@@ -1,0 +1,69 @@
+// Histogram: how often each of 256 amplitude classes occurs per channel, of the
+// samples or of the cyclic neighbour differences, on a linear or log2 count scale.
+// The result is a 16-bit signal of 2048 bins per channel (each class 8 bins wide).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/SignalCheck.h"
+#include "core/Varnel.h"
+
+using namespace varnel;
+
+namespace {
+
+constexpr std::uint32_t kBins = 2048;
+
+// The class of frame j of channel c and the bin its 8 bins start from.
+std::int64_t FirstBin(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t channels, std::uint32_t n,
+                      std::uint32_t c, std::uint32_t j, bool signal) {
+    const std::uint64_t here = std::uint64_t{j} * channels + c;
+    const std::uint64_t next = std::uint64_t{(j + 1u == n) ? 0u : j + 1u} * channels + c;
+    if (bits == 8) {
+        if (signal) return 8 * std::int64_t{payload[here]};
+        return 1024 + 8 * ((int{payload[next]} - int{payload[here]}) / 2);
+    }
+    std::int16_t s, t;
+    std::memcpy(&s, payload + 2 * here, 2);
+    std::memcpy(&t, payload + 2 * next, 2);
+    if (signal) return 1024 + 8 * (int{s} / 256);
+    return 1024 + 8 * ((int{t} - int{s}) / 512);
+}
+
+}  // namespace
+
+void CVarnel::Histogram(int signal, int logScale) {
+    pvdData.release();
+    if (!RequirePcmSignal(*this)) return;
+    const std::uint32_t n = SamplesPerChannel(wavHeader);
+    const std::uint32_t channels = wavHeader.channels;
+    const std::uint16_t bits = wavHeader.bitsPerSample;
+
+    HeapBlock result = HeapBlock::allocate(kHeaderSize + std::uint64_t{channels} * kBins * sizeof(double),
+                                           "Bad pdData memory Allocation");
+    std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
+    WaveHeader* header = HeaderOf(result.data());
+    header->bitsPerSample = 16;
+    header->dataSize = channels * kBins * 2;
+    header->riffSize = header->dataSize + 36;
+    header->blockAlign = static_cast<std::uint16_t>(channels * 2);
+    header->byteRate = header->sampleRate * channels * 2;
+
+    double* bins = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    std::fill(bins, bins + std::uint64_t{channels} * kBins, 0.0);
+    const std::uint8_t* payload = pBuffer.data() + kHeaderSize;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        double* channelBins = bins + std::uint64_t{c} * kBins;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const std::int64_t first = FirstBin(payload, bits, channels, n, c, j, signal != 0);
+            for (int k = 0; k < 8; ++k) channelBins[first + k] += 1;
+        }
+    }
+    if (logScale)
+        for (std::uint64_t b = 0; b < std::uint64_t{channels} * kBins; ++b)
+            bins[b] = std::log(bins[b] + 0.00001) / std::log(2.0);
+    NormalizeDoubles(bins, header);
+
+    pvdData = std::move(result);
+    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+}

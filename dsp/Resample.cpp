@@ -1,0 +1,66 @@
+// Resample stretches every channel of a double buffer to a new length by cubic
+// interpolation; Resample2n uses it to bring a signal to the next power of two.
+#include <cmath>
+#include <cstring>
+
+#include "core/SignalCheck.h"
+#include "core/Varnel.h"
+#include "dsp/DoubleArray.h"
+#include "dsp/PowerOfTwo.h"
+
+using namespace varnel;
+
+void CVarnel::Resample(const std::uint8_t* source, double* destination, std::uint32_t a, std::uint32_t m) {
+    if (a == 0 || m == 0) return;
+    const std::uint32_t channels = HeaderOf(source)->channels;
+    const double* all = reinterpret_cast<const double*>(source + kHeaderSize);
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        const double* x = all + std::uint64_t{c} * a;
+        double* y = destination + std::uint64_t{c} * m;
+        for (std::uint32_t j = 0; j < m; ++j) {
+            const double b = static_cast<double>(std::uint64_t{j} * a) / m;
+            const std::uint64_t i = static_cast<std::uint64_t>(std::floor(b));
+            const double t = b - static_cast<double>(i);
+            if (t - 0.5 < -0.4999 || t - 0.5 > 0.4999) {
+                // Within 0.0001 of a sample: take the nearest one.
+                const std::uint64_t nearest = i + static_cast<std::uint64_t>(std::ceil(t - 0.5));
+                y[j] = x[nearest % a];
+                continue;
+            }
+            // Cubic Hermite interpolation with central-difference tangents, neighbours
+            // taken cyclically within the channel.
+            const double pm = x[(i + a - 1) % a];
+            const double p0 = x[i];
+            const double p1 = x[(i + 1) % a];
+            const double p2 = x[(i + 2) % a];
+            const double m0 = (p1 - pm) / 2;
+            const double m1 = (p2 - p0) / 2;
+            const double cc = 1 - t;
+            y[j] = p0 * cc * cc * (1 + 2 * t) + p1 * t * t * (1 + 2 * cc) + m0 * t * cc * cc - m1 * cc * t * t;
+        }
+    }
+}
+
+void CVarnel::Resample2n() {
+    pvdData.release();
+    if (!RequireSamples(*this)) return;
+    const std::uint32_t n = SamplesPerChannel(wavHeader);
+    const std::uint64_t channels = wavHeader.channels;
+    HeapBlock result =
+        HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
+    DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
+                  wavHeader.channels, 0);
+
+    const std::uint64_t N = NextPowerOfTwo(n);
+    DoubleArray memory2n(channels * N, "Bad Memory2n Allocation");
+    Resample(result.data(), memory2n.data(), n, static_cast<std::uint32_t>(N));
+
+    result.resize(kHeaderSize + channels * N * sizeof(double), "Bad pvdData memory ReAllocation");
+    WaveHeader* header = HeaderOf(result.data());
+    header->dataSize = static_cast<std::uint32_t>(channels * wavHeader.bitsPerSample / 8 * N);
+    header->riffSize = header->dataSize + 36;
+    std::memcpy(result.data() + kHeaderSize, memory2n.data(), channels * N * sizeof(double));
+
+    pvdData = std::move(result);
+    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+}

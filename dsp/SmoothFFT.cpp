@@ -1,0 +1,86 @@
+// SmoothFFT: the signal resampled to the next power of two N and smoothed there by FFT
+// convolution with a Gaussian kernel (SmoothByFFT); the result has N samples per
+// channel.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/SignalCheck.h"
+#include "core/Varnel.h"
+#include "dsp/DoubleArray.h"
+#include "dsp/Fft.h"
+#include "dsp/Gauss.h"
+#include "dsp/PowerOfTwo.h"
+
+using namespace varnel;
+
+void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* count2, int derivative) {
+    pvdData.release();
+    if (!RequireSamples(*this)) return;
+    const std::uint32_t n = SamplesPerChannel(wavHeader);
+    const std::uint64_t channels = wavHeader.channels;
+    HeapBlock result =
+        HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
+    DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
+                  wavHeader.channels, 0);
+
+    const std::uint64_t N = NextPowerOfTwo(n);
+    {
+        DoubleArray memory2n(channels * N, "Bad Memory2n Allocation");
+        Resample(result.data(), memory2n.data(), n, static_cast<std::uint32_t>(N));
+        result.resize(kHeaderSize + channels * N * sizeof(double), "Bad pvdData memory ReAllocation");
+        WaveHeader* header = HeaderOf(result.data());
+        header->dataSize = static_cast<std::uint32_t>(channels * wavHeader.bitsPerSample / 8 * N);
+        header->riffSize = header->dataSize + 36;
+        std::memcpy(result.data() + kHeaderSize, memory2n.data(), channels * N * sizeof(double));
+    }
+    SmoothByFFT(result.data(), level, static_cast<std::uint32_t>(N), count1, count2,
+                static_cast<std::int16_t>(derivative != 0));
+    pvdData = std::move(result);
+    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+}
+
+void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, std::uint32_t* count1,
+                          std::uint32_t* count2, std::int16_t derivative) {
+    const WaveHeader* header = HeaderOf(buffer);
+    double* values = reinterpret_cast<double*>(buffer + kHeaderSize);
+    const std::uint32_t channels = header->channels;
+    if (N == 0) return;
+    RemoveMean(values, header);
+
+    // The level rule of SmoothGaussNarrow: weight 1e-10 at the reference offset d, the
+    // kernel cut at offset trunc(d). The cut never reaches N, so that the kernel's
+    // wrap-around positions k and N - k stay inside its N entries.
+    const double d = std::pow(static_cast<double>(N / 2), level);
+    std::uint64_t count = static_cast<std::uint64_t>(d);
+    if (count > N - 1) count = N - 1;
+    const double step = GaussRadius(1e-10) / d;
+    {
+        DoubleArray kernel(N, "Bad pdGauss memory Allocation");
+        std::fill(kernel.data(), kernel.data() + N, 0.0);
+        kernel[0] = 1;
+        double sum = 0;
+        for (std::uint64_t k = 1; k <= count; ++k) {
+            const double g = GaussValue(static_cast<double>(k) * step);
+            kernel[k] = g;
+            kernel[N - k] = g;
+            sum += g;
+        }
+        const double S = 1 + 2 * sum;
+
+        DoubleArray temp(std::uint64_t{channels} * N, "Bad pdTemp memory Allocation");
+        for (std::uint64_t i = 0; i < std::uint64_t{channels} * N; ++i) temp[i] = values[i] * 0x1p-31;
+        DoubleArray convolved(2 * std::uint64_t{N}, "Bad pdResult memory Allocation");
+        for (std::uint32_t c = 0; c < channels; ++c) {
+            const double* r = convolved.data();
+            double* out = values + std::uint64_t{c} * N;
+            convlv(temp.data() + std::uint64_t{c} * N, N, kernel.data(), N, 1, convolved.data());
+            for (std::uint32_t i = 0; i < N; ++i) {
+                const double v = derivative ? r[i] - r[(i + 1u == N) ? 0 : i + 1u] : r[i];
+                out[i] = v * 2147483648.0 / S;
+            }
+        }
+    }
+    NormalizeDoubles(values, header);
+    CountMax(values, header, count1, count2, nullptr, nullptr, 1);
+}
