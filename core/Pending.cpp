@@ -7,12 +7,6 @@
 using namespace varnel;
 namespace { [[noreturn]] void pending(const char* what) { throw Failure(std::string(what) + ": not built yet"); } }
 
-void CVarnel::Normalize8() { pending("Normalize8"); }
-void CVarnel::Normalize16() { pending("Normalize16"); }
-void CVarnel::AdjustZero8() { pending("AdjustZero8"); }
-void CVarnel::AdjustZero16() { pending("AdjustZero16"); }
 void CVarnel::FullHistogram(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("FullHistogram"); }
 void CVarnel::FullTree(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("FullTree"); }
-void CVarnel::Derivative8() { pending("Derivative8"); }
-void CVarnel::Derivative16() { pending("Derivative16"); }
 void CVarnel::Draw(Surface&, int, int, int, int) { pending("Draw"); }

@@ -1,0 +1,96 @@
+// The two conversions between stored PCM samples and the double working form.
+//
+// Double scale: full scale is 2^31, so a 16-bit sample s becomes s * 65536 and an
+// 8-bit byte b becomes (b - 128) * 16777216. On the way in every value gets a dither
+// below one unit of the input sample (r * 2^-17 or r * 2^-25 with r a 15-bit draw);
+// on the way out values are truncated toward zero and saturated to the sample range,
+// so an overshoot beyond full scale (an unnormalised resampling) clips instead of
+// wrapping around.
+#include <cmath>
+#include <cstring>
+
+#include "core/Dither.h"
+#include "core/Varnel.h"
+
+using namespace varnel;
+
+namespace {
+
+constexpr double kDither16 = 1.0 / 131072.0;   // 2^-17
+constexpr double kDither8 = 1.0 / 33554432.0;  // 2^-25
+constexpr double kFrom16 = 1.0 / 65536.0;      // 2^-16
+constexpr double kFrom8 = 1.0 / 16777216.0;    // 2^-24
+
+std::uint32_t SamplesPerChannel(std::uint32_t dataSize, std::uint16_t bits, std::uint16_t channels) {
+    const std::uint32_t perFrame = static_cast<std::uint32_t>(bits) * channels;
+    return perFrame ? static_cast<std::uint32_t>(dataSize * 8u) / perFrame : 0;
+}
+
+// Truncates toward zero and clamps to [low, high]; a NaN becomes 0.
+long Saturate(double v, double low, double high) {
+    if (!(v == v)) return 0;
+    v = std::trunc(v);
+    if (v < low) v = low;
+    if (v > high) v = high;
+    return static_cast<long>(v);
+}
+
+}  // namespace
+
+void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t start,
+                            std::uint32_t dataSize, std::uint32_t step, std::uint16_t bits,
+                            std::uint16_t channels, std::uint16_t selector) {
+    std::memcpy(dest, source, kHeaderSize);
+    dither::SeedForConversion();
+    const std::uint32_t n = SamplesPerChannel(dataSize, bits, channels);
+
+    std::uint32_t first = 0, end = 0;
+    switch (selector) {
+        case 0: first = 0; end = channels; break;
+        case 1: first = 0; end = 1; break;
+        case 2: first = 1; end = channels; break;
+        default: return;
+    }
+
+    double* out = reinterpret_cast<double*>(dest + kHeaderSize);
+    const std::uint8_t* payload = source + kHeaderSize;
+    for (std::uint32_t c = first; c < end; ++c) {
+        double* block = out + std::uint64_t{c - first} * n;
+        std::uint64_t index = std::uint64_t{start} * channels + c;
+        const std::uint64_t stride = std::uint64_t{step} * channels;
+        if (bits == 8) {
+            for (std::uint32_t k = 0; k < n; ++k, index += stride) {
+                const int r = dither::Draw();
+                block[k] = (static_cast<double>(payload[index]) - 128.0) * 16777216.0 + r * kDither8;
+            }
+        } else {
+            for (std::uint32_t k = 0; k < n; ++k, index += stride) {
+                std::int16_t s;
+                std::memcpy(&s, payload + index * 2, sizeof s);
+                const int r = dither::Draw();
+                block[k] = static_cast<double>(s) * 65536.0 + r * kDither16;
+            }
+        }
+    }
+}
+
+void CVarnel::PcmFromDouble(const std::uint8_t* source, std::uint8_t* dest, std::uint32_t start,
+                            std::uint32_t dataSize, std::uint16_t bits, std::uint16_t channels) {
+    std::memcpy(dest, source, kHeaderSize);
+    const std::uint32_t n = SamplesPerChannel(dataSize, bits, channels);
+    const double* values = reinterpret_cast<const double*>(source + kHeaderSize);
+    std::uint8_t* payload = dest + kHeaderSize;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        const double* block = values + std::uint64_t{c} * n;
+        std::uint64_t index = std::uint64_t{start} * channels + c;
+        if (bits == 8) {
+            for (std::uint32_t k = 0; k < n; ++k, index += channels)
+                payload[index] = static_cast<std::uint8_t>(Saturate(block[k] * kFrom8 + 128.0, 0.0, 255.0));
+        } else {
+            for (std::uint32_t k = 0; k < n; ++k, index += channels) {
+                const auto s = static_cast<std::int16_t>(Saturate(block[k] * kFrom16, -32768.0, 32767.0));
+                std::memcpy(payload + index * 2, &s, sizeof s);
+            }
+        }
+    }
+}
