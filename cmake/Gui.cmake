@@ -2,3 +2,18 @@
 # platform implementations (target varnel_gui, executable varnel).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Multimedia PrintSupport)
 set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+# Everything of the workbench but main() lives in a library, so that the GUI tests
+# drive the real frames, views and dialogs.
+file(GLOB gui_sources CONFIGURE_DEPENDS
+  app/*.cpp app/*.h ui/*.cpp ui/*.h audio/*.cpp audio/*.h platform/qt/*.cpp platform/qt/*.h resources/*.qrc)
+list(FILTER gui_sources EXCLUDE REGEX "/ui/Draw[^/]*\\.cpp$")
+list(FILTER gui_sources EXCLUDE REGEX "/app/main\\.cpp$")
+add_library(varnel_gui STATIC ${gui_sources})
+target_compile_options(varnel_gui PRIVATE ${VARNEL_WARNINGS})
+target_link_libraries(varnel_gui PUBLIC varnel_engine Qt6::Widgets Qt6::Multimedia Qt6::PrintSupport)
+
+add_executable(varnel app/main.cpp)
+target_compile_options(varnel PRIVATE ${VARNEL_WARNINGS})
+target_link_libraries(varnel PRIVATE varnel_gui)

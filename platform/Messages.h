@@ -7,7 +7,7 @@ namespace varnel {
 
 class Messages {
 public:
-    enum class Buttons { Ok, YesNo, OkCancel };
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
     enum class Icon { None, Information, Warning, Error, Question };
     // Values of the answers as the boxes report them: OK 1, Cancel 2, Yes 6, No 7.
     enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };

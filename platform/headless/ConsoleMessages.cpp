@@ -18,7 +18,7 @@ Messages::Answer ConsoleMessages::show(const std::string& text, Buttons buttons,
             answer = scripted_.front();
             scripted_.pop_front();
         } else {
-            answer = buttons == Buttons::YesNo ? defaultYesNo_ : Answer::Ok;
+            answer = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? defaultYesNo_ : Answer::Ok;
         }
     }
     bool problem = icon == Icon::Error || icon == Icon::Warning;

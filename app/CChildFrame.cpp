@@ -1,0 +1,73 @@
+#include "app/CChildFrame.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "app/CVarnelApp.h"
+#include "app/CVarnelDoc.h"
+#include "app/HandOff.h"
+#include "core/Globals.h"
+#include "core/StatusText.h"
+#include "platform/qt/StatusProgress.h"
+#include "ui/CVarnelView.h"
+
+CChildFrame::CChildFrame(CVarnelDoc* document, QWidget* parent) : QMdiSubWindow(parent), document_(document) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* body = new QWidget(this);
+    view_ = new CVarnelView(document, body);
+    statusBar_ = new QStatusBar(body);
+    statusBar_->setSizeGripEnabled(false);
+    pane_ = new QLabel(statusBar_);
+    pane_->setObjectName(QStringLiteral("pane0"));
+    statusBar_->addWidget(pane_, 1);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_, 1);
+    layout->addWidget(statusBar_);
+    setWidget(body);
+    setWindowTitle(document->GetTitle());
+    document->AddView(view_);
+}
+
+CChildFrame::~CChildFrame() {
+    varnel::ForgetStatusBar(statusBar_);
+    CVarnelDoc* document = document_;
+    document->RemoveView(view_);
+    // The view goes with this frame; the document goes with its last frame.
+    delete widget();
+    if (CVarnelApp* app = CVarnelApp::instance()) app->FrameClosed(document);
+}
+
+QString CChildFrame::statusText() const { return pane_->text(); }
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    // Closing the last frame of a modified document asks whether to save it first.
+    if (document_->views().size() == 1 && !document_->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CChildFrame::OnUpdateTest() {
+    g_statusBar = statusBar_;
+    if (!g_activeBuffer || !g_activeRecord) return;
+    const QString text = QString::fromStdString(varnel::StatusLineText(*g_activeRecord));
+    if (pane_->text() != text) {
+        pane_->setText(text);
+        pane_->repaint();
+    }
+    g_activeBuffer = nullptr;
+}
+
+void CChildFrame::OnTest() {
+    varnel::StatusProgress bar(statusBar_, 0, 100, 1);
+    for (int i = 0; i < 100; ++i) {
+        QThread::msleep(5);
+        bar.stepIt();
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// CMainFrame: the main window. An MDI area holds the child frames; the frame owns the
+// command actions (one QAction per command number, shared by both menus, the toolbar
+// and the accelerators), shows menu 128 while no document is open and menu 129 while
+// one is, and routes every triggered command to its handler.
+#include <QMainWindow>
+#include <map>
+#include <vector>
+
+class CChildFrame;
+class CVarnelDoc;
+class CVarnelView;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The action of a command number (null for an unknown number).
+    QAction* action(int command) const;
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    // The active child frame, its view and document; null when no document is open.
+    CChildFrame* activeFrame() const;
+    CVarnelView* activeView() const;
+    CVarnelDoc* activeDocument() const;
+
+    // 128 or 129: the menu shown.
+    int currentMenu() const { return currentMenu_; }
+    // Shows the menu that fits (129 while a document is open) and enables the
+    // document commands accordingly.
+    void UpdateMenus();
+    // Rewrites the recent-file entries of the File menus.
+    void UpdateRecentFileMenu();
+
+    // Runs the handler of a command. A Failure raised by the handler shows its text
+    // and abandons the command; the program goes on.
+    void Dispatch(int command);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void route(int command);
+    void showMenu(int menu);
+
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    std::map<int, QAction*> actions_;
+    std::vector<QMenu*> menu128_;
+    std::vector<QMenu*> menu129_;
+    int currentMenu_ = 0;
+};

@@ -1,0 +1,104 @@
+#include "app/CVarnelDoc.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CVarnelApp.h"
+#include "app/HandOff.h"
+#include "app/ShowFailure.h"
+#include "core/DocumentFile.h"
+#include "platform/Failure.h"
+#include "platform/Services.h"
+#include "ui/CVarnelView.h"
+
+CVarnelDoc::CVarnelDoc() = default;
+
+CVarnelDoc::~CVarnelDoc() { varnel::ForgetDocument(*this); }
+
+void CVarnelDoc::SetTitle(const QString& title) {
+    title_ = title;
+    for (CChildFrame* shown : frames()) shown->setWindowTitle(title);
+}
+
+void CVarnelDoc::SetModifiedFlag(bool modified) { modified_ = modified; }
+
+void CVarnelDoc::OnOpenDocument(const QString& path) {
+    varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+    path_ = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+    modified_ = false;
+}
+
+void CVarnelDoc::OnSaveDocument(const QString& path) {
+    varnel::WriteDocument(record, QFile::encodeName(path).toStdString());
+    path_ = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+    modified_ = false;
+    if (CVarnelApp* app = CVarnelApp::instance()) app->AddToRecentFileList(path_);
+}
+
+bool CVarnelDoc::DoFileSave() {
+    if (path_.isEmpty()) return DoSaveAs();
+    try {
+        OnSaveDocument(path_);
+    } catch (const varnel::Failure& failure) {
+        varnel::ShowFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+bool CVarnelDoc::DoSaveAs() {
+    QWidget* parent = CVarnelApp::instance() ? CVarnelApp::instance()->mainFrame() : nullptr;
+    QString proposed = path_.isEmpty() ? title_ + QStringLiteral(".wav") : path_;
+    const QString filters = QString::fromLatin1(kWaveFilter) + ";;" + QString::fromLatin1(kAllFilesFilter);
+    QString selected;
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), proposed, filters, &selected);
+    if (path.isEmpty()) return false;
+    if (selected == QString::fromLatin1(kWaveFilter) && QFileInfo(path).suffix().isEmpty()) path += ".wav";
+    try {
+        OnSaveDocument(path);
+    } catch (const varnel::Failure& failure) {
+        varnel::ShowFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+bool CVarnelDoc::SaveModified() {
+    if (!modified_) return true;
+    const std::string question = "Save changes to " + title_.toStdString() + "?";
+    switch (varnel::messages().show(question, varnel::Messages::Buttons::YesNoCancel,
+                                    varnel::Messages::Icon::Warning)) {
+        case varnel::Messages::Answer::Yes: return DoFileSave();
+        case varnel::Messages::Answer::No: return true;
+        default: return false;
+    }
+}
+
+void CVarnelDoc::AddView(CVarnelView* view) { views_.push_back(view); }
+
+void CVarnelDoc::RemoveView(CVarnelView* view) {
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+}
+
+std::vector<CChildFrame*> CVarnelDoc::frames() const {
+    std::vector<CChildFrame*> result;
+    for (CVarnelView* view : views_) {
+        for (QWidget* up = view->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* frame = qobject_cast<CChildFrame*>(up)) {
+                result.push_back(frame);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+CChildFrame* CVarnelDoc::frame() const {
+    auto all = frames();
+    return all.empty() ? nullptr : all.front();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Command numbers of the menus, accelerators and toolbar. The numbers below 32816 are
+// the workbench's own commands; 57600 and up are the standard document, window and
+// help commands. Every QAction carries its number (CMainFrame::action), and the
+// dispatcher routes a triggered number to its handler.
+namespace cmd {
+
+// ---- standard commands ----
+inline constexpr int FileNew = 57600;
+inline constexpr int FileOpen = 57601;
+inline constexpr int FileClose = 57602;
+inline constexpr int FileSave = 57603;
+inline constexpr int FileSaveAs = 57604;
+inline constexpr int FilePrintSetup = 57606;
+inline constexpr int FilePrint = 57607;
+inline constexpr int FilePrintPreview = 57609;
+inline constexpr int FileMru1 = 57616;  // recent files: FileMru1 .. FileMru1 + 3
+inline constexpr int kRecentFiles = 4;
+inline constexpr int EditCopy = 57634;
+inline constexpr int EditCut = 57635;
+inline constexpr int EditPaste = 57637;
+inline constexpr int EditUndo = 57643;
+inline constexpr int WindowNew = 57648;
+inline constexpr int WindowArrange = 57649;
+inline constexpr int WindowCascade = 57650;
+inline constexpr int WindowTileHorz = 57651;
+inline constexpr int WindowTileVert = 57652;
+inline constexpr int AppAbout = 57664;
+inline constexpr int AppExit = 57665;
+inline constexpr int NextPane = 57680;
+inline constexpr int PrevPane = 57681;
+inline constexpr int ViewToolbar = 59392;
+inline constexpr int ViewStatusBar = 59393;
+
+// ---- the workbench's commands ----
+inline constexpr int Play = 32771;
+inline constexpr int Record = 32773;
+inline constexpr int SmoothLevel = 32776;
+inline constexpr int Test = 32780;
+inline constexpr int Normalize = 32781;
+inline constexpr int AdjustZero = 32782;
+inline constexpr int Fft = 32785;
+inline constexpr int SmoothFft = 32787;
+inline constexpr int Resample2n = 32789;
+inline constexpr int Histogram = 32792;
+inline constexpr int HistogramLog = 32794;
+inline constexpr int TreeHistogram = 32795;
+inline constexpr int MaximaTree = 32797;
+inline constexpr int MaximaSkeleton = 32802;
+inline constexpr int FullTree = 32804;
+inline constexpr int FullHistogram = 32807;
+inline constexpr int LoadEeg = 32808;
+inline constexpr int Derivative = 32813;
+inline constexpr int AddChannel = 32814;
+inline constexpr int ChannelCorrelation = 32815;
+
+// Resource numbers of the two menus: 128 with no document open, 129 with one.
+inline constexpr int kMenuNoDocument = 128;
+inline constexpr int kMenuDocument = 129;
+
+}  // namespace cmd

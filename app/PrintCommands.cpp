@@ -1,0 +1,36 @@
+#include "app/PrintCommands.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "app/CMainFrame.h"
+#include "app/CVarnelApp.h"
+#include "platform/qt/ImageSurface.h"
+#include "ui/CVarnelView.h"
+
+void PaintViewOnPrinter(CVarnelView& view, QPrinter& printer) {
+    QImage picture(view.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    varnel::ImageSurface surface(picture);
+    view.OnDraw(surface);
+    QPainter painter(&printer);
+    painter.drawImage(0, 0, picture);
+}
+
+void PrintView(CVarnelView& view) {
+    QPrinter& printer = CVarnelApp::instance()->printer();
+    QPrintDialog dialog(&printer, CVarnelApp::instance()->mainFrame());
+    if (dialog.exec() != QDialog::Accepted) return;
+    PaintViewOnPrinter(view, printer);
+}
+
+void PrintPreviewView(CVarnelView& view) {
+    QPrinter& printer = CVarnelApp::instance()->printer();
+    QPrintPreviewDialog dialog(&printer, CVarnelApp::instance()->mainFrame());
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&view](QPrinter* target) { PaintViewOnPrinter(view, *target); });
+    dialog.exec();
+}

@@ -1,0 +1,12 @@
+#include "app/ShowFailure.h"
+
+#include "platform/Services.h"
+
+namespace varnel {
+
+void ShowFailure(const Failure& failure) {
+    const bool format = failure.kind() == Failure::Kind::FileFormat || failure.what() == std::string(kUnexpectedFileFormat);
+    messages().show(failure.what(), Messages::Buttons::Ok, format ? Messages::Icon::Warning : Messages::Icon::Error);
+}
+
+}  // namespace varnel

@@ -1,0 +1,21 @@
+#include "platform/qt/QtProgress.h"
+
+#include "platform/qt/StatusProgress.h"
+
+namespace varnel {
+
+QtProgress::QtProgress(QStatusBar* (*barOf)()) : barOf_(barOf) {}
+QtProgress::~QtProgress() = default;
+
+void QtProgress::begin(int low, int high, int step) {
+    bar_.reset();
+    bar_ = std::make_unique<StatusProgress>(barOf_(), low, high, step);
+}
+
+void QtProgress::stepIt() {
+    if (bar_) bar_->stepIt();
+}
+
+void QtProgress::end() { bar_.reset(); }
+
+}  // namespace varnel

@@ -1,0 +1,89 @@
+#include "ui/CVarnelView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "app/CVarnelDoc.h"
+#include "app/HandOff.h"
+#include "core/Globals.h"
+#include "platform/qt/ImageSurface.h"
+
+namespace {
+const QRgb kBackground = qRgb(255, 255, 255);
+}
+
+CVarnelView::CVarnelView(CVarnelDoc* document, QWidget* parent)
+    : QWidget(parent), document_(document), canvasSurface_(std::make_unique<varnel::ImageSurface>(canvas_)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+}
+
+CVarnelView::~CVarnelView() = default;
+
+void CVarnelView::OnDraw(varnel::Surface& surface) {
+    guideX = -1;
+    guideY = -1;
+    document_->record.Draw(surface, 0, 0, width(), height());
+}
+
+void CVarnelView::InvalidateView() {
+    invalid_ = true;
+    update();
+}
+
+void CVarnelView::redrawCanvas() {
+    if (canvas_.size() != size()) canvas_ = QImage(size(), QImage::Format_RGB32);
+    canvas_.fill(kBackground);
+    OnDraw(*canvasSurface_);
+    invalid_ = false;
+}
+
+QImage& CVarnelView::canvas() {
+    if (invalid_ || canvas_.size() != size()) redrawCanvas();
+    return canvas_;
+}
+
+varnel::Surface& CVarnelView::canvasSurface() {
+    canvas();
+    return *canvasSurface_;
+}
+
+void CVarnelView::ShowCanvas() { update(); }
+
+void CVarnelView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), canvas(), event->rect());
+}
+
+void CVarnelView::resizeEvent(QResizeEvent* event) {
+    invalid_ = true;
+    QWidget::resizeEvent(event);
+}
+
+void CVarnelView::OnUpdateSmoothLevel() {
+    CVarnel& record = document_->record;
+    g_activeRecord = &record;
+    // Whatever happens below, the status line sees the buffer as it then stands.
+    struct PublishBuffer {
+        CVarnel& record;
+        ~PublishBuffer() { g_activeBuffer = &record.pBuffer; }
+    } publish{record};
+
+    if (g_pendingResult.empty()) return;
+    if (!g_resultSource || g_resultSource == document_) return;
+    bool adopted = false;
+    try {
+        adopted = record.AdoptResult(g_pendingResult);
+    } catch (...) {
+        // The record keeps what it held; the result that could not be taken is dropped
+        // so that it is not tried again at every idle pass.
+        g_pendingResult.release();
+        g_resultSource = nullptr;
+        throw;
+    }
+    if (!adopted) return;
+    document_->SetModifiedFlag();
+    g_pendingResult.release();
+    g_resultSource = nullptr;
+    InvalidateView();
+}
