@@ -7,6 +7,3 @@
 using namespace varnel;
 namespace { [[noreturn]] void pending(const char* what) { throw Failure(std::string(what) + ": not built yet"); } }
 
-void CVarnel::FullHistogram(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("FullHistogram"); }
-void CVarnel::FullTree(std::uint32_t, std::uint32_t, std::uint32_t, std::int16_t, bool, bool, std::uint16_t) { pending("FullTree"); }
-void CVarnel::Draw(Surface&, int, int, int, int) { pending("Draw"); }
