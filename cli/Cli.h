@@ -63,6 +63,7 @@ struct Command {
 const std::vector<Command>& Commands();
 void AddDocumentCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
+void AddSignalCommands(std::vector<Command>& table);
 
 // Runs one command line (without the program name) as varnel-cli does; returns the
 // exit status.

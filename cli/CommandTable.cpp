@@ -7,6 +7,7 @@ const std::vector<Command>& Commands() {
         std::vector<Command> t;
         AddDocumentCommands(t);
         AddImportCommands(t);
+        AddSignalCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,83 @@
+// The signal operations that open their result in a new document: smoothing, the
+// spectrum, resampling, the histograms and the channel correlation. Each writes what
+// Save writes after the result has been adopted; an operation that refuses writes
+// nothing and exits with 1.
+#include <cstdint>
+
+#include "cli/Cli.h"
+#include "core/Varnel.h"
+#include "platform/Services.h"
+#include "platform/headless/ConsoleMessages.h"
+
+namespace varnel::cli {
+
+namespace {
+
+// Opens INPUT, runs the operation on it and saves the adopted result to OUTPUT.
+template <typename Operation>
+int RunOnInput(Context& context, Operation operation) {
+    const std::string& output = context.args.outputPath();
+    CVarnel record;
+    Open(record, context.args.input());
+    operation(record);
+    return AdoptAndSave(record, output) ? kExitOk : kExitFailed;
+}
+
+// The smoothing dialog: level 0 ... 1 (default 0.5) and the derivative box.
+int Smoothing(Context& context, void (CVarnel::*smooth)(double, std::uint32_t*, std::uint32_t*, int)) {
+    const double level = context.args.real("level").value_or(0.5);
+    if (!(level >= 0.0 && level <= 1.0)) throw UsageError{"--level takes a number from 0 to 1"};
+    const int derivative = context.args.flag("derivative") ? 1 : 0;
+    return RunOnInput(context, [&](CVarnel& record) {
+        std::uint32_t count1 = 0, count2 = 0;
+        (record.*smooth)(level, &count1, &count2, derivative);
+    });
+}
+
+int smoothLevel(Context& context) { return Smoothing(context, &CVarnel::SmoothLevel); }
+int smoothFft(Context& context) { return Smoothing(context, &CVarnel::SmoothFFT); }
+
+int fft(Context& context) {
+    return RunOnInput(context, [](CVarnel& record) {
+        std::uint32_t count1 = 0, count2 = 0;
+        record.Spectrum(0.5, &count1, &count2);
+    });
+}
+
+int resample2n(Context& context) {
+    return RunOnInput(context, [](CVarnel& record) { record.Resample2n(); });
+}
+
+// The histogram commands ask their question as the view does; --differences answers
+// it with No.
+int Histogram(Context& context, int logScale) {
+    if (context.args.flag("differences")) context.messages.script(Messages::Answer::No);
+    return RunOnInput(context, [&](CVarnel& record) {
+        const auto answer = messages().show("Use signal(Yes) or its derivation(No)?", Messages::Buttons::YesNo,
+                                            Messages::Icon::Question);
+        record.Histogram(answer == Messages::Answer::Yes ? 1 : 0, logScale);
+    });
+}
+
+int histogram(Context& context) { return Histogram(context, 0); }
+int histogramLog(Context& context) { return Histogram(context, 1); }
+
+int correlation(Context& context) {
+    return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); });
+}
+
+}  // namespace
+
+void AddSignalCommands(std::vector<Command>& table) {
+    table.push_back({"smooth-level", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
+                     smoothLevel});
+    table.push_back({"smooth-fft", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
+                     smoothFft});
+    table.push_back({"fft", "INPUT -o OUTPUT", {}, {}, fft});
+    table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n});
+    table.push_back({"correlation", "INPUT -o OUTPUT", {}, {}, correlation});
+    table.push_back({"histogram", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogram});
+    table.push_back({"histogram-log", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogramLog});
+}
+
+}  // namespace varnel::cli

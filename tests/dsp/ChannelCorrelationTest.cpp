@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/SignalCheck.h"
+#include "dsp/ChannelCorrelation.h"
+#include "dsp/ExactCorrelation.h"
+#include "dsp/PcmRecord.h"
+#include "dsp/SignalOps.h"
+
+using namespace varnel;
+
+namespace {
+
+// The integer correlation by its definition.
+std::vector<std::int64_t> DirectIntegers(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
+    const std::size_t n = a.size();
+    std::vector<std::int64_t> c(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) c[i] += std::int64_t{a[j]} * b[(j + i) % n];
+    return c;
+}
+
+std::vector<std::int32_t> RandomInts(std::size_t n, int bits, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const int limit = 1 << (bits - 1);
+    std::uniform_int_distribution<int> value(-limit, limit - 1);
+    std::vector<std::int32_t> v(n);
+    for (auto& x : v) x = value(random);
+    return v;
+}
+
+struct Payload {
+    std::vector<std::uint8_t> bytes;
+    std::uint16_t bits;
+    std::uint32_t n;
+};
+
+Payload RandomStereo(std::uint16_t bits, std::uint32_t n, std::uint32_t seed) {
+    if (bits == 8) return {signalfx::RandomBytes(2 * std::size_t{n}, seed), 8, n};
+    auto words = signalfx::RandomWords(2 * std::size_t{n}, seed);
+    std::vector<std::uint8_t> bytes(words.size() * 2);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return {bytes, 16, n};
+}
+
+}  // namespace
+
+// The fast sums are the direct loop's doubles, bit for bit, on random full-scale
+// signals: tiny, odd, power-of-two and long lengths, both widths.
+TEST(ChannelCorrelation, FastSumsAreBitIdenticalToTheDirectLoop) {
+    struct Case {
+        std::uint16_t bits;
+        std::uint32_t n;
+    };
+    const Case cases[] = {{16, 1},    {16, 2},    {16, 3},   {16, 7},    {16, 64},   {16, 100},
+                          {16, 1000}, {16, 1024}, {16, 4097}, {16, 50000}, {8, 1},   {8, 5},
+                          {8, 128},   {8, 999},   {8, 4096},  {8, 30001}};
+    for (const Case& c : cases) {
+        const Payload p = RandomStereo(c.bits, c.n, 1000 + c.n);
+        std::vector<double> fast(c.n), direct(c.n);
+        CorrelationSums(p.bytes.data(), p.bits, c.n, fast.data());
+        DirectCorrelationSums(p.bytes.data(), p.bits, c.n, direct.data());
+        ASSERT_EQ(std::memcmp(fast.data(), direct.data(), c.n * sizeof(double)), 0)
+            << c.bits << "-bit, n = " << c.n;
+    }
+}
+
+// Every digit count gives the exact integers where its bound holds, with extreme
+// samples (all -2^(bits-1)) as well as random ones.
+TEST(ChannelCorrelation, EveryDigitCountIsExact) {
+    struct Case {
+        int bits, digits;
+        std::uint32_t n;
+    };
+    const Case cases[] = {{16, 1, 300}, {16, 2, 3000}, {16, 3, 3001}, {16, 4, 2048}, {8, 1, 3000}, {8, 2, 1000}};
+    for (const Case& c : cases) {
+        ASSERT_LT(CorrelationErrorBound(c.n, CorrelationTransformSize(c.n), c.bits, c.digits), 0.25);
+        auto a = RandomInts(c.n, c.bits, 7u * c.n), b = RandomInts(c.n, c.bits, 11u * c.n);
+        std::vector<std::int64_t> out(c.n);
+        ExactCircularCorrelation(a.data(), b.data(), c.n, c.bits, out.data(), c.digits);
+        EXPECT_EQ(out, DirectIntegers(a, b)) << c.bits << "-bit, " << c.digits << " digits, n = " << c.n;
+
+        std::vector<std::int32_t> low(c.n, -(1 << (c.bits - 1)));
+        ExactCircularCorrelation(low.data(), low.data(), c.n, c.bits, out.data(), c.digits);
+        const std::int64_t square = std::int64_t{1} << (2 * (c.bits - 1));
+        for (std::uint32_t i = 0; i < c.n; ++i) ASSERT_EQ(out[i], square * c.n) << i;
+    }
+}
+
+// The digit count follows the error bound: two digits for a 10-minute stereo
+// recording at 11025 Hz, more only for far longer signals.
+TEST(ChannelCorrelation, DigitCountFollowsTheBound) {
+    EXPECT_EQ(CorrelationDigits(64, 16), 1);
+    EXPECT_EQ(CorrelationDigits(1u << 16, 16), 2);
+    EXPECT_EQ(CorrelationDigits(6615000, 16), 2);
+    EXPECT_LT(CorrelationErrorBound(6615000, CorrelationTransformSize(6615000), 16, 2), 0.1);
+    EXPECT_GE(CorrelationDigits(60000000, 16), 3);
+    EXPECT_EQ(CorrelationDigits(6615000, 8), 1);
+    EXPECT_EQ(CorrelationTransformSize(1000), 2048u);
+    EXPECT_EQ(CorrelationTransformSize(1024), 1024u);
+}
+
+namespace {
+
+std::vector<std::int16_t> Interleave(const std::vector<std::int16_t>& left, const std::vector<std::int16_t>& right) {
+    std::vector<std::int16_t> frames;
+    for (std::size_t j = 0; j < left.size(); ++j) {
+        frames.push_back(left[j]);
+        frames.push_back(right[j]);
+    }
+    return frames;
+}
+
+std::vector<std::int16_t> Samples(const CVarnel& record) { return pcmfx::Words(record); }
+
+}  // namespace
+
+TEST(ChannelCorrelation, ResultIsA16BitMonoSignalOfTheSourceLength) {
+    signalfx::Services services;
+    CVarnel record;
+    const std::vector<std::uint8_t> frames = signalfx::RandomBytes(2 * 300, 5);
+    pcmfx::Load8(record, frames, 2);
+    const std::vector<std::uint8_t> before = pcmfx::Bytes(record);
+    record.ChannelCorrelation(1);
+    ASSERT_TRUE(record.pvdData);
+    const WaveHeader& h = signalfx::ResultHeader(record);
+    EXPECT_EQ(h.channels, 1);
+    EXPECT_EQ(h.bitsPerSample, 16);
+    EXPECT_EQ(h.dataSize, 600u);
+    EXPECT_EQ(h.riffSize, 636u);
+    EXPECT_EQ(h.blockAlign, 2);
+    EXPECT_EQ(h.byteRate, 22050u);
+    EXPECT_EQ(h.formatTag, 1);
+    EXPECT_EQ(record.pvdData.size(), 44u + 300 * 8);
+    EXPECT_EQ(pcmfx::Bytes(record), before);
+    EXPECT_EQ(record.pSamples8, record.pBuffer.data() + 44);
+    EXPECT_EQ(record.pValues, reinterpret_cast<double*>(record.pBuffer.data() + 44));
+
+    // Progress: range 0 ... 100 in steps of 1, one step per n div 120 lags, or per
+    // lag when n < 120.
+    ASSERT_EQ(services.progress.ranges.size(), 1u);
+    EXPECT_EQ(services.progress.ranges[0].low, 0);
+    EXPECT_EQ(services.progress.ranges[0].high, 100);
+    EXPECT_EQ(services.progress.ranges[0].step, 1);
+    EXPECT_EQ(services.progress.steps, 150);  // every = 2
+    EXPECT_EQ(services.progress.ended, 1);
+    pcmfx::Load8(record, signalfx::RandomBytes(2 * 50, 6), 2);
+    record.ChannelCorrelation(1);
+    EXPECT_EQ(services.progress.steps, 50);
+    record.ChannelCorrelation(0);
+    EXPECT_EQ(services.progress.ranges.size(), 2u);
+}
+
+TEST(ChannelCorrelation, KnownShapes) {
+    signalfx::Services services;
+    const auto left = signalfx::RandomWords(1000, 3);
+    struct Case {
+        const char* name;
+        std::vector<std::int16_t> right;
+        std::size_t peakLag;
+        std::int16_t peak;
+    };
+    std::vector<std::int16_t> delayed(1000), negated(1000);
+    for (std::size_t j = 0; j < 1000; ++j) {
+        delayed[j] = left[(j + 1000 - 37) % 1000];  // R_j = L_(j - 37)
+        negated[j] = static_cast<std::int16_t>(left[j] == -32768 ? 32767 : -left[j]);
+    }
+    const Case cases[] = {{"identical", left, 0, 32767}, {"delayed by 37", delayed, 37, 32767},
+                          {"negated", negated, 0, -32767}};
+    for (const Case& c : cases) {
+        CVarnel record;
+        pcmfx::Load16(record, Interleave(left, c.right), 2);
+        record.ChannelCorrelation(1);
+        const auto adopted = signalfx::Adopted(record);
+        const auto r = Samples(*adopted);
+        ASSERT_EQ(r.size(), 1000u) << c.name;
+        std::size_t extreme = 0;
+        for (std::size_t i = 1; i < r.size(); ++i)
+            if (std::abs(r[i]) > std::abs(r[extreme])) extreme = i;
+        EXPECT_EQ(extreme, c.peakLag) << c.name;
+        EXPECT_EQ(r[extreme], c.peak) << c.name;
+    }
+}
+
+TEST(ChannelCorrelation, SilentChannelGivesAllZero) {
+    signalfx::Services services;
+    std::vector<std::uint8_t> frames;
+    for (int j = 0; j < 200; ++j) {
+        frames.push_back(static_cast<std::uint8_t>(j * 7));
+        frames.push_back(128);
+    }
+    CVarnel record;
+    pcmfx::Load8(record, frames, 2);
+    record.ChannelCorrelation(1);
+    const double* v = signalfx::ResultValues(record);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(v[i], 0.0) << i;
+}
+
+TEST(ChannelCorrelation, RefusesWhatIsNotAStereoSignal) {
+    signalfx::Services services;
+    CVarnel mono;
+    pcmfx::Load16(mono, {1, 2, 3, 4});
+    CVarnel empty;
+    CVarnel stereoWithoutSamples;
+    pcmfx::Load16(stereoWithoutSamples, {}, 2);
+    struct Case {
+        CVarnel* record;
+        const char* message;
+    };
+    const Case cases[] = {{&mono, "Only 2 Channels"}, {&empty, kNoSignal}, {&stereoWithoutSamples, kNoSamples}};
+    for (const Case& c : cases) {
+        services.messages.clear();
+        c.record->pvdData = HeapBlock::allocate(100, "test");  // a stale result goes too
+        const std::vector<std::uint8_t> before(c.record->pBuffer.data(),
+                                               c.record->pBuffer.data() + c.record->pBuffer.size());
+        c.record->ChannelCorrelation(1);
+        EXPECT_FALSE(c.record->pvdData) << c.message;
+        ASSERT_EQ(services.messages.shown().size(), 1u);
+        EXPECT_EQ(services.messages.shown()[0], c.message);
+        EXPECT_EQ(std::vector<std::uint8_t>(c.record->pBuffer.data(),
+                                            c.record->pBuffer.data() + c.record->pBuffer.size()),
+                  before);
+    }
+}
