@@ -1,0 +1,41 @@
+// Load EEG and Add Channel: each asks one question in a small dialog, arms its
+// one-shot reading mode and then runs File Open; the record's read does the rest.
+#include <cstdint>
+
+#include "app/CMainFrame.h"
+#include "app/CVarnelApp.h"
+#include "app/CVarnelDoc.h"
+#include "core/ChannelMerge.h"
+#include "core/Globals.h"
+#include "core/Varnel.h"
+#include "platform/Services.h"
+#include "ui/CDialog4.h"
+#include "ui/CDialogEEG.h"
+
+void CVarnelApp::onLoadEeg() {
+    CDialogEEG dialog(mainFrame());
+    dialog.channel = 1;
+    // The answer is not examined: after Cancel the preset channel 1 counts.
+    dialog.Run();
+    g_eegChannel = static_cast<std::uint16_t>(dialog.channel);
+    OnFileOpen();
+}
+
+void CVarnelApp::onAddChannel() {
+    if (!g_activeRecord || g_activeRecord->wavHeader.channels != 1) {
+        varnel::messages().refuse("Only for 1 channel!");
+        return;
+    }
+    CDialog4 dialog(mainFrame());
+    dialog.selection = 0;
+    // The answer is not examined: after Cancel the first button counts.
+    dialog.Run();
+    g_addChannelMode = dialog.selection == 1 ? 2 : 1;
+
+    const QString path = PromptOpenFileName();
+    if (path.isEmpty()) return;  // the merge stays armed for the next file read
+    const std::uint32_t merges = varnel::CompletedChannelMerges();
+    CVarnelDoc* document = OpenDocumentFile(path);
+    // The merged document no longer equals the file it was read from.
+    if (document && varnel::CompletedChannelMerges() != merges) document->SetModifiedFlag(true);
+}

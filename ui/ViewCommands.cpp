@@ -1,0 +1,201 @@
+// The Edit and Test commands of a view. Each runs one operation of the document's
+// record: the three in-place edits repaint this view, every other operation hands its
+// result to a new document. Parameters come from a question box or one of the two
+// parameter dialogs, which start from their defaults every time.
+#include <QString>
+#include <cstdint>
+
+#include "analysis/IntervalRule.h"
+#include "app/CVarnelDoc.h"
+#include "app/HandOff.h"
+#include "core/Varnel.h"
+#include "platform/Services.h"
+#include "ui/CDialog1.h"
+#include "ui/CDialog2.h"
+#include "ui/CVarnelView.h"
+
+namespace {
+
+// The three in-place edits change the document: it is marked modified and only this
+// view is redrawn.
+void RepaintChanged(CVarnelView& view) {
+    view.GetDocument()->SetModifiedFlag(true);
+    view.InvalidateView();
+}
+
+bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
+
+// Runs a result-producing operation and hands what it left to a new document. Only
+// the result of this run can be handed over: whatever the record still held is
+// dropped first. Without a result the new document stays empty.
+template <class Operation>
+void RunAndPublish(CVarnelView& view, Operation operation) {
+    CVarnel& record = view.GetDocument()->record;
+    record.pvdData.release();
+    operation(record);
+    varnel::PublishResult(*view.GetDocument());
+}
+
+// Dialog 131, anew at level 0.5 with the derivative box cleared. False on Cancel.
+bool AskSmoothing(CVarnelView& view, double& level, int& derivative) {
+    CDialog1 dialog(&view);
+    dialog.level = 0.5;
+    dialog.derivative = 0;
+    if (dialog.Run() != varnel::ui::kDialogOk) return false;
+    level = dialog.level;
+    derivative = dialog.derivative;
+    return true;
+}
+
+struct IntervalChoice {
+    std::uint32_t first, length, interval;
+    std::int16_t levels;
+    bool logScale;
+};
+
+// Dialog 132 over the record's full length F, its Interval spreading the default
+// Length over the signal. False on Cancel.
+bool AskInterval(CVarnelView& view, IntervalChoice& choice) {
+    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record.wavHeader);
+    CDialog2 dialog(&view);
+    dialog.fullLength = fullLength;
+    dialog.fullLengthText = QString::number(fullLength);
+    dialog.interval = varnel::DefaultInterval(fullLength);
+    if (dialog.Run() != varnel::ui::kDialogOk) return false;
+    choice = {dialog.first, dialog.length, dialog.interval, dialog.levels, dialog.logScale != 0};
+    return true;
+}
+
+// "Use signal(Yes) or its derivation(No)?": 1 for the signal, 0 for its derivative.
+int AskHistogramSource() {
+    const auto answer = varnel::messages().show("Use signal(Yes) or its derivation(No)?",
+                                                varnel::Messages::Buttons::YesNo, varnel::Messages::Icon::Question);
+    return answer == varnel::Messages::Answer::Yes ? 1 : 0;
+}
+
+}  // namespace
+
+// ---- in place ----
+
+void CVarnelView::onNormalize() {
+    CVarnel& record = GetDocument()->record;
+    if (EightBit(record))
+        record.Normalize8();
+    else
+        record.Normalize16();
+    RepaintChanged(*this);
+}
+
+void CVarnelView::onAdjustZero() {
+    CVarnel& record = GetDocument()->record;
+    if (EightBit(record))
+        record.AdjustZero8();
+    else
+        record.AdjustZero16();
+    RepaintChanged(*this);
+}
+
+void CVarnelView::onDerivative() {
+    CVarnel& record = GetDocument()->record;
+    if (EightBit(record)) {
+        record.Derivative8();
+        record.Normalize8();
+    } else {
+        record.Derivative16();
+        record.Normalize16();
+    }
+    RepaintChanged(*this);
+}
+
+// ---- smoothing ----
+
+void CVarnelView::onSmoothLevel() {
+    double level = 0;
+    int derivative = 0;
+    if (!AskSmoothing(*this, level, derivative)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        std::uint32_t count1 = 0, count2 = 0;
+        record.SmoothLevel(level, &count1, &count2, derivative);
+    });
+}
+
+void CVarnelView::onSmoothFft() {
+    double level = 0;
+    int derivative = 0;
+    if (!AskSmoothing(*this, level, derivative)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        std::uint32_t count1 = 0, count2 = 0;
+        record.SmoothFFT(level, &count1, &count2, derivative);
+    });
+}
+
+// ---- without parameters ----
+
+void CVarnelView::onFft() {
+    RunAndPublish(*this, [](CVarnel& record) {
+        std::uint32_t count1 = 0, count2 = 0;
+        record.Spectrum(0.5, &count1, &count2);
+    });
+}
+
+void CVarnelView::onResample2n() {
+    RunAndPublish(*this, [](CVarnel& record) { record.Resample2n(); });
+}
+
+void CVarnelView::onChannelCorrelation() {
+    RunAndPublish(*this, [](CVarnel& record) { record.ChannelCorrelation(1); });
+}
+
+// ---- histograms: the signal or its derivative, no way to cancel ----
+
+void CVarnelView::onHistogram() {
+    const int useSignal = AskHistogramSource();
+    RunAndPublish(*this, [&](CVarnel& record) { record.Histogram(useSignal, 0); });
+}
+
+void CVarnelView::onHistogramLog() {
+    const int useSignal = AskHistogramSource();
+    RunAndPublish(*this, [&](CVarnel& record) { record.Histogram(useSignal, 1); });
+}
+
+// ---- multi-level analyses over the interval of dialog 132 ----
+
+void CVarnelView::onMaximaTree() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
+    });
+}
+
+void CVarnelView::onMaximaSkeleton() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 1);
+    });
+}
+
+void CVarnelView::onTreeHistogram() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        record.TreeHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true);
+    });
+}
+
+void CVarnelView::onFullHistogram() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        record.FullHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
+    });
+}
+
+void CVarnelView::onFullTree() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(*this, [&](CVarnel& record) {
+        record.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
+    });
+}

@@ -1,0 +1,106 @@
+// Pointer input of a view. On a tree document a horizontal guide line follows the
+// pointer while the left button is held, drawn by complementing the pixels of one row
+// of the shown picture (drawing the same row again restores it); a double-click turns
+// the level under the pointer into a new signal document. The remembered position is
+// kept for every document, the pixels are touched only on tree documents.
+#include <QImage>
+#include <QMouseEvent>
+#include <cstdint>
+
+#include "app/CVarnelDoc.h"
+#include "app/HandOff.h"
+#include "core/TreeFormat.h"
+#include "core/Varnel.h"
+#include "ui/CVarnelView.h"
+
+namespace {
+
+bool IsTree(const CVarnelView& view) {
+    return view.GetDocument()->record.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL;
+}
+
+// Complements every pixel of one row of the picture; a row outside it changes nothing.
+void ComplementRow(QImage& picture, int row) {
+    if (row < 0 || row >= picture.height()) return;
+    for (int x = 0; x < picture.width(); ++x) {
+        const QRgb colour = picture.pixel(x, row);
+        picture.setPixel(x, row, qRgb(255 - qRed(colour), 255 - qGreen(colour), 255 - qBlue(colour)));
+    }
+}
+
+QPoint Position(const QMouseEvent* event) { return event->position().toPoint(); }
+
+}  // namespace
+
+void CVarnelView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // Moves without a button must reach the view too: they erase a line whose button
+    // was released elsewhere.
+    setMouseTracking(true);
+    const QPoint at = Position(event);
+    if (IsTree(*this)) {
+        ComplementRow(canvas(), at.y());
+        ShowCanvas();
+    }
+    guideX = at.x();
+    guideY = at.y();
+}
+
+void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = Position(event);
+    if (event->buttons() & Qt::LeftButton) {
+        if (IsTree(*this)) {
+            QImage& picture = canvas();  // a pending repaint has wiped the old line
+            ComplementRow(picture, guideY);
+            ComplementRow(picture, at.y());
+            ShowCanvas();
+        }
+        guideX = at.x();
+        guideY = at.y();
+    } else if (guideX != -1 || guideY != -1) {
+        if (IsTree(*this)) {
+            ComplementRow(canvas(), guideY);
+            ShowCanvas();
+        }
+        guideX = guideY = -1;
+    }
+}
+
+void CVarnelView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    if (IsTree(*this)) {
+        ComplementRow(canvas(), guideY);
+        ShowCanvas();
+    }
+    guideX = guideY = -1;
+}
+
+void CVarnelView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton;
+    if (!left && event->button() != Qt::RightButton) return;
+    CVarnel& record = GetDocument()->record;
+    if (!IsTree(*this)) return;
+    // Only maxima trees and skeletons have level tables to extract from.
+    const std::uint16_t kind = record.treeHead.kind;
+    if (kind != varnel::TREE_MAXIMA && kind != varnel::TREE_SKELETON) return;
+    const int channels = record.wavHeader.channels;
+    if (channels <= 0) return;
+    const int bandHeight = height() / channels;
+    if (bandHeight <= 0) return;
+    const int y = Position(event).y();
+    if (y < 0) return;
+
+    if (left) {
+        // A line still shown is erased before the new document comes up.
+        ComplementRow(canvas(), guideY);
+        ShowCanvas();
+        guideX = guideY = -1;
+    }
+    // The row's place within its channel's band, scaled to the levels: the top row of
+    // either band is level 0.
+    const std::uint64_t level =
+        std::uint64_t(y % bandHeight) * std::uint64_t{record.treeHead.levels} / std::uint64_t(bandHeight);
+    record.pvdData.release();
+    record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
+    varnel::PublishResult(*GetDocument());
+}
