@@ -62,6 +62,8 @@ struct Command {
 // itself here (see CommandTable.cpp).
 const std::vector<Command>& Commands();
 void AddDocumentCommands(std::vector<Command>& table);
+void AddRenderCommands(std::vector<Command>& table);
+void AddEditCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
 void AddSignalCommands(std::vector<Command>& table);
 

@@ -6,6 +6,8 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> table = [] {
         std::vector<Command> t;
         AddDocumentCommands(t);
+        AddRenderCommands(t);
+        AddEditCommands(t);
         AddImportCommands(t);
         AddSignalCommands(t);
         return t;

@@ -1,0 +1,31 @@
+// render: the document drawn as the workbench draws it in a view of the given size,
+// written as a PNG.
+#include <ostream>
+
+#include "cli/Cli.h"
+#include "core/Varnel.h"
+#include "platform/headless/RasterSurface.h"
+
+namespace varnel::cli {
+
+namespace {
+
+int render(Context& context) {
+    const std::string& output = context.args.outputPath();
+    const int width = static_cast<int>(context.args.integer("width", 1, 16384).value_or(640));
+    const int height = static_cast<int>(context.args.integer("height", 1, 16384).value_or(480));
+    CVarnel record;
+    Open(record, context.args.input());
+    RasterSurface surface(width, height);
+    record.Draw(surface, 0, 0, width, height);
+    WritePng(output, width, height, surface.rgb());
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddRenderCommands(std::vector<Command>& table) {
+    table.push_back({"render", "[--width W] [--height H] INPUT -o OUTPUT.png", {"width", "height"}, {}, render});
+}
+
+}  // namespace varnel::cli
