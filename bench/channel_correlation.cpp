@@ -1,0 +1,97 @@
+// The exact FFT channel correlation against the direct n^2 sum, at n = 2^14 and 2^16,
+// and the FFT one alone on a 10-minute stereo recording at 11025 Hz (6.6 million
+// frames), where the direct sum would take hours. Prints the ratios measured in this
+// run and the CPU time of the long one.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dsp/ChannelCorrelation.h"
+
+namespace {
+
+using Sums = void (*)(const std::uint8_t*, std::uint16_t, std::uint32_t, double*, varnel::ProgressBar*);
+
+void Direct(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out, varnel::ProgressBar*) {
+    varnel::DirectCorrelationSums(payload, bits, n, out);
+}
+void Fast(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out, varnel::ProgressBar*) {
+    varnel::CorrelationSums(payload, bits, n, out);
+}
+
+// n frames of random full-scale 16-bit stereo.
+std::vector<std::uint8_t> Stereo16(std::uint32_t n) {
+    std::mt19937 engine(n);
+    std::uniform_int_distribution<int> value(0, 255);
+    std::vector<std::uint8_t> bytes(4 * std::size_t{n});
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(value(engine));
+    return bytes;
+}
+
+void Correlate(benchmark::State& state, Sums sums, std::uint32_t n) {
+    const std::vector<std::uint8_t> payload = Stereo16(n);
+    std::vector<double> out(n);
+    for (auto _ : state) {
+        sums(payload.data(), 16, n, out.data(), nullptr);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// Keeps the CPU time per iteration of every run, in seconds.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& reports) override {
+        for (const Run& run : reports) {
+            double seconds = run.GetAdjustedCPUTime();
+            switch (run.time_unit) {
+                case benchmark::kNanosecond: seconds *= 1e-9; break;
+                case benchmark::kMicrosecond: seconds *= 1e-6; break;
+                case benchmark::kMillisecond: seconds *= 1e-3; break;
+                case benchmark::kSecond: break;
+            }
+            times[run.run_name.function_name] = seconds;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+    std::map<std::string, double> times;
+};
+
+constexpr std::uint32_t kTenMinutes = 600u * 11025u;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (std::uint32_t n : {1u << 14, 1u << 16}) {
+        const std::string size = "/n=" + std::to_string(n);
+        benchmark::RegisterBenchmark(("fast" + size).c_str(), Correlate, &Fast, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("direct" + size).c_str(), Correlate, &Direct, n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n > (1u << 14) ? 1 : 3);
+    }
+    benchmark::RegisterBenchmark("fast/10 minutes at 11025 Hz", Correlate, &Fast, kTenMinutes)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nCPU time ratio, direct sum / FFT (one run):\n");
+    for (std::uint32_t n : {1u << 14, 1u << 16}) {
+        const std::string size = "/n=" + std::to_string(n);
+        const double fast = reporter.times["fast" + size], direct = reporter.times["direct" + size];
+        if (fast > 0 && direct > 0) std::printf("  n = %-8u %8.0fx\n", n, direct / fast);
+    }
+    const double longRun = reporter.times["fast/10 minutes at 11025 Hz"];
+    if (longRun > 0)
+        std::printf("10-minute stereo recording at 11025 Hz (%u frames): %.2f s of CPU\n", kTenMinutes, longRun);
+    return 0;
+}
