@@ -53,7 +53,7 @@ int BisectionSteps(std::uint32_t length) {
 // arrays as they stood when the pass began: the probes are independent smoothings,
 // and only the updates, which read and write the arrays, run in order on this thread.
 void RunBisection(CVarnel& record, ProbeSlots& probes, unsigned threads, std::uint32_t half, double* mas1,
-                  double* mas2, int steps, ProgressBar& bar) {
+                  double* mas2, int steps, ProgressBar* bar) {
     for (std::uint32_t k = 0; k < half; ++k) mas1[k] = mas2[k] = -1.0;
     mas1[0] = mas2[0] = 0.0;
     mas1[half - 1] = mas2[half - 1] = 1.0;
@@ -99,7 +99,7 @@ void RunBisection(CVarnel& record, ProbeSlots& probes, unsigned threads, std::ui
             }
             last = j;
         }
-        bar.stepIt();
+        if (bar) bar->stepIt();
     }
 }
 

@@ -41,9 +41,9 @@ private:
 int BisectionSteps(std::uint32_t length);
 
 // Initialises mas1 and mas2 (half entries each, half >= 1) and runs `steps` passes,
-// stepping the bar after each pass. The probes of a pass run on `threads` threads;
+// stepping the bar (when there is one) after each pass. The probes of a pass run on `threads` threads;
 // the result is that of the sequential order.
 void RunBisection(CVarnel& record, ProbeSlots& probes, unsigned threads, std::uint32_t half, double* mas1,
-                  double* mas2, int steps, ProgressBar& bar);
+                  double* mas2, int steps, ProgressBar* bar);
 
 }  // namespace varnel

@@ -1,0 +1,63 @@
+// FullHistogram: the bracket search of the full tree turned into a staircase signal,
+// sixteen samples per number of vanished maximum-minimum pairs, each holding the
+// smallest probed scale value at which exactly that many pairs have vanished.
+#include <cstring>
+#include <optional>
+
+#include "analysis/Bisection.h"
+#include "analysis/ChannelStretch.h"
+#include "analysis/StretchCheck.h"
+#include "analysis/WorkerPool.h"
+#include "core/Varnel.h"
+#include "dsp/DoubleArray.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
+
+using namespace varnel;
+
+void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                            std::int16_t /*levels*/, bool /*logScale*/, bool showProgress, std::uint16_t /*flag*/) {
+    pvdData.release();
+    if (!RequireStretch(*this, first, length, interval)) return;
+    const std::uint16_t C = wavHeader.channels;
+    const int steps = BisectionSteps(length);
+    std::optional<ProgressBar> bar;
+    if (showProgress) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(C * steps)), 1);
+    const unsigned threads = WorkerThreads();
+
+    HeapBlock staircase;
+    for (std::uint16_t c = 1; c <= C; ++c) {
+        HeapBlock pvd1 = ChannelStretch(*this, c, first, length, interval);
+        std::uint32_t N = 0, unused = 0;
+        CountMax(reinterpret_cast<const double*>(pvd1.data() + kHeaderSize), HeaderOf(pvd1.data()), &N, &unused,
+                 nullptr, nullptr, 0);
+        if (N < 2) {
+            messages().refuse(kTooFewExtrema);
+            return;
+        }
+        const std::uint32_t half = N / 2;
+        ProbeSlots probes(pvd1, length, OrderedJobs::SlotsFor(threads));
+        DoubleArray mas1(half, "Bad mas1 memory Allocation");
+        DoubleArray mas2(half, "Bad mas2 memory Allocation");
+        // The probes smooth copies of the unsmoothed stretch.
+        RunBisection(*this, probes, threads, half, mas1.data(), mas2.data(), steps, bar ? &*bar : nullptr);
+        messages().ok("ready");
+
+        HeapBlock result = HeapBlock::allocate(kHeaderSize + 128ull * half, "Bad pvd2Data memory ReAllocation");
+        WaveHeader* header = HeaderOf(result.data());
+        std::memcpy(header, pvd1.data(), kHeaderSize);
+        const std::uint16_t bits = header->bitsPerSample;
+        header->channels = 1;
+        header->dataSize = static_cast<std::uint32_t>(16ull * half * bits / 8);
+        header->riffSize = header->dataSize + 36;
+        header->blockAlign = static_cast<std::uint16_t>(bits / 8);
+        header->byteRate = header->sampleRate * header->blockAlign;
+        auto* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+        for (std::uint32_t k = 0; k < half; ++k)
+            for (int t = 0; t < 16; ++t) values[16ull * k + t] = mas1[k];
+        NormalizeDoubles(values, header);
+        // A stereo source hands over channel 2's staircase.
+        staircase = std::move(result);
+    }
+    pvdData = std::move(staircase);
+}

@@ -1,0 +1,329 @@
+// FullTree: the genealogy of the segments between consecutive extrema of each channel
+// from the coarsest smoothing (two extrema) to the finest, as a tree document of
+// kind 2. A bracket search finds the scale ranges at which a given number of
+// maximum-minimum pairs has vanished; a walk from coarse to fine matches the extrema
+// of neighbouring ranges and splits one segment into three at every new pair.
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "analysis/Bisection.h"
+#include "analysis/ChannelStretch.h"
+#include "analysis/MatchExtremum.h"
+#include "analysis/MessageLine.h"
+#include "analysis/StretchCheck.h"
+#include "analysis/WorkerPool.h"
+#include "core/Varnel.h"
+#include "dsp/DoubleArray.h"
+#include "platform/Failure.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
+
+using namespace varnel;
+
+namespace {
+
+constexpr const char* kOddExtrema = "The stretch has an odd number of extrema: its segments cannot form a tree.";
+constexpr const char* kMoreExtrema =
+    "A smoothing has more extrema than the finest level of the stretch: the tree cannot hold them.";
+constexpr const char* kTreeOverflow = "The walk made more segments than the tree can hold.";
+
+// An extremum list of the walk: room for the N extrema of the finest level.
+class ExtremumList {
+public:
+    explicit ExtremumList(std::uint32_t capacity)
+        : capacity_(capacity),
+          block_(HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{capacity},
+                                     "Bad Level1 memory Allocation")) {}
+    // Takes a smoothing's list, which must not hold more than the finest level has.
+    void assign(const ExtremumRec* records, std::uint32_t count) {
+        if (count > capacity_) throw Failure(kMoreExtrema);
+        std::memcpy(data(), records, sizeof(ExtremumRec) * std::uint64_t{count});
+        count_ = count;
+    }
+    const ExtremumRec* data() const { return reinterpret_cast<const ExtremumRec*>(block_.data() + kHeaderSize); }
+    ExtremumRec* data() { return reinterpret_cast<ExtremumRec*>(block_.data() + kHeaderSize); }
+    const ExtremumRec& operator[](std::uint64_t i) const { return data()[i % count_]; }
+    std::uint32_t count() const { return count_; }
+
+private:
+    std::uint32_t capacity_;
+    std::uint32_t count_ = 0;
+    HeapBlock block_;
+};
+
+struct SegmentEnd {
+    double scale, mean, diff;
+    std::uint32_t mid2, span;
+};
+
+// The end of the segment from X to Y at scale s.
+SegmentEnd EndOf(const ExtremumRec& X, const ExtremumRec& Y, double s, std::uint32_t length) {
+    const std::uint64_t L = length;
+    const auto span = static_cast<std::uint32_t>((std::uint64_t{Y.pos} + L - X.pos) % L);
+    const auto mid2 = static_cast<std::uint32_t>((span + 2 * std::uint64_t{X.pos}) % (2 * L));
+    return {s, (X.ampl + Y.ampl) / 2, Y.ampl - X.ampl, mid2, span};
+}
+
+void SetCoarse(TreeNode& node, const SegmentEnd& end) {
+    node.scaleCoarse = end.scale;
+    node.meanCoarse = end.mean;
+    node.diffCoarse = end.diff;
+    node.mid2Coarse = end.mid2;
+    node.spanCoarse = end.span;
+}
+
+void SetFine(TreeNode& node, const SegmentEnd& end) {
+    node.scaleFine = end.scale;
+    node.meanFine = end.mean;
+    node.diffFine = end.diff;
+    node.mid2Fine = end.mid2;
+    node.spanFine = end.span;
+}
+
+// The node array of one channel and the current list of segments in positional order.
+class Genealogy {
+public:
+    explicit Genealogy(std::uint32_t N)
+        : nodeCount_((3ull * N - 2) / 2),
+          nodes_(HeapBlock::allocate(nodeCount_ * sizeof(TreeNode), "Bad Level1 memory Allocation")),
+          segments_(HeapBlock::allocate(4ull * N, "Bad Level1 memory Allocation")),
+          capacity_(N) {
+        std::memset(nodes_.data(), 0, nodes_.size());
+    }
+
+    std::uint64_t nodeCount() const { return nodeCount_; }
+    HeapBlock& nodes() { return nodes_; }
+    std::uint32_t listed() const { return nseg_; }
+
+    TreeNode node(std::uint64_t i) const { return LoadNode(nodes_.data(), i); }
+    void store(std::uint64_t i, const TreeNode& node) {
+        if (i >= nodeCount_) throw Failure(kTreeOverflow);
+        StoreNode(nodes_.data(), i, node);
+    }
+    std::uint32_t segment(std::uint32_t i) const { return LoadU32(segments_.data(), i); }
+    TreeNode segmentNode(std::uint32_t i) const { return node(segment(i)); }
+    void storeSegment(std::uint32_t i, const TreeNode& node) { store(segment(i), node); }
+
+    // The coarsest level: node i is the segment from R[i] to R[i + 1].
+    void top(const ExtremumList& R, double scale, std::uint32_t length) {
+        const std::uint32_t cTop = R.count();
+        for (std::uint32_t i = 0; i < cTop; ++i) {
+            TreeNode node{};
+            SetCoarse(node, EndOf(R[i], R[i + 1], scale, length));
+            for (int t = 0; t < 3; ++t) node.child[t] = static_cast<std::int32_t>(cTop + t);
+            store(i, node);
+            StoreU32(segments_.data(), i, i);
+        }
+        nseg_ = cTop;
+    }
+
+    // Fine ends of the listed segments from Q, segment i running from Q[m + i].
+    void fineEnds(const ExtremumList& Q, std::uint32_t m, double scale, std::uint32_t length) {
+        for (std::uint32_t i = 0; i < nseg_ && i < Q.count(); ++i) {
+            TreeNode node = segmentNode(i);
+            SetFine(node, EndOf(Q[std::uint64_t{m} + i], Q[std::uint64_t{m} + i + 1], scale, length));
+            storeSegment(i, node);
+        }
+    }
+
+    // Listed segment sidx splits at the new pair R[r], R[r + 1] into three segments
+    // from R[r - 1] to R[r + 2]; every other listed segment's child triple moves on to
+    // the next three free nodes.
+    void split(std::uint32_t sidx, const ExtremumList& R, std::uint32_t r, double scale, std::uint32_t length) {
+        if (nseg_ + 2 > capacity_) throw Failure(kTreeOverflow);
+        for (std::uint32_t i = 0; i < nseg_; ++i) {
+            TreeNode node = segmentNode(i);
+            for (std::int32_t& child : node.child) child += 3;
+            storeSegment(i, node);
+        }
+        TreeNode parent = segmentNode(sidx);
+        for (std::int32_t& child : parent.child) child -= 3;
+        const ExtremumRec& first = R[r];
+        const ExtremumRec& second = R[std::uint64_t{r} + 1];
+        const std::uint64_t L = length;
+        parent.splitValue = (first.ampl + second.ampl) / 2;
+        parent.splitMid2 = static_cast<std::uint32_t>(
+            (2 * std::uint64_t{first.pos} + (std::uint64_t{second.pos} + L - first.pos) % L) % (2 * L));
+        storeSegment(sidx, parent);
+
+        for (std::uint32_t i = nseg_; i-- > sidx + 1;) StoreU32(segments_.data(), i + 2, segment(i));
+        const std::uint64_t R0 = std::uint64_t{r} + R.count() - 1;  // index of R[r - 1], kept non-negative
+        for (std::uint32_t t = 0; t < 3; ++t) {
+            if (parent.child[t] < 0) throw Failure(kTreeOverflow);
+            TreeNode child{};
+            SetCoarse(child, EndOf(R[R0 + t], R[R0 + t + 1], scale, length));
+            for (int u = 0; u < 3; ++u) child.child[u] = parent.child[u] + 3;
+            store(static_cast<std::uint64_t>(parent.child[t]), child);
+            StoreU32(segments_.data(), sidx + t, static_cast<std::uint32_t>(parent.child[t]));
+        }
+        nseg_ += 2;
+    }
+
+    void leaves(std::uint32_t cQ) {
+        for (std::uint32_t i = 0; i < nseg_ && i < cQ; ++i) {
+            TreeNode node = segmentNode(i);
+            node.child[0] = node.child[1] = node.child[2] = -1;
+            storeSegment(i, node);
+        }
+    }
+
+private:
+    std::uint64_t nodeCount_;
+    HeapBlock nodes_;
+    HeapBlock segments_;
+    std::uint32_t capacity_;
+    std::uint32_t nseg_ = 0;
+};
+
+// The scale values at which the walk takes its lists, in the order it takes them:
+// both ends of the coarsest range, then for every finer range that the search
+// observed its coarse end (R) and its fine end (Q).
+std::vector<double> WalkScales(const double* mas1, const double* mas2, std::uint32_t half) {
+    std::vector<double> scales{mas2[half - 1], mas1[half - 1]};
+    for (std::uint32_t kcur = half - 1; kcur > 0; --kcur) {
+        while (mas2[kcur - 1] == -1.0) --kcur;
+        scales.push_back(mas2[kcur - 1]);
+        scales.push_back(mas1[kcur - 1]);
+    }
+    return scales;
+}
+
+// The walk of one channel, from the coarsest range to the finest. `take(i, list)`
+// fills `list` with the extrema at the walk's i-th scale value.
+template <class Take>
+void Walk(Genealogy& tree, const double* mas1, const double* mas2, std::uint32_t half, std::uint32_t length,
+          ExtremumList& Q, ExtremumList& R, Take take) {
+    std::size_t next = 0;
+    take(next++, R);
+    const std::uint32_t cTop = R.count();
+    if (cTop != 2) throw Failure("Bad Smoothing, not 2 extrema, or bad structure");
+    tree.top(R, mas2[half - 1], length);
+    take(next++, Q);
+    if (Q.count() != cTop) throw Failure("Bad Smoothing, not 2 extrema, or bad structure");
+    std::uint32_t m = MatchExtremum(R.data(), R.count(), Q.data(), Q.count(), length, 0, 0);
+    tree.fineEnds(Q, m, mas1[half - 1], length);
+
+    std::uint32_t kcur = half - 1;
+    while (kcur > 0) {
+        std::uint32_t d = 1;
+        while (mas2[kcur - 1] == -1.0) {
+            --kcur;
+            ++d;
+        }
+        take(next++, R);
+        const std::uint32_t cQ = Q.count(), cR = R.count();
+        if (cQ >= cR) {
+            messages().ok(MessageLine("maxnum1=", "%d\n", cQ) + MessageLine("maxnum2=", "%d\n", cR));
+            throw Failure("bad case, equal levels, programming error!");
+        }
+        const std::uint32_t mR = MatchExtremum(Q.data(), cQ, R.data(), cR, length, m, m);
+        std::uint32_t p = m, q = mR, r = 0, lenbifur = 0, r0 = 0;
+        const std::uint32_t d0 = d;
+        const double scale = mas2[kcur - 1];
+        while (d > 0) {
+            SeekBifurcation(Q.data(), cQ, R.data(), cR, length, p, q, r, lenbifur);
+            if (lenbifur > d) throw Failure("Bad matching Pursuit, too many bifurcations");
+            if (d == d0) r0 = r;
+            if (lenbifur != 1) throw Failure("lenbifur>1; procedure not yet ready");
+            const std::uint32_t nseg = tree.listed();
+            const std::uint32_t sidx =
+                static_cast<std::uint32_t>(((std::uint64_t{p} + cQ - m - 1) % cQ + 2ull * (d0 - d)) % nseg);
+            tree.split(sidx, R, r, scale, length);
+            --d;
+        }
+        SeekBifurcation(Q.data(), cQ, R.data(), cR, length, p, q, r, lenbifur);
+        if (r != r0) throw Failure(kCyclingMismatch);
+        take(next++, Q);
+        m = MatchExtremum(R.data(), cR, Q.data(), Q.count(), length, mR, mR);
+        tree.fineEnds(Q, m, mas1[kcur - 1], length);
+        --kcur;
+    }
+    tree.leaves(Q.count());
+}
+
+}  // namespace
+
+void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t /*levels*/,
+                       bool /*logScale*/, bool showProgress, std::uint16_t /*flag*/) {
+    pvdData.release();
+    if (!RequireStretch(*this, first, length, interval)) return;
+    const std::uint16_t C = wavHeader.channels;
+    const int steps = BisectionSteps(length);
+    std::optional<ProgressBar> bar;
+    if (showProgress) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(C * steps)), 1);
+    const unsigned threads = WorkerThreads();
+
+    std::vector<HeapBlock> nodeArrays;
+    std::uint32_t extrema[2] = {0, 0};
+    for (std::uint16_t c = 1; c <= C; ++c) {
+        HeapBlock pvd1 = ChannelStretch(*this, c, first, length, interval);
+        std::uint32_t N = 0, unused = 0;
+        {
+            HeapBlock list = HeapBlock::allocate(sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation");
+            auto* records = reinterpret_cast<ExtremumRec*>(list.data());
+            // The reference stretch: the channel smoothed at the finest level.
+            SmoothGauss(reinterpret_cast<double*>(pvd1.data() + kHeaderSize), HeaderOf(pvd1.data()), 0.0, length, &N,
+                        &unused, records, records, 0, 0, 0);
+        }
+        if (N < 2) {
+            messages().refuse(kTooFewExtrema);
+            return;
+        }
+        if (N % 2 != 0) {
+            messages().refuse(kOddExtrema);
+            return;
+        }
+        const std::uint32_t half = N / 2;
+        ProbeSlots probes(pvd1, length, OrderedJobs::SlotsFor(threads));
+        DoubleArray mas1(half, "Bad mas1 memory Allocation");
+        DoubleArray mas2(half, "Bad mas2 memory Allocation");
+        RunBisection(*this, probes, threads, half, mas1.data(), mas2.data(), steps, bar ? &*bar : nullptr);
+
+        Genealogy tree(N);
+        ExtremumList Q(N), R(N);
+        // Every list of the walk is a smoothing at a scale value the search has fixed,
+        // so they are all taken on the pool and handed to the walk in its order.
+        const std::vector<double> scales = WalkScales(mas1.data(), mas2.data(), half);
+        std::vector<std::uint32_t> counts(scales.size());
+        OrderedJobs jobs(scales.size(), threads);
+        jobs.start([&](std::size_t i, std::size_t slot) { counts[i] = probes.extremaAt(*this, slot, scales[i]); });
+        Walk(tree, mas1.data(), mas2.data(), half, length, Q, R, [&](std::size_t i, ExtremumList& list) {
+            jobs.take(i);
+            list.assign(probes.records(i % jobs.slots()), counts[i]);
+        });
+        extrema[c - 1] = N;
+        nodeArrays.push_back(std::move(tree.nodes()));
+    }
+
+    std::uint64_t bytes = 0;
+    for (const HeapBlock& nodes : nodeArrays) bytes += nodes.size();
+    HeapBlock result = HeapBlock::allocate(kTreeHeadersSize + bytes, "Bad pvdData memory Allocation");
+    std::uint64_t at = kTreeHeadersSize;
+    for (HeapBlock& nodes : nodeArrays) {
+        std::memcpy(result.data() + at, nodes.data(), nodes.size());
+        at += nodes.size();
+        nodes.release();
+    }
+    messages().ok(MessageLine("Ready. Huge size:", "%llu\n", static_cast<unsigned long long>(bytes / sizeof(TreeNode))));
+
+    WaveHeader* header = HeaderOf(result.data());
+    std::memcpy(header, pBuffer.data(), kHeaderSize);
+    header->formatTag = WAVE_FORMAT_VARNEL;
+    SetId(header->dataId, "xxxx");
+    header->dataSize = 0;
+    header->riffSize = static_cast<std::uint32_t>(std::uint64_t{header->bitsPerSample} / 8 * C * length + 36);
+    TreeHead head{};
+    SetId(head.treeId, "TREE");
+    head.chunkSize = 28;
+    head.kind = TREE_FULL;
+    head.extent = static_cast<std::uint32_t>(2ull * length);
+    head.count1 = extrema[0];
+    head.count2 = extrema[1];
+    head.top1 = 2;
+    head.top2 = C == 2 ? 2 : 0;
+    SetId(head.dataId, "data");
+    head.dataSize = static_cast<std::uint32_t>(bytes);
+    std::memcpy(result.data() + kHeaderSize, &head, sizeof head);
+    pvdData = std::move(result);
+}

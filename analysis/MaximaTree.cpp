@@ -1,0 +1,144 @@
+// MaximaTree: the extrema of every channel of a stretch at L smoothing levels, as a
+// tree document of kind 0 (maxima tree) or 1 (maxima skeleton).
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "analysis/MessageLine.h"
+#include "analysis/StretchCheck.h"
+#include "analysis/WorkerPool.h"
+#include "core/Varnel.h"
+#include "platform/Failure.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
+
+using namespace varnel;
+
+namespace {
+
+constexpr const char* kBadKind = "A maxima tree is of kind 0 (tree) or 1 (skeleton).";
+constexpr const char* kMoreExtrema =
+    "A smoothing level has more extrema than the unsmoothed stretch: the tree cannot hold them.";
+
+// Working storage of one level: the smoothed copy and the extremum list of each
+// channel (room for every sample), and the counts the smoothing returned.
+struct LevelSlot {
+    HeapBlock values;
+    HeapBlock lists[2];
+    std::uint32_t counts[2] = {0, 0};
+    ExtremumRec* list(int c) { return reinterpret_cast<ExtremumRec*>(lists[c].data()); }
+};
+
+}  // namespace
+
+void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
+                         bool /*logScale*/, bool showProgress, std::uint16_t kind) {
+    pvdData.release();
+    if (!RequireStretch(*this, first, length, interval) || !RequireLevels(*this, levels)) return;
+    if (kind != TREE_MAXIMA && kind != TREE_SKELETON) {
+        messages().refuse(kBadKind);
+        return;
+    }
+    const std::uint32_t L = static_cast<std::uint32_t>(levels);
+    std::optional<ProgressBar> bar;
+    if (showProgress) bar.emplace(0, static_cast<int>(L & 0xFFFF), 1);
+
+    const WaveHeader& source = *HeaderOf(pBuffer.data());
+    const std::uint16_t C = source.channels;
+    const std::uint16_t bits = source.bitsPerSample;
+    const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
+    const std::uint64_t valueBytes = 8ull * C * length;
+
+    HeapBlock pvd1 = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd1Data memory Allocation");
+    std::memcpy(pvd1.data(), pBuffer.data(), kHeaderSize);
+    DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);
+    WaveHeader* work = HeaderOf(pvd1.data());
+    work->dataSize = B;
+    work->riffSize = B + 36;
+    const auto* unsmoothed = reinterpret_cast<const double*>(pvd1.data() + kHeaderSize);
+
+    std::uint32_t extrema[2] = {0, 0};
+    CountMax(unsmoothed, work, &extrema[0], &extrema[1], nullptr, nullptr, 0);
+    if (C == 1) extrema[1] = 0;
+
+    const std::uint64_t total = std::uint64_t{extrema[0]} * L + (C == 2 ? std::uint64_t{extrema[1]} * L : 0);
+    const std::uint64_t tables = std::uint64_t{C} * L;
+    HeapBlock tree = HeapBlock::allocate(kTreeHeadersSize + (tables + 4 * total) * 4, "Bad Treevoid memory Allocation");
+    messages().ok(MessageLine("Huge size:", "%llu\n", static_cast<unsigned long long>(16 * total)));
+
+    WaveHeader* header = HeaderOf(tree.data());
+    std::memcpy(header, work, kHeaderSize);
+    header->formatTag = WAVE_FORMAT_VARNEL;
+    SetId(header->dataId, "xxxx");
+    header->dataSize = 0;
+    TreeHead head{};
+    SetId(head.treeId, "TREE");
+    head.chunkSize = 28;
+    head.kind = kind;
+    head.extent = length;
+    head.levels = L;
+    head.count1 = extrema[0];
+    head.count2 = extrema[1];
+    SetId(head.dataId, "data");
+    head.dataSize = static_cast<std::uint32_t>((tables + 4 * total) * 4);
+
+    std::uint8_t* payload = tree.data() + kTreeHeadersSize;
+    std::memset(payload, 0, (tables + 4 * total) * 4);
+    std::uint8_t* levelTables[2] = {payload, payload + std::uint64_t{L} * 4};
+    std::uint8_t* recordArea = payload + tables * 4;
+    std::uint8_t* records[2] = {recordArea, recordArea + std::uint64_t{extrema[0]} * L * sizeof(TreeRec)};
+
+    const unsigned threads = WorkerThreads();
+    OrderedJobs jobs(L, threads);
+    std::vector<LevelSlot> slots(jobs.slots());
+    for (LevelSlot& slot : slots) {
+        slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
+        std::memcpy(slot.values.data(), work, kHeaderSize);
+        for (int c = 0; c < C; ++c)
+            slot.lists[c] = HeapBlock::allocate(sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation");
+    }
+    // The levels are independent smoothings of copies of the unsmoothed stretch.
+    jobs.start([&](std::size_t level, std::size_t s) {
+        LevelSlot& slot = slots[s];
+        auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
+        std::memcpy(values, unsmoothed, valueBytes);
+        ExtremumRec* list2 = slot.list(C == 2 ? 1 : 0);
+        SmoothGaussNarrow(values, HeaderOf(slot.values.data()), static_cast<double>(level) / (L + 1.0), length,
+                          &slot.counts[0], &slot.counts[1], slot.list(0), list2, 0, 0, 0);
+    });
+
+    std::uint32_t stored[2] = {0, 0};
+    for (std::uint32_t l = 0; l < L; ++l) {
+        jobs.take(l);
+        if (bar) bar->stepIt();
+        LevelSlot& slot = slots[l % slots.size()];
+        for (int c = 0; c < C; ++c) {
+            const std::uint32_t n = slot.counts[c];
+            if (n > extrema[c]) throw Failure(kMoreExtrema);
+            if (l + 1 < L) StoreU32(levelTables[c], l + 1, LoadU32(levelTables[c], l) + n);
+            const ExtremumRec* list = slot.list(c);
+            for (std::uint32_t k = 0; k < n; ++k) {
+                const ExtremumRec& here = list[k];
+                const ExtremumRec& next = list[(k + 1) % n];
+                TreeRec rec{};
+                rec.pos = here.pos;
+                rec.mid = k + 1 == n ? (here.pos + ((next.pos - here.pos + length) >> 1)) % length
+                                     : here.pos + ((next.pos - here.pos) >> 1);
+                rec.ampl = next.ampl - here.ampl;
+                StoreRec(records[c], stored[c]++, rec);
+            }
+        }
+    }
+
+    if (C == 2 && stored[1] > 0)
+        std::memmove(recordArea + std::uint64_t{stored[0]} * sizeof(TreeRec), records[1],
+                     std::uint64_t{stored[1]} * sizeof(TreeRec));
+    const std::uint64_t kept = std::uint64_t{stored[0]} + stored[1];
+    head.count1 = stored[0];
+    head.count2 = stored[1];
+    head.dataSize = static_cast<std::uint32_t>((tables + 4 * kept) * 4);
+    std::memcpy(tree.data() + kHeaderSize, &head, sizeof head);
+    tree.resize(kTreeHeadersSize + head.dataSize, "Bad Treevoid memory ReAllocation");
+    messages().ok(MessageLine("New Huge size:", "%llu\n", static_cast<unsigned long long>(16 * kept)));
+    pvdData = std::move(tree);
+}

@@ -1,0 +1,107 @@
+// TreeHistogram: the number of extrema of each channel at L smoothing levels, as a
+// signal of one sample per level, and a power-law fit of the counts per channel.
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "analysis/MessageLine.h"
+#include "analysis/StretchCheck.h"
+#include "analysis/WorkerPool.h"
+#include "core/Varnel.h"
+#include "platform/Progress.h"
+#include "platform/Services.h"
+
+using namespace varnel;
+
+namespace {
+
+// Least squares of ln(count) against ln(level) over the levels from L / 64 on: the
+// exponent and the correlation. Level 0 enters when L < 64, and a level without
+// extrema gives ln 0; the figures are then not finite and shown as printed.
+void ShowPowerLaw(const double* counts, std::uint32_t L) {
+    const std::uint32_t i0 = L >> 6;
+    const double n = L - i0;
+    double SX = 0, SY = 0, SXY = 0, SXX = 0, SYY = 0;
+    for (std::uint32_t i = i0; i < L; ++i) {
+        const double X = std::log(static_cast<double>(i));
+        const double Y = std::log(counts[i]);
+        SX += X;
+        SY += Y;
+        SXY += X * Y;
+        SXX += X * X;
+        SYY += Y * Y;
+    }
+    const double deg = (SX * SY - n * SXY) / (SX * SX - n * SXX);
+    const double cov = SXY - SX * SY / n;
+    const double sX = std::sqrt(SXX - SX * SX / n);
+    const double sY = std::sqrt(SYY - SY * SY / n);
+    const double r = cov / (sX * sY);
+    messages().ok(MessageLine("deg=", "%g\n", deg) + MessageLine("korr=", "%g\n", -r));
+}
+
+}  // namespace
+
+void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
+                            bool /*logScale*/, bool showProgress) {
+    pvdData.release();
+    if (!RequireStretch(*this, first, length, interval) || !RequireLevels(*this, levels)) return;
+    const std::uint32_t L = static_cast<std::uint32_t>(levels);
+    std::optional<ProgressBar> bar;
+    if (showProgress) bar.emplace(0, static_cast<int>(L), 1);
+
+    const WaveHeader& source = *HeaderOf(pBuffer.data());
+    const std::uint16_t C = source.channels;
+    const std::uint16_t bits = source.bitsPerSample;
+
+    HeapBlock result = HeapBlock::allocate(kHeaderSize + 8ull * L * C, "Bad pvdData memory Allocation");
+    const std::uint64_t valueBytes = 8ull * C * length;
+    HeapBlock pvd1 = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd1Data memory Allocation");
+    WaveHeader* header = HeaderOf(result.data());
+    std::memcpy(header, pBuffer.data(), kHeaderSize);
+    header->bitsPerSample = 16;
+    header->dataSize = 2 * L * C;
+    header->riffSize = header->dataSize + 36;
+    header->blockAlign = static_cast<std::uint16_t>(2 * C);
+    header->byteRate = header->sampleRate * header->blockAlign;
+
+    const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
+    DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);
+    WaveHeader* work = HeaderOf(pvd1.data());
+    work->dataSize = B;
+    work->riffSize = B + 36;
+    const auto* unsmoothed = reinterpret_cast<const double*>(pvd1.data() + kHeaderSize);
+    auto* counts = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
+
+    const unsigned threads = WorkerThreads();
+    OrderedJobs jobs(L, threads);
+    struct Slot {
+        HeapBlock values;
+        std::uint32_t counts[2] = {0, 0};
+    };
+    std::vector<Slot> slots(jobs.slots());
+    for (Slot& slot : slots) {
+        slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
+        std::memcpy(slot.values.data(), work, kHeaderSize);
+    }
+    // The levels are independent smoothings of copies of the unsmoothed stretch.
+    jobs.start([&](std::size_t level, std::size_t s) {
+        Slot& slot = slots[s];
+        auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
+        std::memcpy(values, unsmoothed, valueBytes);
+        SmoothGauss(values, HeaderOf(slot.values.data()), static_cast<double>(level) / (L + 1.0), length,
+                    &slot.counts[0], &slot.counts[1], nullptr, nullptr, 0, 0, 0);
+    });
+    for (std::uint32_t l = 0; l < L; ++l) {
+        jobs.take(l);
+        if (bar) bar->stepIt();
+        const Slot& slot = slots[l % slots.size()];
+        for (std::uint16_t c = 0; c < C; ++c) counts[std::uint64_t{c} * L + l] = slot.counts[c];
+    }
+
+    for (std::uint16_t c = 0; c < C; ++c) ShowPowerLaw(counts + std::uint64_t{c} * L, L);
+    RemoveMean(counts, header);
+    NormalizeDoubles(counts, header);
+    pvdData = std::move(result);
+}
