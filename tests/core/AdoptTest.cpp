@@ -1,0 +1,251 @@
+// Adopting a result: a double buffer becomes PCM samples, a tree document is copied
+// with its pointers; anything else leaves the record as it was.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/Varnel.h"
+#include "platform/Failure.h"
+#include "platform/HeapBlock.h"
+
+using namespace varnel;
+
+namespace {
+
+WaveHeader PcmHeader(std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize) {
+    WaveHeader h{};
+    SetId(h.riffId, "RIFF");
+    h.riffSize = dataSize + 36;
+    SetId(h.waveId, "WAVE");
+    SetId(h.fmtId, "fmt ");
+    h.fmtSize = 16;
+    h.formatTag = WAVE_FORMAT_PCM;
+    h.channels = channels;
+    h.sampleRate = 8000;
+    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
+    h.byteRate = 8000u * h.blockAlign;
+    h.bitsPerSample = bits;
+    SetId(h.dataId, "data");
+    h.dataSize = dataSize;
+    return h;
+}
+
+// A double buffer: the header, then the given channel-major doubles; `extra` bytes
+// more or fewer than they need.
+HeapBlock DoubleBuffer(const WaveHeader& h, const std::vector<double>& values, long extra = 0) {
+    const std::size_t bytes = kHeaderSize + values.size() * sizeof(double);
+    HeapBlock block = HeapBlock::allocate(static_cast<std::uint64_t>(static_cast<long>(bytes) + extra), "test");
+    std::memcpy(block.data(), &h, kHeaderSize);
+    std::memcpy(block.data() + kHeaderSize, values.data(),
+                std::min(values.size() * sizeof(double), block.size() - kHeaderSize));
+    return block;
+}
+
+// A tree document: header image, head and payload.
+HeapBlock TreeBuffer(std::uint16_t channels, const TreeHead& head, const std::vector<std::uint8_t>& payload) {
+    WaveHeader h = PcmHeader(channels, 16, 0);
+    h.formatTag = WAVE_FORMAT_VARNEL;
+    SetId(h.dataId, "xxxx");
+    HeapBlock block = HeapBlock::allocate(kTreeHeadersSize + payload.size(), "test");
+    std::memcpy(block.data(), &h, kHeaderSize);
+    std::memcpy(block.data() + kHeaderSize, &head, sizeof head);
+    if (!payload.empty()) std::memcpy(block.data() + kTreeHeadersSize, payload.data(), payload.size());
+    return block;
+}
+
+TreeHead Head(std::uint16_t kind, std::uint32_t levels, std::uint32_t count1, std::uint32_t count2,
+              std::uint32_t top1, std::uint32_t top2, std::uint32_t dataSize) {
+    TreeHead head{};
+    SetId(head.treeId, "TREE");
+    head.chunkSize = 28;
+    head.kind = kind;
+    head.extent = 64;
+    head.levels = levels;
+    head.count1 = count1;
+    head.count2 = count2;
+    head.top1 = top1;
+    head.top2 = top2;
+    SetId(head.dataId, "data");
+    head.dataSize = dataSize;
+    return head;
+}
+
+// Maxima tree, mono, 2 levels, 3 records: level table {0, 2}, then the records.
+HeapBlock MaximaTree(std::uint16_t kind) {
+    std::vector<std::uint8_t> payload(2 * 4 + 3 * 16, 0);
+    StoreU32(payload.data(), 1, 2);
+    for (std::uint32_t r = 0; r < 3; ++r) StoreRec(payload.data() + 8, r, TreeRec{r * 10, r * 10 + 5, 1.5 * r});
+    return TreeBuffer(1, Head(kind, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
+}
+
+// Full tree, stereo: channel 1 has N1 = 2 extrema (two leaves), channel 2 has N2 = 4
+// (5 nodes: its node 0 splits into its nodes 2, 3 and 4).
+HeapBlock FullTree() {
+    std::vector<TreeNode> nodes(2 + 5);
+    for (auto& node : nodes) node.child[0] = node.child[1] = node.child[2] = -1;
+    TreeNode& split = nodes[2];  // channel 2's node 0
+    split.child[0] = 2;
+    split.child[1] = 3;
+    split.child[2] = 4;
+    std::vector<std::uint8_t> payload(nodes.size() * sizeof(TreeNode));
+    for (std::size_t i = 0; i < nodes.size(); ++i) StoreNode(payload.data(), i, nodes[i]);
+    return TreeBuffer(2, Head(TREE_FULL, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
+}
+
+std::vector<std::uint8_t> BufferBytes(const CVarnel& record) {
+    return {record.pBuffer.data(), record.pBuffer.data() + record.pBuffer.size()};
+}
+
+// A record holding a small 16-bit signal, to see that refusals leave it alone.
+void LoadSignal(CVarnel& record) {
+    HeapBlock source = DoubleBuffer(PcmHeader(1, 16, 6), {65536.0 * 5, 65536.0 * -7, 65536.0 * 300});
+    ASSERT_TRUE(record.AdoptResult(source));
+}
+
+}  // namespace
+
+TEST(AdoptResult, DoubleBufferBecomesInterleavedPcm) {
+    CVarnel record;
+    // Stereo 16-bit, 3 frames; doubles channel-major.
+    HeapBlock result = DoubleBuffer(PcmHeader(2, 16, 12), {65536.0 * 1, 65536.0 * 2, 65536.0 * 3, 65536.0 * -4,
+                                                           65536.0 * -5, 2147483647.0});
+    ASSERT_TRUE(record.AdoptResult(result));
+    EXPECT_EQ(record.pBuffer.size(), 12u + 44);
+    EXPECT_EQ(std::memcmp(record.pBuffer.data(), result.data(), 44), 0);
+    EXPECT_EQ(std::memcmp(&record.wavHeader, result.data(), 44), 0);
+    std::int16_t samples[6];
+    std::memcpy(samples, record.pBuffer.data() + 44, 12);
+    const std::int16_t expected[6] = {1, -4, 2, -5, 3, 32767};
+    EXPECT_EQ(std::memcmp(samples, expected, sizeof samples), 0);
+    EXPECT_EQ(record.pSamples8, record.pBuffer.data() + 44);
+    EXPECT_EQ(reinterpret_cast<std::uint8_t*>(record.pSamples16), record.pBuffer.data() + 44);
+    EXPECT_EQ(reinterpret_cast<std::uint8_t*>(record.pValues), record.pBuffer.data() + 44);
+
+    // 8-bit: bytes around 128.
+    HeapBlock bytes = DoubleBuffer(PcmHeader(1, 8, 3), {0.0, 16777216.0 * 100, -2147483647.0});
+    ASSERT_TRUE(record.AdoptResult(bytes));
+    ASSERT_EQ(record.pBuffer.size(), 47u);
+    EXPECT_EQ(record.pBuffer.data()[44], 128);
+    EXPECT_EQ(record.pBuffer.data()[45], 228);
+    EXPECT_EQ(record.pBuffer.data()[46], 0);
+}
+
+TEST(AdoptResult, TreeDocumentsKeepTheirBytesAndGetTheirPointers) {
+    for (std::uint16_t kind : {TREE_MAXIMA, TREE_SKELETON}) {
+        CVarnel record;
+        HeapBlock tree = MaximaTree(kind);
+        ASSERT_TRUE(record.AdoptResult(tree));
+        ASSERT_EQ(record.pBuffer.size(), tree.size());
+        EXPECT_EQ(std::memcmp(record.pBuffer.data(), tree.data(), tree.size()), 0);
+        EXPECT_EQ(record.treeHead.kind, kind);
+        std::uint8_t* payload = record.pBuffer.data() + 88;
+        EXPECT_EQ(record.pSamples8, payload);
+        EXPECT_EQ(record.pLevels1, payload);
+        EXPECT_EQ(record.pLevels2, payload + 8);
+        EXPECT_EQ(record.pRecs1, payload + 8);
+        EXPECT_EQ(record.pRecs2, payload + 8 + 3 * 16);
+        EXPECT_EQ(LoadRec(record.pRecs1, 2).mid, 25u);
+    }
+    CVarnel record;
+    HeapBlock tree = FullTree();
+    ASSERT_TRUE(record.AdoptResult(tree));
+    ASSERT_EQ(record.pBuffer.size(), 88u + 7 * 88);
+    EXPECT_EQ(record.pNodes1, record.pBuffer.data() + 88);
+    // (3 x count1 - top1) div 2 = 2 nodes of channel 1 before channel 2's.
+    EXPECT_EQ(record.pNodes2, record.pBuffer.data() + 88 + 2 * 88);
+    EXPECT_EQ(record.pLevels1, nullptr);
+}
+
+TEST(AdoptResult, RefusesWhatItCannotHoldAndLeavesTheRecordAlone) {
+    struct Case {
+        const char* name;
+        HeapBlock result;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"too short for a header", HeapBlock::allocate(20, "test")});
+    {
+        HeapBlock b = DoubleBuffer(PcmHeader(1, 16, 8), {1, 2, 3, 4});
+        HeaderOf(b.data())->formatTag = 3;
+        cases.push_back({"format tag 3", std::move(b)});
+    }
+    cases.push_back({"fewer doubles than the header claims", DoubleBuffer(PcmHeader(1, 16, 8), {1, 2, 3, 4}, -1)});
+    cases.push_back({"24 bits", DoubleBuffer(PcmHeader(1, 24, 6), {1, 2})});
+    {
+        HeapBlock b = MaximaTree(TREE_MAXIMA);
+        std::uint16_t kind = 3;
+        std::memcpy(b.data() + 52, &kind, 2);
+        cases.push_back({"tree kind 3", std::move(b)});
+    }
+    {
+        HeapBlock b = MaximaTree(TREE_MAXIMA);
+        b.resize(b.size() - 1, "test");
+        cases.push_back({"tree payload shorter than its head says", std::move(b)});
+    }
+    cases.push_back({"tree without its head", HeapBlock::allocate(60, "test")});
+    std::memcpy(cases.back().result.data(), MaximaTree(TREE_MAXIMA).data(), 60);
+
+    for (const Case& c : cases) {
+        CVarnel record;
+        LoadSignal(record);
+        const auto before = BufferBytes(record);
+        EXPECT_FALSE(record.AdoptResult(c.result)) << c.name;
+        EXPECT_EQ(BufferBytes(record), before) << c.name;
+        EXPECT_EQ(record.wavHeader.formatTag, WAVE_FORMAT_PCM) << c.name;
+        EXPECT_EQ(record.pSamples8, record.pBuffer.data() + 44) << c.name;
+    }
+}
+
+TEST(AdoptResult, DamagedTreeAndFailedAllocationAreFailuresThatChangeNothing) {
+    CVarnel record;
+    LoadSignal(record);
+    const auto before = BufferBytes(record);
+
+    HeapBlock damaged = MaximaTree(TREE_MAXIMA);
+    StoreU32(damaged.data() + 88, 1, 9);  // level 1 starts beyond the 3 records
+    try {
+        record.AdoptResult(damaged);
+        FAIL() << "a damaged tree must not be adopted";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("Damaged tree document: ", 0), 0u) << failure.what();
+    }
+    EXPECT_EQ(BufferBytes(record), before);
+
+    std::vector<HeapBlock> results;
+    results.push_back(MaximaTree(TREE_MAXIMA));
+    results.push_back(DoubleBuffer(PcmHeader(1, 16, 4), {1e6, 2e6}));
+    for (const HeapBlock& result : results) {
+        HeapBlock::failAfter(0);
+        try {
+            record.AdoptResult(result);
+            FAIL() << "the allocation was made to fail";
+        } catch (const Failure& failure) {
+            EXPECT_STREQ(failure.what(), "Bad Memory Reallocation");
+        }
+        HeapBlock::failAfter(-1);
+        EXPECT_EQ(BufferBytes(record), before);
+        EXPECT_EQ(record.wavHeader.formatTag, WAVE_FORMAT_PCM);
+        EXPECT_EQ(record.pSamples8, record.pBuffer.data() + 44);
+    }
+}
+
+#ifdef __GLIBC__
+// A result nobody adopts is released when the next one replaces it and when its
+// record goes: the heap in use does not grow by a result per run.
+TEST(AdoptResult, UnadoptedResultsAreReleased) {
+    auto inUse = [] {
+        struct mallinfo2 info = mallinfo2();
+        return static_cast<long>(info.uordblks + info.hblkhd);
+    };
+    constexpr std::uint32_t kBytes = 8u << 20;
+    const long start = inUse();
+    {
+        CVarnel record;
+        for (int run = 0; run < 8; ++run) record.pvdData = HeapBlock::allocate(kBytes, "test");
+        EXPECT_LT(inUse() - start, 2L * kBytes);
+    }
+    EXPECT_LT(inUse() - start, long{kBytes} / 2);
+}
+#endif
