@@ -1,6 +1,7 @@
 #include "dsp/GaussConvolution.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "dsp/DoubleArray.h"
@@ -49,12 +50,29 @@ void SmoothBlock(const double* __restrict centre, const double* __restrict g, st
     }
 }
 
+bool AllFinite(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (!std::isfinite(values[i])) return false;
+    return true;
+}
+
+// The terms past the reach, added as the straightforward loop adds them, to an output
+// whose sum is -0: 0 * (a + b) is +0 when a + b is not negative, and -0 + +0 is +0.
+void FinishNegativeZero(double& sum, const double* x, std::size_t i, std::size_t length, const double* g,
+                        std::size_t from, std::size_t size) {
+    for (std::size_t k = from + 1; k <= size; ++k)
+        sum = sum + g[k - 1] * (x[(i + k) % length] + x[(i - k + length) % length]);
+}
+
 }  // namespace
 
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar) {
     const std::size_t length = n;
-    const std::size_t reach = kernel.reach();
+    const std::size_t size = kernel.size();
+    const double* g = kernel.weights();
+    std::size_t reach = kernel.reach();
+    if (reach < size && !AllFinite(values, static_cast<std::size_t>(channels) * length)) reach = size;
     const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
     const std::size_t extended = reach + padded + reach;
     // pdTemp, with room for one extended channel after it.
@@ -74,9 +92,14 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
         }
         double* out = temp + c * length;
         for (std::size_t b = 0; b < length; b += kBlock) {
-            SmoothBlock(copy + reach + b, kernel.weights(), reach, block);
+            SmoothBlock(copy + reach + b, g, reach, block);
             const std::size_t end = std::min(b + kBlock, length);
-            std::copy(block, block + (end - b), out + b);
+            for (std::size_t i = b; i < end; ++i) {
+                double sum = block[i - b];
+                if (sum == 0.0 && std::signbit(sum) && reach < size)
+                    FinishNegativeZero(sum, x, i, length, g, reach, size);
+                out[i] = sum;
+            }
             if (bar) {
                 for (std::size_t i = (b + interval - 1) / interval * interval; i < end; i += interval) bar->stepIt();
             }

@@ -9,7 +9,10 @@
 // come from a copy of the channel extended on both sides instead of a modulo, and
 // blocks of outputs are computed together so that the additions run across outputs in
 // vector registers. Every output still adds the same terms in the same order as the
-// straightforward loop (GaussSmoothReference.h), so the doubles are identical.
+// straightforward loop (GaussSmoothReference.h), so the doubles are identical. The
+// terms left out, 0 * (a + b), could change a sum only where it is -0 (they may turn it
+// into +0) or where a value is not finite (0 * inf is NaN): those outputs, and those
+// channels, get the remaining terms too.
 #include <cstdint>
 
 #include "dsp/GaussKernel.h"

@@ -27,6 +27,7 @@ TEST(GaussKernel, WideAtHalfLevel) {
     EXPECT_EQ(kernel.size(), 512u);
     EXPECT_EQ(kernel.reach(), 182u);
     EXPECT_LT(kernel.weights()[181], 1e-256);
+    EXPECT_GT(kernel.weights()[181], 0.0);
     EXPECT_GE(kernel.weights()[180], 1e-256);
     for (std::uint32_t k = 182; k < 512; ++k) ASSERT_EQ(kernel.weights()[k], 0.0) << k + 1;
     const double d = std::sqrt(512.0);
@@ -40,7 +41,7 @@ TEST(GaussKernel, WideAtTheEndsOfTheLevelRange) {
     const GaussKernel zero = GaussKernel::Wide(0.0, 1024);
     EXPECT_NEAR(zero.weights()[0], 1e-4, 1e-17);
     EXPECT_LE(zero.reach(), 9u);
-    EXPECT_EQ(zero.weights()[9], 0.0);
+    EXPECT_EQ(zero.weights()[zero.reach()], 0.0);
 
     // Level 1: no weight is 0, the last is still about 1e-4.
     const GaussKernel one = GaussKernel::Wide(1.0, 1024);

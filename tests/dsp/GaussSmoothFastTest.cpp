@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -62,6 +63,30 @@ TEST(GaussSmoothFast, BitIdenticalToTheStraightforwardLoop) {
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST(GaussSmoothFast, SignedZerosAndNonFiniteValuesComeOutAlike) {
+    // Where the wide kernel ends in weights that are exactly 0, the full sum still adds
+    // 0 * (a + b): that turns a sum of -0 into +0 when a + b >= 0, and anything into NaN
+    // when a + b is infinite.
+    std::vector<double> zeros(300, -0.0);
+    for (std::size_t i = 0; i < zeros.size(); i += 37) zeros[i] = 1.0;
+    for (std::size_t i = 20; i < zeros.size(); i += 41) zeros[i] = -2.0;
+    std::vector<double> infinite = Signal(300, 4);
+    infinite[100] = std::numeric_limits<double>::infinity();
+    for (const std::vector<double>& input : {zeros, infinite}) {
+        for (double level : {0.0, 0.01, 0.2}) {
+            const GaussKernel g = GaussKernel::Wide(level, 300);
+            ASSERT_LT(g.reach(), g.size());
+            for (bool derivative : {false, true}) {
+                std::vector<double> fast = input, reference = input;
+                varnel::SmoothChannels(fast.data(), 1, 300, g, derivative, nullptr);
+                varnel::SmoothChannelsReference(reference.data(), 1, 300, g, derivative, nullptr);
+                EXPECT_EQ(std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(double)), 0)
+                    << "level " << level << " derivative " << derivative;
             }
         }
     }

@@ -137,7 +137,9 @@ TEST(SmoothGauss, SilenceConstantsAndImpulses) {
 
 class RecordingProgress final : public varnel::Progress {
 public:
-    void begin(int low, int high, int step) override { calls.push_back("begin " + std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(step)); }
+    void begin(int low, int high, int step) override {
+        calls.push_back("begin " + std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(step));
+    }
     void stepIt() override { ++steps; }
     void end() override { calls.push_back("end"); }
     std::vector<std::string> calls;
