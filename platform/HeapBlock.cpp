@@ -7,6 +7,15 @@
 
 #include "platform/Failure.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VARNEL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define VARNEL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define VARNEL_POISON(address, size) ((void)(address), (void)(size))
+#define VARNEL_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace varnel {
 
 namespace {
@@ -61,8 +70,12 @@ void HeapBlock::resize(std::uint64_t n, const char* failText) {
 bool HeapBlock::reserve(std::uint64_t n) {
     if (n > 0xFFFFFFFFull || injectedFailure()) return false;
     std::size_t oldShift = raw_ ? static_cast<std::size_t>(data_ - raw_) : 0;
+    if (raw_) VARNEL_UNPOISON(raw_, size_ + kAlign);
     auto* raw = static_cast<std::uint8_t*>(std::realloc(raw_, static_cast<std::size_t>(n) + kAlign));
-    if (!raw) return false;
+    if (!raw) {
+        if (raw_) poisonSlack();
+        return false;
+    }
     std::size_t shift = shiftFor(raw);
     std::size_t keep = size_ < n ? size_ : static_cast<std::size_t>(n);
     // realloc keeps the bytes at the old shift; move them when the new address needs
@@ -71,10 +84,19 @@ bool HeapBlock::reserve(std::uint64_t n) {
     raw_ = raw;
     data_ = raw + shift;
     size_ = static_cast<std::size_t>(n);
+    poisonSlack();
     return true;
 }
 
+// Under AddressSanitizer the alignment slack before and after the block is poisoned,
+// so that even a small overrun past either end is reported.
+void HeapBlock::poisonSlack() {
+    VARNEL_POISON(raw_, static_cast<std::size_t>(data_ - raw_));
+    VARNEL_POISON(data_ + size_, kAlign - static_cast<std::size_t>(data_ - raw_));
+}
+
 void HeapBlock::release() {
+    if (raw_) VARNEL_UNPOISON(raw_, size_ + kAlign);
     std::free(raw_);
     raw_ = nullptr;
     data_ = nullptr;

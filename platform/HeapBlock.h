@@ -41,6 +41,7 @@ public:
 
 private:
     bool reserve(std::uint64_t n);
+    void poisonSlack();
 
     std::uint8_t* raw_ = nullptr;   // what malloc returned
     std::uint8_t* data_ = nullptr;  // raw_ shifted so that data_ + 44 is 16-aligned
