@@ -20,7 +20,9 @@
 #include "app/ShowFailure.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
+#include "platform/qt/QtCapture.h"
 #include "platform/qt/QtMessages.h"
+#include "platform/qt/QtPlayer.h"
 #include "platform/qt/QtProgress.h"
 #include "ui/CVarnelView.h"
 
@@ -93,6 +95,10 @@ bool CVarnelApp::InitInstance(const QStringList& arguments) {
     varnel::Services services = varnel::services();
     services.messages = messages_.get();
     services.progress = progress_.get();
+    capture_ = std::make_unique<varnel::QtCapture>();
+    player_ = std::make_unique<varnel::QtPlayer>();
+    services.capture = capture_.get();
+    services.player = player_.get();
     varnel::installServices(services);
 
     loadRecentFiles();

@@ -14,7 +14,9 @@ class CVarnelDoc;
 class QPrinter;
 
 namespace varnel {
+class QtCapture;
 class QtMessages;
+class QtPlayer;
 class QtProgress;
 }
 
@@ -89,6 +91,8 @@ private:
 
     std::unique_ptr<varnel::QtMessages> messages_;
     std::unique_ptr<varnel::QtProgress> progress_;
+    std::unique_ptr<varnel::QtCapture> capture_;
+    std::unique_ptr<varnel::QtPlayer> player_;
     std::unique_ptr<CMainFrame> mainFrame_;
     std::vector<std::unique_ptr<CVarnelDoc>> documents_;
     std::unique_ptr<QPrinter> printer_;
