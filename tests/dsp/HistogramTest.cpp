@@ -65,8 +65,8 @@ TEST(Histogram, ClassesOfSixteenBitSamplesAndOfDifferences) {
     record.Histogram(0, 0);
     counts = Counts(record, 99);
     for (std::size_t b = 0; b < 2048; ++b) {
-        const double expected = (b >= 1024 && b < 1032) ? 99 : (b >= 1024 - 8 * 49 && b < 1032 - 8 * 49) ? 1 : 0;
-        ASSERT_NEAR(counts[b], expected, 1e-9) << b;
+        const double count = (b >= 1024 && b < 1032) ? 99 : (b >= 1024 - 8 * 49 && b < 1032 - 8 * 49) ? 1 : 0;
+        ASSERT_NEAR(counts[b], count, 1e-9) << b;
     }
 
     // 16-bit differences are divided by 512: 1000 - 0 is class 1, 0 - 1000 class -1.
