@@ -18,6 +18,7 @@
 // at the middle of the whole run, (e - ((m - 1) >> 1) + n) mod n.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace varnel {
 
@@ -33,8 +34,20 @@ struct NoListing {
     void operator()(std::uint32_t, T) const {}
 };
 
+// The step from one sample to the next: +1 rising, -1 falling, 0 equal. Unordered
+// values (NaN) count as equal.
+template <class T>
+inline int Step(T from, T to) {
+    return static_cast<int>(to > from) - static_cast<int>(to < from);
+}
+
 // Scans x[0], x[stride], ..., x[(n - 1) * stride] as one cyclic channel. `list(pos,
 // value)` is called for every extremum in listing order.
+//
+// Each sample's case follows from the step into it (before) and the step out of it
+// (after): both non-zero and different, a strict extremum; before non-zero and after
+// zero, a run start; both zero, inside a run; before zero and after non-zero, a run
+// end; equal and non-zero, a monotone step.
 template <class T, class List>
 ScanTally ScanCyclic(const T* x, std::size_t stride, std::uint32_t n, List&& list) {
     ScanTally tally;
@@ -42,96 +55,80 @@ ScanTally ScanCyclic(const T* x, std::size_t stride, std::uint32_t n, List&& lis
     const auto at = [x, stride](std::uint32_t i) { return x[std::size_t{i} * stride]; };
     const auto next = [n](std::uint32_t i) { return i + 1 < n ? i + 1 : 0u; };
 
-    bool up = false, down = false;
-    std::uint32_t inner = 0;  // inner samples of the current run
+    bool up = false, down = false;  // the current run was entered rising / falling
+    std::uint32_t inner = 0;        // inner samples of the current run
 
-    // One sample's case. Comparisons that fail for unordered values (NaN) fall
-    // through to "nothing", like a monotone step.
-    const auto handle = [&](std::uint32_t i, T a, T b, T c) {
-        if (a < b) {
-            if (c < b) {
-                ++tally.extrema;
-                list(i, b);
-                up = down = false;
-            } else if (b == c) {
-                up = true;
-                down = false;
-                inner = 0;
-            }
-        } else if (a > b) {
-            if (c > b) {
-                ++tally.extrema;
-                list(i, b);
-                up = down = false;
-            } else if (b == c) {
-                down = true;
-                up = false;
-                inner = 0;
-            }
-        } else if (a == b) {
-            if (b == c) {
-                ++inner;
-            } else if (b < c) {
-                if (down) {
+    constexpr bool listing = !std::is_same_v<std::decay_t<List>, NoListing>;
+    const auto handle = [&](std::uint32_t i, int before, int after, T b) {
+        if (before != 0 && after != 0) {
+            // A strict extremum or a monotone step. Outside a run both flags are
+            // already clear, so neither needs to touch them.
+            if constexpr (listing) {
+                if (before != after) {
                     ++tally.extrema;
-                    ++tally.flat;
-                    list(i - ((inner + 1) >> 1), b);
-                } else if (up) {
-                    ++tally.inflection;
+                    list(i, b);
                 }
-                up = down = false;
-            } else if (b > c) {
-                if (up) {
-                    ++tally.extrema;
-                    ++tally.flat;
-                    list(i - ((inner + 1) >> 1), b);
-                } else if (down) {
-                    ++tally.inflection;
-                }
-                up = down = false;
+            } else {
+                tally.extrema += static_cast<std::uint32_t>(before != after);
             }
+        } else if (before == after) {
+            ++inner;  // inside a run
+        } else if (after == 0) {
+            up = before > 0;
+            down = before < 0;
+            inner = 0;
+        } else {
+            // A run ends: entered falling and left rising is a flat minimum, entered
+            // rising and left falling a flat maximum, otherwise an inflection run.
+            if (after > 0 ? down : up) {
+                ++tally.extrema;
+                ++tally.flat;
+                list(i - ((inner + 1) >> 1), b);
+            } else if (up || down) {
+                ++tally.inflection;
+            }
+            up = down = false;
         }
     };
 
     // The leading part: inner samples of a run that may have begun before index 0.
     std::uint32_t i = 0;
-    T a = at(n - 1), b = at(0), c = at(next(0));
+    T b = at(0);
+    T c = at(next(0));
+    int before = Step(at(n - 1), b);
+    int after = Step(b, c);
     std::uint32_t leading = 0;
-    while (a == b && b == c) {
+    while (before == 0 && after == 0) {
         ++leading;
         if (++i == n) return tally;  // a constant channel has no extremum
-        a = b;
         b = c;
+        before = after;
         c = at(next(i));
+        after = Step(b, c);
     }
 
-    enum class End { None, RisingOn, FallingOn };
-    End remembered = End::None;
+    // A run end met first belongs to a run that began before index 0: it is completed
+    // after the last sample.
+    const int remembered = before == 0 ? after : 0;
     const std::uint32_t endIndex = i;
-    if (a == b && b < c)
-        remembered = End::RisingOn;
-    else if (a == b && b > c)
-        remembered = End::FallingOn;
-    else
-        handle(i, a, b, c);
+    if (remembered == 0) handle(i, before, after, b);
 
     for (++i; i < n; ++i) {
-        a = b;
         b = c;
+        before = after;
         c = at(next(i));
-        handle(i, a, b, c);
+        after = Step(b, c);
+        handle(i, before, after, b);
     }
 
-    if (remembered != End::None) {
-        const bool extremum = remembered == End::RisingOn ? down : up;
-        const bool inflection = remembered == End::RisingOn ? up : down;
-        if (extremum) {
+    if (remembered != 0) {
+        if (remembered > 0 ? down : up) {
             const std::uint64_t m = std::uint64_t{inner} + leading + 2;
             const auto pos = static_cast<std::uint32_t>((endIndex + std::uint64_t{n} - ((m - 1) >> 1)) % n);
             ++tally.extrema;
             ++tally.flat;
             list(pos, at(endIndex));
-        } else if (inflection) {
+        } else if (up || down) {
             ++tally.inflection;
         }
     }

@@ -53,7 +53,7 @@ Counted Count(const std::vector<double>& values, std::uint16_t channels = 1, boo
     for (std::uint32_t i = 0; i < (lists ? out.count2 : 0); ++i) out.list2.push_back({r2[i].pos, r2[i].ampl});
     for (const auto& r : r1) EXPECT_EQ(r.mid, kUntouched);
     for (const auto& r : r2) EXPECT_EQ(r.mid, kUntouched);
-    EXPECT_EQ(r1[out.count1 < r1.size() ? out.count1 : 0].pos, lists ? kUntouched : kUntouched) << "no extra record";
+    EXPECT_EQ(r1[out.count1].pos, kUntouched) << "nothing written beyond the list";
     out.boxes = sink.shown();
     return out;
 }
@@ -140,22 +140,36 @@ TEST(CountMax, HeaderWithoutChannelsOrBitsCountsNothing) {
 }
 
 TEST(CountMax, UnorderedValuesReachTheAlternationCheck) {
-    // A NaN hides the minimum between the maxima 2 and 1: the list 2, 1, 0 falls
-    // three times in a row around the cycle.
-    const std::vector<double> x = {0, 2, NAN, 1, 0.5};
-    const WaveHeader h = pcmfx::Header(1, 16, 10);
-    std::vector<ExtremumRec> r(6);
-    std::uint32_t c1 = 0, c2 = 0;
-    ConsoleMessages sink(nullptr);
-    ScopedMessageSink scope(&sink);
-    CVarnel record;
-    record.CountMax(x.data(), &h, &c1, &c2, nullptr, nullptr, 0);  // counting alone checks nothing
-    try {
-        record.CountMax(x.data(), &h, &c1, &c2, r.data(), r.data(), 0);
-        FAIL() << "no failure; count " << c1;
-    } catch (const Failure& f) {
-        EXPECT_EQ(std::string(f.what()).rfind("Error counting in CountMax function(", 0), 0u) << f.what();
-        EXPECT_EQ(sink.shown().size(), 2u);
+    // A NaN compares as equal to its neighbours, so it can join two different values
+    // into one "run": the lists then fail to alternate, and listing runs the check.
+    struct Case {
+        std::vector<double> x;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {{2, 1, 2, NAN, 1, 0}, "Error counting in CountMax function(decrease)"},
+        {{1, 0, NAN, 1, 2, 0}, "Error counting in CountMax function(increase)"},
+    };
+    for (const Case& c : cases) {
+        const WaveHeader h = pcmfx::Header(1, 16, static_cast<std::uint32_t>(c.x.size() * 2));
+        std::vector<ExtremumRec> r(c.x.size());
+        std::uint32_t c1 = 0, c2 = 0;
+        ConsoleMessages sink(nullptr);
+        ScopedMessageSink scope(&sink);
+        CVarnel record;
+        record.CountMax(c.x.data(), &h, &c1, &c2, nullptr, nullptr, 0);  // counting alone checks nothing
+        EXPECT_TRUE(sink.shown().empty());
+        std::string failure;
+        try {
+            record.CountMax(c.x.data(), &h, &c1, &c2, r.data(), r.data(), 0);
+        } catch (const Failure& f) {
+            failure = f.what();
+        }
+        EXPECT_EQ(failure, c.failure);
+        ASSERT_EQ(sink.shown().size(), 2u);
+        EXPECT_EQ(sink.shown()[0].rfind("i= ", 0), 0u) << sink.shown()[0];
+        EXPECT_NE(sink.shown()[0].find("\nmax1= " + std::to_string(c1) + "\n"), std::string::npos);
+        EXPECT_EQ(sink.shown()[1].rfind("maxrec1[i].ampl= ", 0), 0u) << sink.shown()[1];
     }
 }
 
