@@ -9,6 +9,7 @@
 #include "app/CVarnelApp.h"
 #include "app/HandOff.h"
 #include "app/ShowFailure.h"
+#include "core/ChannelMerge.h"
 #include "core/DocumentFile.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
@@ -26,10 +27,12 @@ void CVarnelDoc::SetTitle(const QString& title) {
 void CVarnelDoc::SetModifiedFlag(bool modified) { modified_ = modified; }
 
 void CVarnelDoc::OnOpenDocument(const QString& path) {
+    const std::uint32_t merges = varnel::CompletedChannelMerges();
     varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
-    modified_ = false;
+    // A file read into a merge with the active signal no longer equals the document.
+    modified_ = varnel::CompletedChannelMerges() != merges;
 }
 
 void CVarnelDoc::OnSaveDocument(const QString& path) {

@@ -4,8 +4,6 @@
 
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
-#include "app/CVarnelDoc.h"
-#include "core/ChannelMerge.h"
 #include "core/Globals.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
@@ -31,11 +29,7 @@ void CVarnelApp::onAddChannel() {
     // The answer is not examined: after Cancel the first button counts.
     dialog.Run();
     g_addChannelMode = dialog.selection == 1 ? 2 : 1;
-
-    const QString path = PromptOpenFileName();
-    if (path.isEmpty()) return;  // the merge stays armed for the next file read
-    const std::uint32_t merges = varnel::CompletedChannelMerges();
-    CVarnelDoc* document = OpenDocumentFile(path);
-    // The merged document no longer equals the file it was read from.
-    if (document && varnel::CompletedChannelMerges() != merges) document->SetModifiedFlag(true);
+    // The new document reads the file and merges; it opens marked modified. After
+    // Cancel in the file dialog the merge stays armed for the next file read.
+    OnFileOpen();
 }
