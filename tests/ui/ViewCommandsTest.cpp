@@ -104,8 +104,11 @@ TEST_F(ViewCommands, SmoothingDialogStartsFromItsDefaultsEveryTime) {
     });
     EXPECT_TRUE(document->record.pvdData.empty());
 
-    ViewOf(document)->onSmoothFft();  // cancelled: no window, nothing changes
+    ViewOf(document)->onSmoothLevel();  // cancelled: no window, nothing changes
     EXPECT_EQ(runs, 2);
+    EXPECT_EQ(DocumentCount(), documents + 1);
+    ViewOf(document)->onSmoothFft();
+    EXPECT_EQ(runs, 3);
     EXPECT_EQ(DocumentCount(), documents + 1);
     EXPECT_FALSE(document->IsModified());
 }
