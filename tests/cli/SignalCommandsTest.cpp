@@ -40,8 +40,9 @@ std::vector<std::int16_t> Samples16(const std::vector<std::uint8_t>& file) {
     return s;
 }
 
-// 1000 stereo frames: the right channel is the left one delayed by 25 frames.
-std::string StereoInput() {
+// 1000 stereo frames: the right channel is the left one delayed by 25 frames. Each
+// test writes its own file, since ctest runs the tests side by side.
+std::string StereoInput(const std::string& name) {
     std::vector<std::int16_t> left(1000), frames;
     for (std::size_t j = 0; j < 1000; ++j)
         left[j] = static_cast<std::int16_t>(8000 * std::sin(0.21 * double(j)) + 5000 * std::sin(0.013 * double(j * j)));
@@ -49,7 +50,7 @@ std::string StereoInput() {
         frames.push_back(left[j]);
         frames.push_back(left[(j + 1000 - 25) % 1000]);
     }
-    const std::string path = importfx::ScratchPath("signal-stereo.wav");
+    const std::string path = importfx::ScratchPath(name);
     importfx::WriteBytes(path, importfx::WavBytes(2, 16, 11025, importfx::Words(frames)));
     return path;
 }
@@ -57,7 +58,7 @@ std::string StereoInput() {
 }  // namespace
 
 TEST(SignalCommands, EachCommandWritesItsAdoptedResult) {
-    const std::string input = StereoInput();
+    const std::string input = StereoInput("signal-stereo-each.wav");
     struct Case {
         std::vector<std::string> command;
         std::uint16_t channels;
@@ -101,7 +102,7 @@ TEST(SignalCommands, EachCommandWritesItsAdoptedResult) {
 }
 
 TEST(SignalCommands, CorrelationFindsTheDelayAndRefusesMono) {
-    const std::string input = StereoInput();
+    const std::string input = StereoInput("signal-stereo-correlation.wav");
     const std::string output = importfx::ScratchPath("signal-correlation.wav");
     ASSERT_EQ(RunCli({"correlation", input, "-o", output}).status, 0);
     const auto r = Samples16(importfx::ReadBytes(output));
@@ -144,7 +145,7 @@ TEST(SignalCommands, HistogramAsksItsQuestion) {
 }
 
 TEST(SignalCommands, UsageAndRefusals) {
-    const std::string input = StereoInput();
+    const std::string input = StereoInput("signal-stereo-usage.wav");
     const std::string output = importfx::ScratchPath("signal-usage.wav");
     for (const char* level : {"1.5", "-0.1", "x"})
         EXPECT_EQ(RunCli({"smooth-level", "--level", level, input, "-o", output}).status, 2) << level;
