@@ -43,7 +43,7 @@ TEST(EditCommands, EditTheSamplesAndKeepTheHeader) {
         std::vector<std::uint8_t> payload;
         if (c.bits == 8)
             payload.assign(c.in.begin(), c.in.end());
-        else
+        else if (!c.in.empty())
             payload = importfx::Words(c.in);
         const std::vector<std::uint8_t> file = importfx::WavBytes(c.channels, c.bits, 8000, payload);
         const std::string input = importfx::ScratchPath("edit-in.wav");
@@ -61,7 +61,7 @@ TEST(EditCommands, EditTheSamplesAndKeepTheHeader) {
             samples.assign(written.begin() + kHeaderSize, written.end());
         } else {
             samples.resize((written.size() - kHeaderSize) / 2);
-            std::memcpy(samples.data(), written.data() + kHeaderSize, samples.size() * 2);
+            if (!samples.empty()) std::memcpy(samples.data(), written.data() + kHeaderSize, samples.size() * 2);
         }
         EXPECT_EQ(samples, c.out);
         EXPECT_EQ(importfx::ReadBytes(input), file) << "the input file is untouched";

@@ -54,7 +54,7 @@ inline std::vector<std::uint8_t> Bytes(const CVarnel& record) {
 }
 inline std::vector<std::int16_t> Words(const CVarnel& record) {
     std::vector<std::int16_t> w((record.pBuffer.size() - varnel::kHeaderSize) / 2);
-    std::memcpy(w.data(), record.pBuffer.data() + varnel::kHeaderSize, w.size() * 2);
+    if (!w.empty()) std::memcpy(w.data(), record.pBuffer.data() + varnel::kHeaderSize, w.size() * 2);
     return w;
 }
 
