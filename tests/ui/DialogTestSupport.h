@@ -16,13 +16,15 @@
 
 namespace uitest {
 
+// The application lives until the process ends and is never destroyed: destroying it
+// among the other static objects at exit crashes inside Qt.
 inline QApplication& App() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     static int argc = 1;
-    static char name[] = "test_ui";
+    static char name[] = "varnel-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Collects every message box of a test; questions are answered from a script.
