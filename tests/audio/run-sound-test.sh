@@ -45,7 +45,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 # As root, --system=false (a per-user server) is what we want; the server then only
 # warns that it is not meant to run as root. Its log goes to a file, shown on failure.
 pulseaudio --system=false --daemonize=no --exit-idle-time=-1 -n -F "$tmp/server.pa" \
-  --use-pid-file=false --realtime=false --high-priority=false \
+  --use-pid-file=false --realtime=false --high-priority=false --disable-shm=true \
   --log-target="file:$tmp/pulse.log" &
 pa_pid=$!
 

@@ -1,24 +1,23 @@
-// Plays a 440 Hz tone from one record and records it with another, through the Qt
-// capture and player on a private PulseAudio server (run-sound-test.sh starts it).
+// Plays a 440 Hz tone from one document and records it with another's Record, through
+// the workbench's Qt capture and player on a private PulseAudio server
+// (run-sound-test.sh starts it around this program).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
+#include <algorithm>
 #include <thread>
 #include <vector>
 
-#include "core/Varnel.h"
-#include "platform/FileArchive.h"
-#include "platform/Services.h"
-#include "platform/headless/ConsoleMessages.h"
-#include "platform/qt/QtCapture.h"
-#include "platform/qt/QtPlayer.h"
+#include "../AudioTestSupport.h"
 
 using namespace varnel;
 
@@ -81,84 +80,81 @@ double PeakHz(const std::int16_t* samples, std::size_t n) {
     return static_cast<double>(best) * kRate / static_cast<double>(n);
 }
 
-class SoundEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Services s;
-        s.messages = &messages;
-        s.capture = &capture;
-        s.player = &player;
-        previous = installServices(s);
-    }
-    void TearDown() override { installServices(previous); }
-
-    ConsoleMessages messages{nullptr};
-    QtCapture capture;
-    QtPlayer player;
-    Services previous;
-};
-
 }  // namespace
 
-TEST_F(SoundEndToEnd, AToneThatOneRecordPlaysIsRecordedByAnother) {
-    ASSERT_GT(capture.deviceCount(), 0u) << "the private server offers no source";
-    CVarnel tone, recorder;
-    LoadTone(tone, 440.0, 5.0);
+TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
+    audiotest::Workbench bench(false);  // the workbench's own Qt capture and player
+    ASSERT_GT(varnel::services().capture->deviceCount(), 0u) << "the private server offers no source";
+    CVarnelDoc* tone = bench.app().OpenDocumentFile();
+    LoadTone(tone->record, 440.0, 5.0);
+    CVarnelDoc* recorder = bench.app().OpenDocumentFile();  // the active document
 
-    tone.TogglePlay();
-    ASSERT_EQ(tone.playing, 1);
+    tone->onPlay();
+    ASSERT_EQ(tone->record.playing, 1);
     Wait(300);
-    recorder.RecordSignal(0);
-    EXPECT_TRUE(recorder.soundIn.WorkerRunning());
+    bench.trigger(cmd::Record);
+    EXPECT_TRUE(recorder->record.soundIn.WorkerRunning());
+    bench.app().OnIdle();
+    EXPECT_TRUE(bench.action(cmd::Record)->isChecked());
     Wait(2000);
-    recorder.RecordSignal(1);
-    tone.TogglePlay();
-    EXPECT_TRUE(messages.shown().empty()) << messages.shown().front();
+    bench.trigger(cmd::Record);
+    bench.app().OnIdle();
+    EXPECT_FALSE(bench.action(cmd::Record)->isChecked());
+    EXPECT_TRUE(recorder->IsModified());
+    tone->onPlay();
+    EXPECT_TRUE(bench.messages.shown().empty()) << bench.messages.shown().front();
 
-    const WaveHeader& h = recorder.wavHeader;
+    const CVarnel& r = recorder->record;
+    const WaveHeader& h = r.wavHeader;
     EXPECT_EQ(h.formatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(h.channels, 1);
     EXPECT_EQ(h.sampleRate, kRate);
     EXPECT_EQ(h.bitsPerSample, 16);
-    EXPECT_EQ(h.dataSize, recorder.soundIn.BytesRecorded());
+    EXPECT_EQ(h.dataSize, r.soundIn.BytesRecorded());
     // About two seconds: more than one, less than three.
     EXPECT_GT(h.dataSize, 22050u);
     EXPECT_LT(h.dataSize, 66150u);
-    EXPECT_EQ(recorder.pBuffer.size(), 4194348u);
+    EXPECT_EQ(r.pBuffer.size(), 4194348u);
 
     const std::size_t n = h.dataSize / 2;
     int peak = 0;
-    for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(int{recorder.pSamples16[i]}));
+    for (std::size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(int{r.pSamples16[i]}));
     EXPECT_GE(peak, 16384) << "a normalised recording reaches at least half of full scale";
     EXPECT_LE(peak, 32767);
-    EXPECT_NEAR(PeakHz(recorder.pSamples16, std::min<std::size_t>(n, 11025)), 440.0, 2.0);
+    EXPECT_NEAR(PeakHz(r.pSamples16, std::min<std::size_t>(n, 11025)), 440.0, 2.0);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "varnel-sound-test.wav").string();
-    {
-        FileArchive ar(path, FileArchive::Mode::Store);
-        recorder.Serialize(ar);
-        ar.close();
-    }
-    EXPECT_EQ(std::filesystem::file_size(path), std::uintmax_t{h.dataSize} + 44);
-    std::filesystem::remove(path);
+    const QString path = QDir::temp().filePath(QStringLiteral("varnel-sound-test.wav"));
+    recorder->OnSaveDocument(path);
+    EXPECT_EQ(QFileInfo(path).size(), qint64{h.dataSize} + 44);
+    QFile::remove(path);
 }
 
-TEST_F(SoundEndToEnd, PlayAgainWhileTheSoundRunsStopsItAndAnEmptyRecordPlaysSilence) {
-    CVarnel tone, empty;
-    LoadTone(tone, 440.0, 3.0);
-    tone.TogglePlay();
+TEST(SoundEndToEnd, PlayAgainWhileTheSoundRunsStopsItAndAnEmptyDocumentPlaysSilence) {
+    audiotest::Workbench bench(false);
+    CVarnelDoc* tone = bench.app().OpenDocumentFile();
+    LoadTone(tone->record, 440.0, 3.0);
+    bench.trigger(cmd::Play);
+    EXPECT_EQ(tone->record.playing, 1);
     Wait(200);
-    tone.TogglePlay();
-    EXPECT_EQ(tone.playing, 0);
-    // The record may change its buffer at once: the player has its own copy.
-    tone.pBuffer.resize(44, "Bad Memory Reallocation");
-    empty.TogglePlay();
-    EXPECT_EQ(empty.playing, 1);
-    empty.TogglePlay();
-    EXPECT_TRUE(messages.shown().empty());
+    bench.trigger(cmd::Play);
+    EXPECT_EQ(tone->record.playing, 0);
+    // The record may change its buffer at once: the player plays its own copy.
+    bench.trigger(cmd::Play);
+    tone->record.pBuffer.resize(44, "Bad Memory Reallocation");
+    tone->record.SetViews();
+    Wait(100);
+    bench.trigger(cmd::Play);
+
+    CVarnelDoc* empty = bench.app().OpenDocumentFile();
+    bench.trigger(cmd::Play);
+    EXPECT_EQ(empty->record.playing, 1);
+    bench.trigger(cmd::Play);
+    EXPECT_TRUE(bench.messages.shown().empty());
 }
 
 int main(int argc, char** argv) {
+    // The application outlives every test and goes before the program's statics.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
