@@ -26,9 +26,9 @@ std::uint32_t SamplesPerChannel(std::uint32_t dataSize, std::uint16_t bits, std:
     return perFrame ? static_cast<std::uint32_t>(dataSize * 8u) / perFrame : 0;
 }
 
-// Truncates toward zero and clamps to [low, high]; a NaN becomes 0.
-long Saturate(double v, double low, double high) {
-    if (!(v == v)) return 0;
+// Truncates toward zero and clamps to [low, high]; a NaN becomes `zero`, the zero line.
+long Saturate(double v, double low, double high, long zero) {
+    if (!(v == v)) return zero;
     v = std::trunc(v);
     if (v < low) v = low;
     if (v > high) v = high;
@@ -85,10 +85,10 @@ void CVarnel::PcmFromDouble(const std::uint8_t* source, std::uint8_t* dest, std:
         std::uint64_t index = std::uint64_t{start} * channels + c;
         if (bits == 8) {
             for (std::uint32_t k = 0; k < n; ++k, index += channels)
-                payload[index] = static_cast<std::uint8_t>(Saturate(block[k] * kFrom8 + 128.0, 0.0, 255.0));
+                payload[index] = static_cast<std::uint8_t>(Saturate(block[k] * kFrom8 + 128.0, 0.0, 255.0, 128));
         } else {
             for (std::uint32_t k = 0; k < n; ++k, index += channels) {
-                const auto s = static_cast<std::int16_t>(Saturate(block[k] * kFrom16, -32768.0, 32767.0));
+                const auto s = static_cast<std::int16_t>(Saturate(block[k] * kFrom16, -32768.0, 32767.0, 0));
                 std::memcpy(payload + index * 2, &s, sizeof s);
             }
         }

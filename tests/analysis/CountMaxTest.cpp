@@ -127,6 +127,19 @@ TEST(CountMax, FurtherChannelsGoToTheSecondList) {
     EXPECT_EQ(got.boxes.size(), 3u);
 }
 
+TEST(CountMax, StereoWithoutASecondListListsChannelOneOnly) {
+    const std::vector<double> both = {0, 1, 0, -1, /**/ 0, 2, 0, -2};
+    const WaveHeader h = pcmfx::Header(2, 16, 16);
+    std::vector<ExtremumRec> r1(5, ExtremumRec{kUntouched, kUntouched, -1.0});
+    std::uint32_t c1 = 0, c2 = 0;
+    CVarnel record;
+    record.CountMax(both.data(), &h, &c1, &c2, r1.data(), nullptr, 0);
+    EXPECT_EQ(c1, 2u);
+    EXPECT_EQ(c2, 2u);
+    EXPECT_EQ(r1[1].pos, 3u);
+    EXPECT_EQ(r1[2].pos, kUntouched) << "channel 2 is counted, not listed";
+}
+
 TEST(CountMax, HeaderWithoutChannelsOrBitsCountsNothing) {
     const std::vector<double> x = {0, 1, 0, -1};
     for (const auto& [channels, bits] : {std::pair<std::uint16_t, std::uint16_t>{0, 16}, {1, 0}}) {

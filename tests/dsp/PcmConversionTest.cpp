@@ -2,6 +2,7 @@
 // interleaving on the way back and saturation beyond full scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -123,6 +124,7 @@ TEST_F(Conversion, PcmFromDoubleTruncatesAndSaturates) {
         {-2147483648.0, -32768, 0},   {3.0e9, 32767, 255},        {-3.0e9, -32768, 0},
         {1.0e300, 32767, 255},        {-1.0e300, -32768, 0},      {65535.9, 0, 128},
         {-65535.9, 0, 127},           {-65536.0, -1, 127},        {16777216.0 * 5.5, 1408, 133},
+        {NAN, 0, 128},
     };
     for (const Case& c : cases) {
         pcmfx::DoubleBuffer src(pcmfx::Header(1, 16, 2), 1, c.value);
