@@ -19,8 +19,7 @@ void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* coun
     if (!RequireSamples(*this)) return;
     const std::uint32_t n = SamplesPerChannel(wavHeader);
     const std::uint64_t channels = wavHeader.channels;
-    HeapBlock result =
-        HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
+    HeapBlock result = HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
     DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
                   wavHeader.channels, 0);
 
@@ -56,8 +55,13 @@ void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, s
     if (count > N - 1) count = N - 1;
     const double step = GaussRadius(1e-10) / d;
     {
-        DoubleArray kernel(N, "Bad pdGauss memory Allocation");
-        std::fill(kernel.data(), kernel.data() + N, 0.0);
+        // The kernel is allocated for its weights, then enlarged to the transform length;
+        // each step reports its own failure text.
+        HeapBlock kernelBlock =
+            HeapBlock::allocate(kHeaderSize + count * sizeof(double), "Bad pdGauss memory Allocation");
+        kernelBlock.resize(kHeaderSize + std::uint64_t{N} * sizeof(double), "Bad pdGauss memory ReAllocation");
+        double* kernel = reinterpret_cast<double*>(kernelBlock.data() + kHeaderSize);
+        std::fill(kernel, kernel + N, 0.0);
         kernel[0] = 1;
         double sum = 0;
         for (std::uint64_t k = 1; k <= count; ++k) {
@@ -68,13 +72,16 @@ void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, s
         }
         const double S = 1 + 2 * sum;
 
-        DoubleArray temp(std::uint64_t{channels} * N, "Bad pdTemp memory Allocation");
-        for (std::uint64_t i = 0; i < std::uint64_t{channels} * N; ++i) temp[i] = values[i] * 0x1p-31;
+        const std::uint64_t all = std::uint64_t{channels} * N;
+        HeapBlock tempBlock = HeapBlock::allocate(kHeaderSize + all * sizeof(double), "Bad pdTemp memory Allocation");
+        tempBlock.resize(kHeaderSize + all * sizeof(double), "Bad pdTemp memory ReAllocation");
+        double* temp = reinterpret_cast<double*>(tempBlock.data() + kHeaderSize);
+        for (std::uint64_t i = 0; i < all; ++i) temp[i] = values[i] * 0x1p-31;
         DoubleArray convolved(2 * std::uint64_t{N}, "Bad pdResult memory Allocation");
         for (std::uint32_t c = 0; c < channels; ++c) {
             const double* r = convolved.data();
             double* out = values + std::uint64_t{c} * N;
-            convlv(temp.data() + std::uint64_t{c} * N, N, kernel.data(), N, 1, convolved.data());
+            convlv(temp + std::uint64_t{c} * N, N, kernel, N, 1, convolved.data());
             for (std::uint32_t i = 0; i < N; ++i) {
                 const double v = derivative ? r[i] - r[(i + 1u == N) ? 0 : i + 1u] : r[i];
                 out[i] = v * 2147483648.0 / S;

@@ -113,11 +113,13 @@ TEST(SmoothCommands, SmoothFftIsTheCircularGaussianConvolution) {
 
         SmoothFft(record, level, 0);
         std::vector<double> smoothed = Result(record);
-        for (std::size_t i = 0; i < N; ++i) ASSERT_NEAR(smoothed[i], expected[i], 1e-6 * 2147483647.0) << level << " " << i;
+        for (std::size_t i = 0; i < N; ++i)
+            ASSERT_NEAR(smoothed[i], expected[i], 1e-6 * 2147483647.0) << level << " " << i;
         // With the derivative the last value wraps to the channel's start.
         SmoothFft(record, level, 1);
         smoothed = Result(record);
-        for (std::size_t i = 0; i < N; ++i) ASSERT_NEAR(smoothed[i], derivative[i], 1e-6 * 2147483647.0) << level << " " << i;
+        for (std::size_t i = 0; i < N; ++i)
+            ASSERT_NEAR(smoothed[i], derivative[i], 1e-6 * 2147483647.0) << level << " " << i;
     }
 }
 

@@ -18,7 +18,8 @@ std::vector<std::int16_t> ToneAndNoise(std::size_t n, double bin, double noise) 
     for (std::size_t i = 0; i < n; ++i) {
         state = state * 1664525u + 1013904223u;
         const double r = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * noise;
-        s[i] = static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * std::numbers::pi * bin * static_cast<double>(i) / 1024.0) + r));
+        s[i] = static_cast<std::int16_t>(
+            std::lround(20000 * std::sin(2 * std::numbers::pi * bin * static_cast<double>(i) / 1024.0) + r));
     }
     return s;
 }
@@ -69,7 +70,8 @@ TEST(Spectrum, MatchesAPlainTransformOfTheZeroPaddedSignal) {
     double peak = 0;
     for (double& e : expected) peak = std::fmax(peak, std::fabs(e -= mean));
     const double* v = signalfx::ResultValues(record);
-    for (std::size_t i = 0; i < 1000; ++i) ASSERT_NEAR(v[i], expected[i] * 2147483647.0 / peak, 1e-6 * 2147483647.0) << i;
+    for (std::size_t i = 0; i < 1000; ++i)
+        ASSERT_NEAR(v[i], expected[i] * 2147483647.0 / peak, 1e-6 * 2147483647.0) << i;
 }
 
 // A single sample per channel: one bin, shown in that sample; nothing is read beyond
