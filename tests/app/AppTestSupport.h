@@ -30,8 +30,9 @@ inline QApplication& App() {
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: destroying it among the static objects at exit crashes inside Qt.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The bytes of a canonical PCM WAV file.
