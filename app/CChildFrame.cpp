@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -30,6 +31,10 @@ CChildFrame::CChildFrame(CVarnelDoc* document, QWidget* parent) : QMdiSubWindow(
     layout->addWidget(statusBar_);
     setWidget(body);
     setWindowTitle(document->GetTitle());
+    // The window menu of the frame keeps its items but not their keys, which belong to
+    // the accelerator table (Ctrl+W is File Close there).
+    if (QMenu* menu = systemMenu())
+        for (QAction* item : menu->actions()) item->setShortcut(QKeySequence());
     document->AddView(view_);
 }
 

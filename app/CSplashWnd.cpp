@@ -58,7 +58,7 @@ bool CSplashWnd::create() {
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    startTimer(2002);
+    startTimer(2002, Qt::PreciseTimer);
     return true;
 }
 
@@ -97,5 +97,8 @@ void CSplashWnd::HideSplash() {
     QWidget* owner = splash->owner_;
     splash->hide();
     splash->deleteLater();
-    if (owner) owner->repaint();
+    if (owner) {
+        owner->repaint();
+        owner->activateWindow();
+    }
 }

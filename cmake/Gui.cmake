@@ -13,7 +13,14 @@ list(FILTER gui_sources EXCLUDE REGEX "/app/main\\.cpp$")
 add_library(varnel_gui STATIC ${gui_sources})
 target_compile_options(varnel_gui PRIVATE ${VARNEL_WARNINGS})
 target_link_libraries(varnel_gui PUBLIC varnel_engine Qt6::Widgets Qt6::Multimedia Qt6::PrintSupport)
+# Pictures built into the program (":/splash.png").
+qt_add_resources(varnel_gui varnel_pictures PREFIX "/" BASE resources FILES resources/splash.png)
 
 add_executable(varnel app/main.cpp)
 target_compile_options(varnel PRIVATE ${VARNEL_WARNINGS})
 target_link_libraries(varnel PRIVATE varnel_gui)
+
+# The start-up picture (resources/splash.png) is drawn by this tool with the engine:
+# cmake --build BUILD --target make-splash && BUILD/make-splash resources/splash.png
+add_executable(make-splash EXCLUDE_FROM_ALL resources/splash/MakeSplash.cpp platform/qt/ImageSurface.cpp)
+target_link_libraries(make-splash PRIVATE varnel_engine Qt6::Gui)

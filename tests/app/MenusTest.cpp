@@ -1,0 +1,161 @@
+// Menus 128 and 129, the accelerator table, the toolbar and the command prompts.
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <map>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+
+using namespace apptest;
+
+namespace {
+
+using MenusTest = Workbench;
+
+struct Item {
+    int command;  // 0: separator
+    const char* text;
+};
+
+// The items of a popup as (command, text); separators as (0, "").
+std::vector<std::pair<int, std::string>> Items(QMenu* menu) {
+    std::vector<std::pair<int, std::string>> items;
+    for (QAction* act : menu->actions()) {
+        if (!act->isVisible()) continue;
+        if (act->isSeparator()) items.emplace_back(0, "");
+        else items.emplace_back(act->data().toInt(), act->text().toStdString());
+    }
+    return items;
+}
+
+std::vector<std::pair<int, std::string>> Expected(std::initializer_list<Item> items) {
+    std::vector<std::pair<int, std::string>> out;
+    for (const Item& item : items) out.emplace_back(item.command, item.text);
+    return out;
+}
+
+QMenu* Popup(CMainFrame& frame, const char* title) {
+    for (QAction* act : frame.menuBar()->actions())
+        if (act->text() == title) return act->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(MenusTest, Menu128ItemsWithoutADocument) {
+    Start();
+    ASSERT_NE(Popup(frame(), "&File"), nullptr);
+    EXPECT_EQ(Items(Popup(frame(), "&File")),
+              Expected({{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {32808, "Load &EEG"}, {0, ""},
+                        {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"}, {0, ""}, {57665, "E&xit"}}));
+    EXPECT_FALSE(frame().action(cmd::FileMru1)->isEnabled());  // grayed placeholder
+    EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Help")), Expected({{57664, "&About Varnel..."}}));
+}
+
+TEST_F(MenusTest, Menu129ItemsWithADocument) {
+    Start();
+    app_->OpenDocumentFile();
+    EXPECT_EQ(Items(Popup(frame(), "&File")),
+              Expected({{57600, "&New\tCtrl+N"}, {32773, "&Record\tCtrl+R"}, {57601, "&Open...\tCtrl+O"},
+                        {32808, "Load &EEG"}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
+                        {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {0, ""}, {57607, "&Print...\tCtrl+P"},
+                        {57609, "Print Pre&view"}, {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"},
+                        {0, ""}, {57665, "E&xit"}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Edit")),
+              Expected({{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"},
+                        {57637, "&Paste\tCtrl+V"}, {0, ""}, {32782, "Adjust &Zero"}, {32781, "&Normalize"},
+                        {32813, "Derivative"}, {32776, "Smooth Level"}, {32787, "Smooth FFT"}, {32785, "&FFT"},
+                        {32789, "&Resample2n"}, {32792, "&Histogram"}, {32794, "Histogram Log"},
+                        {32815, "Channel Correlation"}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Test")),
+              Expected({{32797, "Maxima &Tree"}, {32802, "&Maxima Skeleton"}, {32795, "Tree &Histogram"},
+                        {32807, "Full Histogram"}, {32804, "&Full Tree"}, {0, ""}, {32780, "&Test"}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Window")),
+              Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
+    for (int command : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste})
+        EXPECT_FALSE(frame().action(command)->isEnabled()) << command;
+    for (int command : {cmd::Normalize, cmd::MaximaTree, cmd::Record, cmd::FileSave})
+        EXPECT_TRUE(frame().action(command)->isEnabled()) << command;
+}
+
+TEST_F(MenusTest, AcceleratorTable128) {
+    Start();
+    std::map<std::string, int> keys;
+    for (QShortcut* shortcut : frame().findChildren<QShortcut*>())
+        keys[shortcut->key().toString().toStdString()] = shortcut->property("command").toInt();
+    const std::map<std::string, int> expected = {
+        {"Ctrl+C", 57634}, {"Ctrl+L", 32776}, {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+P", 57607},
+        {"Ctrl+R", 32773}, {"Ctrl+S", 57603}, {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635},
+        {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
+        {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643}};
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(MenusTest, CtrlNOpensANewDocumentAndCtrlWClosesIt) {
+    Start();
+    frame().show();
+    frame().activateWindow();
+    QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(app_->documents().size(), 1u);
+    EXPECT_EQ(app_->documents()[0]->GetTitle(), "Varnel1");
+    QTest::keyClick(&frame(), Qt::Key_W, Qt::ControlModifier);
+    Idle();
+    EXPECT_TRUE(app_->documents().empty());
+}
+
+TEST_F(MenusTest, ToolbarButtonsInOrderWithTooltipsAndPrompts) {
+    Start();
+    std::vector<int> buttons;
+    for (QAction* act : frame().toolBar()->actions()) buttons.push_back(act->isSeparator() ? 0 : act->data().toInt());
+    EXPECT_EQ(buttons, (std::vector<int>{57600, 32773, 57601, 32808, 32771, 57603, 57607, 0, 57635, 57634, 57637, 0,
+                                         32785, 32789, 32792, 0, 32776, 32787, 32795, 32802, 32797, 32807, 32804, 0,
+                                         32780, 57664, 57651, 57652}));
+    EXPECT_EQ(frame().toolBar()->iconSize(), QSize(16, 15));
+    struct Prompt {
+        int command;
+        const char* status;
+        const char* tip;
+    };
+    for (const Prompt& p : {Prompt{32771, "Play Wav File", "Play"}, Prompt{32773, "Record Wav file", "Record"},
+                            Prompt{32776, "Choose smooth level", "Smooth Level"},
+                            Prompt{32780, "Test in the status bar", "Only test"},
+                            Prompt{32789, "Resample to the closest 2^n samples(shrinking)", "Resample to 2^n"},
+                            Prompt{32804, "Draw full tree", " Full Tree"},
+                            Prompt{57603, "Save the active Wav file", "Save"},
+                            Prompt{57607, "Print Wav Graph", "Print"}}) {
+        EXPECT_EQ(frame().action(p.command)->statusTip(), p.status) << p.command;
+        EXPECT_EQ(frame().action(p.command)->toolTip(), p.tip) << p.command;
+    }
+    EXPECT_EQ(frame().action(32813)->statusTip(), "Show Derivative");
+}
+
+TEST_F(MenusTest, MainStatusBarHasTheMessagePaneAndThreeIndicators) {
+    Start();
+    auto* ready = frame().statusBar()->findChild<QLabel*>("pane0");
+    ASSERT_NE(ready, nullptr);
+    EXPECT_EQ(ready->text(), "Ready");
+    for (const char* name : {"CAP", "NUM", "SCRL"}) EXPECT_NE(frame().statusBar()->findChild<QLabel*>(name), nullptr);
+}
+
+TEST_F(MenusTest, RecentFilesKeepFourNewestFirstAcrossRuns) {
+    Start();
+    std::vector<QString> paths;
+    for (int i = 0; i < 5; ++i) {
+        paths.push_back(Write("r" + std::to_string(i) + ".wav", WavBytes(1, 8, 8000, {128})));
+        app_->OpenDocumentFile(paths.back());
+    }
+    const QStringList expected = {paths[4], paths[3], paths[2], paths[1]};
+    EXPECT_EQ(app_->recentFiles(), expected);
+    EXPECT_EQ(frame().action(cmd::FileMru1)->text(), "&1 r4.wav");
+    app_.reset();
+    Start();
+    EXPECT_EQ(app_->recentFiles(), expected);
+    frame().Dispatch(cmd::FileMru1 + 3);
+    EXPECT_EQ(active()->GetTitle(), "r1.wav");
+}
