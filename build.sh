@@ -18,9 +18,7 @@ case "${1:-}" in
   run)
     configure_and_build
     file="${2:-$demo}"
-    "$build/varnel-cli" info "$file"
-    "$build/varnel-cli" normalize "$file" -o "$build/demo-normalized.wav"
-    echo "normalised copy written to $build/demo-normalized.wav"
+    exec "$build/varnel" "$file"
     ;;
   test)
     configure_and_build
