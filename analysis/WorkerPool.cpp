@@ -1,10 +1,67 @@
 #include "analysis/WorkerPool.h"
 
 #include <cstdlib>
+#include <deque>
+#include <thread>
 
 #include "platform/Services.h"
 
 namespace varnel {
+
+namespace {
+
+// The threads that serve every OrderedJobs: started on first use, grown when more are
+// asked for, and kept until the program ends, so that an analysis with many short
+// passes does not start threads for each one.
+class Crew {
+public:
+    static Crew& instance() {
+        static Crew crew;
+        return crew;
+    }
+
+    // Runs `task` once on each of `count` crew threads.
+    void launch(unsigned count, const std::function<void()>& task) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        while (threads_.size() < count + busy_) threads_.emplace_back([this] { serve(); });
+        for (unsigned i = 0; i < count; ++i) queue_.push_back(task);
+        busy_ += count;
+        ready_.notify_all();
+    }
+
+    ~Crew() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    void serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            std::function<void()> task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            --busy_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> threads_;
+    std::size_t busy_ = 0;  // tasks queued or running
+    bool quit_ = false;
+};
+
+}  // namespace
 
 unsigned WorkerThreads() {
     if (const char* text = std::getenv("VARNEL_THREADS")) {
@@ -30,31 +87,32 @@ OrderedJobs::OrderedJobs(std::size_t count, unsigned threads)
     : count_(count), threads_(threads ? threads : 1u), slots_(SlotsFor(threads_)) {}
 
 OrderedJobs::~OrderedJobs() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
+    workable_.notify_all();
+    finished_.wait(lock, [this] { return active_ == 0; });
 }
 
 void OrderedJobs::start(Job job) {
     job_ = std::move(job);
     if (threads_ == 1) return;
-    std::size_t workers = count_ < threads_ ? count_ : threads_;
-    workers_.reserve(workers);
-    for (std::size_t w = 0; w < workers; ++w) workers_.emplace_back([this] { work(); });
+    const auto workers = static_cast<unsigned>(count_ < threads_ ? count_ : threads_);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        active_ = workers;
+    }
+    Crew::instance().launch(workers, [this] { work(); });
 }
 
 void OrderedJobs::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        std::size_t job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return stop_ || next_ >= count_ || next_ < released_ + slots_.size(); });
-            if (stop_ || next_ >= count_) return;
-            job = next_++;
-        }
+        ++idle_;
+        workable_.wait(lock, [this] { return stop_ || next_ >= count_ || next_ < released_ + slots_.size(); });
+        --idle_;
+        if (stop_ || next_ >= count_) break;
+        const std::size_t job = next_++;
+        lock.unlock();
         Slot& slot = slots_[job % slots_.size()];
         slot.messages.clear();
         slot.failure = nullptr;
@@ -66,12 +124,12 @@ void OrderedJobs::work() {
                 slot.failure = std::current_exception();
             }
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            slot.finished = job;
-        }
-        changed_.notify_all();
+        lock.lock();
+        slot.finished = job;
+        finished_.notify_all();
     }
+    --active_;
+    finished_.notify_all();
 }
 
 void OrderedJobs::take(std::size_t i) {
@@ -84,9 +142,9 @@ void OrderedJobs::take(std::size_t i) {
         std::unique_lock<std::mutex> lock(mutex_);
         if (i > released_) {
             released_ = i;
-            changed_.notify_all();
+            if (idle_) workable_.notify_all();
         }
-        changed_.wait(lock, [&] { return slot.finished == i; });
+        finished_.wait(lock, [&] { return slot.finished == i; });
     }
     slot.messages.replay();
     if (slot.failure) {

@@ -18,7 +18,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -57,7 +56,7 @@ public:
     OrderedJobs& operator=(const OrderedJobs&) = delete;
 
     // Number of scratch slots the jobs use with `threads` threads.
-    static std::size_t SlotsFor(unsigned threads) { return threads <= 1 ? 1 : 2 * std::size_t{threads}; }
+    static std::size_t SlotsFor(unsigned threads) { return threads <= 1 ? 1 : 4 * std::size_t{threads}; }
     std::size_t slots() const { return slots_.size(); }
     void start(Job job);
     // Waits for job i (jobs are taken in increasing order), shows its messages and
@@ -77,11 +76,13 @@ private:
     std::vector<Slot> slots_;
     Job job_;
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t next_ = 0;      // next job to start
-    std::size_t released_ = 0;  // jobs below this one have been taken
+    std::condition_variable workable_;  // workers: a job may start, or stop
+    std::condition_variable finished_;  // the caller: a job is done, or a worker left
+    std::size_t next_ = 0;              // next job to start
+    std::size_t released_ = 0;          // jobs below this one have been taken
     bool stop_ = false;
-    std::vector<std::thread> workers_;
+    unsigned active_ = 0;               // workers still in work()
+    unsigned idle_ = 0;                 // workers waiting for a free slot
 };
 
 }  // namespace varnel

@@ -134,7 +134,9 @@ TEST(Bisection, BracketsEveryObservedNumberOfVanishedPairs) {
         EXPECT_LE(mas1[k], mas2[k]) << k;
         EXPECT_EQ(std::floor(mas1[k] * 9.5), k) << k;
         EXPECT_EQ(std::floor(mas2[k] * 9.5), k) << k;
-        if (k > 0) EXPECT_LT(mas2[k - 1], mas1[k]);
+        if (k > 0) {
+            EXPECT_LT(mas2[k - 1], mas1[k]);
+        }
     }
     // The lower ends close in on the thresholds k / 9.5.
     for (std::uint32_t k = 1; k < 10; ++k) EXPECT_NEAR(mas1[k], k / 9.5, 1e-4) << k;
