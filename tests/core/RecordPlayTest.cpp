@@ -323,3 +323,17 @@ TEST_F(RecordPlayTest, PlayWithoutAPlayerReportsThatItCannotPlay) {
     record.TogglePlay();
     EXPECT_EQ(messages.shown().size(), 1u);
 }
+
+TEST_F(RecordPlayTest, ARecordWhoseCaptureNeverStartedClosesWithoutAWaitingThread) {
+    ScriptedCapture::Script failing;
+    failing.queue = kCaptureFailed;
+    capture.setScript(failing);
+    {
+        CVarnel record;
+        record.RecordSignal(0);
+        EXPECT_EQ(messages.shown(), std::vector<std::string>{"Cannot Add Buffer !"});
+        EXPECT_TRUE(record.soundIn.WorkerRunning());
+        EXPECT_TRUE(capture.streamOpen());
+    }  // a worker still running here would end the program
+    EXPECT_FALSE(capture.streamOpen());
+}
