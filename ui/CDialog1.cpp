@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 CDialog1::CDialog1(QWidget* parent) : ExchangeDialog(187, 95, QStringLiteral("Dialog"), parent) {
-    AddText(0,
-            QStringLiteral("Choose smooth level          (0.0 - source signal,           1.0 - maximum smooth) :"),
-            57, 14, 81, 24, Qt::AlignHCenter);
+    // The template's text breaks into three centred lines at its runs of spaces; the
+    // breaks are made explicit so that they do not depend on the font's widths.
+    QString prompt = QStringLiteral("Choose smooth level          (0.0 - source signal,           1.0 - maximum smooth) :");
+    prompt.replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral("\n"));
+    AddText(0, prompt, 57, 14, 81, 24, Qt::AlignHCenter);
     levelEdit_ = AddEdit(1000, 75, 43, 40, 14);
     derivativeBox_ = AddCheck(1001, QStringLiteral("derivative"), 70, 60, 47, 10);
     AddOkCancel(41, 98, 74);

@@ -40,9 +40,12 @@ ExchangeDialog::ExchangeDialog(int widthUnits, int heightUnits, const QString& c
     setWindowTitle(caption);
     setModal(true);
     // Dialog units: a quarter of the average character width across, an eighth of the
-    // character height down.
+    // character height down. The templates were laid out for a narrow dialog font;
+    // with the wider fonts and check box indicators of today the texts need about a
+    // third more room across.
     const QFontMetrics metrics(font());
-    const int average = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) + 26) / 52;
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = (letters * 4 + 3 * 52 / 2) / (3 * 52);  // 4/3 of the average width
     if (average > 0) unitX_ = average;
     if (metrics.height() > 0) unitY_ = metrics.height();
     setFixedSize(Units(0, 0, widthUnits, heightUnits).size());
