@@ -1,6 +1,7 @@
 #include "app/CVarnelApp.h"
 
 #include <QAbstractEventDispatcher>
+#include <algorithm>
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -122,6 +123,8 @@ bool CVarnelApp::InitInstance(const QStringList& arguments) {
     mainFrame_->UpdateMenus();
     mainFrame_->show();
     mainFrame_->update();
+    // The splash stays in front of the main window until it goes.
+    if (CSplashWnd* splash = CSplashWnd::activeSplash()) splash->raise();
     return true;
 }
 
@@ -163,7 +166,12 @@ CVarnelDoc* CVarnelApp::OpenDocumentFile(const QString& path) {
 CChildFrame* CVarnelApp::CreateFrame(CVarnelDoc* document) {
     auto* frame = new CChildFrame(document);
     mainFrame_->mdiArea()->addSubWindow(frame);
-    frame->resize(mainFrame_->mdiArea()->size() * 3 / 4);
+    // Three quarters of the MDI area; before the main window is laid out, of its size.
+    const QSize area = mainFrame_->mdiArea()->isVisible() ? mainFrame_->mdiArea()->size() : mainFrame_->size();
+    frame->resize(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
+    // Each new frame a step further down and to the right, as a cascade.
+    const int step = 24 * static_cast<int>((mainFrame_->mdiArea()->subWindowList().size() - 1) % 8);
+    frame->move(step, step);
     frame->show();
     mainFrame_->mdiArea()->setActiveSubWindow(frame);
     return frame;
