@@ -66,6 +66,7 @@ void AddRenderCommands(std::vector<Command>& table);
 void AddEditCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
 void AddSignalCommands(std::vector<Command>& table);
+void AddTreeCommands(std::vector<Command>& table);
 
 // Runs one command line (without the program name) as varnel-cli does; returns the
 // exit status.

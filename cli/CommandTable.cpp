@@ -10,6 +10,7 @@ const std::vector<Command>& Commands() {
         AddEditCommands(t);
         AddImportCommands(t);
         AddSignalCommands(t);
+        AddTreeCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,146 @@
+// varnel-cli maxima-tree, maxima-skeleton, tree-histogram, full-histogram, full-tree
+// and extract-level, run in-process on the demo signal and on small files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/IntervalRule.h"
+#include "analysis/TreeFixtures.h"
+#include "cli/Cli.h"
+#include "core/DocumentFile.h"
+
+using namespace varnel;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome RunCli(std::vector<std::string> args) {
+    args.insert(args.end(), {"--seed", "1"});
+    std::ostringstream out, err;
+    int status = cli::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Scratch(const std::string& name) { return ::testing::TempDir() + "trees-cli-" + name; }
+const std::string kDemo = std::string(VARNEL_EXAMPLES) + "/demo.wav";
+
+std::vector<char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+TEST(TreeCommands, EveryAnalysisRunsWithItsDefaultsOnTheDemo) {
+    struct Case {
+        const char* command;
+        int status;
+        std::uint16_t format;  // of the reopened output
+    };
+    // The demo's default stretch (4096 samples, Interval 13) still has four extrema at
+    // the coarsest smoothing, so the full tree stops with its failure there.
+    const Case cases[] = {{"maxima-tree", 0, WAVE_FORMAT_VARNEL},
+                          {"maxima-skeleton", 0, WAVE_FORMAT_VARNEL},
+                          {"tree-histogram", 0, WAVE_FORMAT_PCM},
+                          {"full-histogram", 0, WAVE_FORMAT_PCM},
+                          {"full-tree", 1, 0}};
+    for (const Case& c : cases) {
+        const std::string output = Scratch(std::string(c.command) + ".wav");
+        std::remove(output.c_str());
+        Outcome run = RunCli({c.command, kDemo, "-o", output, "--quiet"});
+        ASSERT_EQ(run.status, c.status) << c.command << ": " << run.err;
+        if (c.status != 0) {
+            EXPECT_EQ(run.err, "Bad Smoothing, not 2 extrema, or bad structure\n");
+            EXPECT_FALSE(Exists(output));
+            continue;
+        }
+        CVarnel reopened;
+        ReadDocument(reopened, output);
+        EXPECT_EQ(reopened.wavHeader.formatTag, c.format) << c.command;
+        if (c.format == WAVE_FORMAT_VARNEL) {
+            EXPECT_EQ(reopened.treeHead.levels, 192u);
+            EXPECT_EQ(reopened.treeHead.extent, 4096u);
+        }
+    }
+    // The defaults are the dialog's: 4096 samples from 0, Interval F >> 12, 192 levels.
+    const std::string explicitOut = Scratch("explicit.wav");
+    Outcome run = RunCli({"maxima-tree", "--first", "0", "--length", "4096", "--interval", "13", "--levels", "192",
+                          kDemo, "-o", explicitOut, "--quiet"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FileBytes(explicitOut), FileBytes(Scratch("maxima-tree.wav")));
+}
+
+TEST(TreeCommands, TreeResultsReopenInLaterCommands) {
+    const std::string full = Scratch("full.wav");
+    Outcome run = RunCli({"full-tree", "--first", "16500", "--length", "256", "--interval", "1", kDemo, "-o", full});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Ready. Huge size: ", 0), 0u) << run.out;
+    EXPECT_EQ(RunCli({"info", full}).status, 0);
+    // A full tree has no levels; and a tree document has no signal for an analysis.
+    Outcome extract = RunCli({"extract-level", "--level", "0", full, "-o", Scratch("none.wav")});
+    EXPECT_EQ(extract.status, 1);
+    EXPECT_EQ(extract.err, "A full tree has no levels to extract.\n");
+    Outcome again = RunCli({"maxima-tree", full, "-o", Scratch("none.wav")});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(again.err, std::string(kLastSampleExceeds) + "\n");
+
+    const std::string tree = Scratch("levels.wav");
+    run = RunCli({"maxima-skeleton", "--first", "2000", "--length", "1024", "--interval", "3", "--levels", "24",
+                  kDemo, "-o", tree});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("Huge size: ", 0), 0u);
+    const std::string smooth = Scratch("smooth.wav"), linear = Scratch("linear.wav");
+    ASSERT_EQ(RunCli({"extract-level", "--level", "5", tree, "-o", smooth}).status, 0);
+    ASSERT_EQ(RunCli({"extract-level", "--level", "5", "--linear", tree, "-o", linear}).status, 0);
+    CVarnel level;
+    ReadDocument(level, smooth);
+    EXPECT_EQ(level.wavHeader.formatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(level.wavHeader.dataSize, 2u * 1024);
+    EXPECT_NE(FileBytes(smooth), FileBytes(linear));
+    Outcome beyond = RunCli({"extract-level", "--level", "24", tree, "-o", Scratch("none.wav")});
+    EXPECT_EQ(beyond.status, 1);
+    EXPECT_EQ(beyond.err, "Level 24 is outside the levels 0 to 23 of this tree.\n");
+}
+
+TEST(TreeCommands, RefusalsAndUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;  // start of stderr
+    };
+    // The demo has 55185 samples: its full length is 55184.
+    const std::vector<Case> cases = {
+        {{"maxima-tree", "--first", "51089", "--length", "4096", "--interval", "1"}, 1, kLastSampleExceeds},
+        {{"tree-histogram", "--interval", "14"}, 1, kLastSampleExceeds},
+        {{"full-histogram", "--first", "55183", "--length", "2", "--interval", "1"}, 1, kLastSampleExceeds},
+        {{"full-tree", "--length", "0"}, 1, "The Length must be at least 1 sample."},
+        {{"maxima-tree", "--levels", "0"}, 1, "The number of Levels must be from 1 to 32767."},
+        {{"maxima-tree", "--levels", "40000"}, 2, "varnel-cli maxima-tree: --levels takes an integer"},
+        {{"full-tree", "--first", "-1"}, 2, "varnel-cli full-tree: --first takes an integer"},
+        {{"extract-level"}, 2, "varnel-cli extract-level: --level L is required"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = Scratch("refused.wav");
+        std::remove(output.c_str());
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {kDemo, "-o", output});
+        Outcome run = RunCli(args);
+        EXPECT_EQ(run.status, c.status) << args[0] << " " << run.err;
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << args[0] << ": " << run.err;
+        EXPECT_FALSE(Exists(output)) << args[0];
+    }
+    // The last sample may be the signal's last one within the full length.
+    Outcome edge = RunCli({"maxima-tree", "--first", "55183", "--length", "2", "--interval", "0", "--levels", "2",
+                           kDemo, "-o", Scratch("edge.wav")});
+    EXPECT_EQ(edge.status, 0) << edge.err;
+}
+
+}  // namespace
