@@ -10,14 +10,30 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/WaveHeader.h"
 
 namespace importfx {
 
+// Test programs run side by side (one process per test): each has its own folder,
+// removed when the program ends.
+inline const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("varnel-import-tests-" + std::to_string(::getpid()));
+    return dir;
+}
+inline struct ScratchCleanup {
+    ScratchCleanup() { ScratchFolder(); }  // the folder's name outlives this object
+    ~ScratchCleanup() {
+        std::error_code ignored;
+        std::filesystem::remove_all(ScratchFolder(), ignored);
+    }
+} scratchCleanup;
+
 inline std::string ScratchPath(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "varnel-import-tests";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    std::filesystem::create_directories(ScratchFolder());
+    return (ScratchFolder() / name).string();
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,13 @@ inline void Type(QLineEdit* edit, const QString& text) {
         QTest::keyClicks(edit, text);
 }
 
-inline void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+// Clicks a control as a user would; check boxes and radio buttons on their indicator,
+// since their box reaches past the end of their text.
+inline void Click(QWidget* widget) {
+    QPoint at = widget->rect().center();
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) at.setX(std::min(8, at.x()));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
 
 // Installs a dialog runner for the lifetime of the object.
 class ScopedRunner {
