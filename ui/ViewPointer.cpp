@@ -6,11 +6,14 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cstdint>
+#include <new>
 
 #include "app/CVarnelDoc.h"
 #include "app/HandOff.h"
+#include "app/ShowFailure.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
+#include "platform/Failure.h"
 #include "ui/CVarnelView.h"
 
 namespace {
@@ -100,7 +103,17 @@ void CVarnelView::mouseDoubleClickEvent(QMouseEvent* event) {
     // either band is level 0.
     const std::uint64_t level =
         std::uint64_t(y % bandHeight) * std::uint64_t{record.treeHead.levels} / std::uint64_t(bandHeight);
-    record.pvdData.release();
-    record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
-    varnel::PublishResult(*GetDocument());
+    // A pointer event is its own command boundary: a failure is shown here and the
+    // extraction leaves no result.
+    try {
+        record.pvdData.release();
+        record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
+        varnel::PublishResult(*GetDocument());
+    } catch (const varnel::Failure& failure) {
+        record.pvdData.release();
+        varnel::ShowFailure(failure);
+    } catch (const std::bad_alloc&) {
+        record.pvdData.release();
+        varnel::ShowFailure(varnel::Failure("Bad Memory Allocation"));
+    }
 }

@@ -139,6 +139,16 @@ TEST_F(ViewPointer, DoubleClickExtractsTheLevelOfTheRowWithinItsBand) {
         EXPECT_EQ(view->canvas(), before);
     }
 
+    // A failing extraction is shown at the pointer event and opens nothing.
+    messages_->clear();
+    const std::size_t documents = DocumentCount();
+    varnel::HeapBlock::failAfter(0);
+    QTest::mouseDClick(view, Qt::RightButton, {}, QPoint(20, 300));
+    varnel::HeapBlock::failAfter(-1);
+    EXPECT_EQ(DocumentCount(), documents);
+    EXPECT_EQ(messages_->shown().size(), 1u);
+    EXPECT_TRUE(tree->record.pvdData.empty());
+
     // A line still shown is erased by the left double-click.
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(20, 250));
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(20, 250));
