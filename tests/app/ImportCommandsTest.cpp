@@ -91,6 +91,21 @@ TEST_F(ImportCommands, LoadEegImportsTheChosenChannel) {
         app_->CloseAllDocuments();
     }
 
+    // A channel beyond the frame is refused with the head and opens nothing.
+    {
+        ScopedRunner beyond([](ExchangeDialog& dialog) {
+            Type(ControlOf<QLineEdit>(dialog, 1000), "5");
+            Click(ControlOf<QPushButton>(dialog, kDialogOk));
+            return dialog.result();
+        });
+        messages_->clear();
+        AnswerFileDialog(QString::fromStdString(path));
+        app_->onLoadEeg();
+        EXPECT_TRUE(app_->documents().empty());
+        ASSERT_EQ(messages_->shown().size(), 1u);
+        EXPECT_NE(messages_->shown()[0].find("ERROR: Wrong number of channels - too many"), std::string::npos);
+    }
+
     // Cancel in the file dialog leaves the channel armed for the next read.
     ScopedRunner runner([](ExchangeDialog& dialog) { return dialog.result(); });
     AnswerFileDialog(QString());
