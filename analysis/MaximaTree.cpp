@@ -82,8 +82,10 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     SetId(head.dataId, "data");
     head.dataSize = static_cast<std::uint32_t>((tables + 4 * total) * 4);
 
+    // The level tables start at 0. Every record slot that survives the final shrink is
+    // written in full by the level loop, so the record area needs no clearing.
     std::uint8_t* payload = tree.data() + kTreeHeadersSize;
-    std::memset(payload, 0, (tables + 4 * total) * 4);
+    std::memset(payload, 0, tables * 4);
     std::uint8_t* levelTables[2] = {payload, payload + std::uint64_t{L} * 4};
     std::uint8_t* recordArea = payload + tables * 4;
     std::uint8_t* records[2] = {recordArea, recordArea + std::uint64_t{extrema[0]} * L * sizeof(TreeRec)};

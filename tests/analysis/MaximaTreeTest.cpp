@@ -235,3 +235,56 @@ TEST(MaximaTree, AllocationFailureLeavesNoResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// A smoothing that reports two extrema more than the stretch has at level 0.
+class OvercountingRecord : public CVarnel {
+public:
+    void SmoothGaussNarrow(double* values, const WaveHeader* header, double level, std::uint32_t n,
+                           std::uint32_t* count1, std::uint32_t* count2, ExtremumRec* records1, ExtremumRec* records2,
+                           std::int16_t derivative, int progress, int countFlag) override {
+        CVarnel::SmoothGaussNarrow(values, header, level, n, count1, count2, records1, records2, derivative, progress,
+                                   countFlag);
+        Overcount(level, count1, records1);
+    }
+    void SmoothGauss(double* values, const WaveHeader* header, double level, std::uint32_t n, std::uint32_t* count1,
+                     std::uint32_t* count2, ExtremumRec* records1, ExtremumRec* records2, std::int16_t derivative,
+                     int progress, int countFlag) override {
+        CVarnel::SmoothGauss(values, header, level, n, count1, count2, records1, records2, derivative, progress,
+                             countFlag);
+        Overcount(level, count1, records1);
+    }
+
+private:
+    void Overcount(double level, std::uint32_t* count, ExtremumRec* records) {
+        if (level == 0.0) {
+            finest_ = *count;
+            return;
+        }
+        for (std::uint32_t i = *count; i < finest_ + 2; ++i) records[i] = ExtremumRec{i, 0, 0.0};
+        *count = finest_ + 2;
+    }
+    std::uint32_t finest_ = 0;
+};
+
+TEST(MaximaTree, NeverWritesMoreExtremaThanTheStretchHas) {
+    Collect collect;
+    Threads threads(1);  // the record remembers its level-0 count
+    for (bool full : {false, true}) {
+        OvercountingRecord record;
+        Load16(record, Sines(1024, {64}, {12000}));
+        try {
+            if (full)
+                record.FullTree(0, 1024, 1, 0, false, true, 0);
+            else
+                record.MaximaTree(0, 1024, 1, 4, false, true, 0);
+            ADD_FAILURE() << (full ? "full tree" : "maxima tree") << " accepted the extra extrema";
+        } catch (const Failure& f) {
+            EXPECT_NE(std::string(f.what()).find("more extrema than"), std::string::npos) << f.what();
+        }
+        EXPECT_TRUE(record.pvdData.empty());
+    }
+}
+
+}  // namespace
