@@ -135,6 +135,23 @@ TEST(FullHistogram, SixteenSamplesPerMaximum) {
     EXPECT_GT(v[samplesOut - 1], 0.9 * 2147483647.0);
 }
 
+TEST(FullHistogram, FullyBracketedStretchEndsAtFullScale) {
+    // 128 demo samples from 1000 on: every number of vanished pairs is observed.
+    Collect collect;
+    CVarnel record;
+    LoadDemo(record);
+    HeapBlock stairs = Staircase(record, 1000, 128);
+    ASSERT_FALSE(stairs.empty());
+    const std::size_t n = (stairs.size() - kHeaderSize) / 8;
+    ASSERT_EQ(n % 16, 0u);
+    const double* v = Values(stairs);
+    for (std::size_t t = 0; t < 16; ++t) {
+        EXPECT_EQ(v[t], 0.0);
+        EXPECT_DOUBLE_EQ(v[n - 16 + t], 2147483647.0);
+    }
+    for (std::size_t i = 16; i < n; ++i) EXPECT_GE(v[i], v[i - 1]) << i;
+}
+
 TEST(FullHistogram, StereoKeepsChannelTwosStaircase) {
     Collect collect;
     CVarnel demo;
