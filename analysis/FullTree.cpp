@@ -43,7 +43,10 @@ public:
     }
     const ExtremumRec* data() const { return reinterpret_cast<const ExtremumRec*>(block_.data() + kHeaderSize); }
     ExtremumRec* data() { return reinterpret_cast<ExtremumRec*>(block_.data() + kHeaderSize); }
-    const ExtremumRec& operator[](std::uint64_t i) const { return data()[i % count_]; }
+    const ExtremumRec& operator[](std::uint64_t i) const {
+        while (i >= count_) i -= count_;  // indices run at most a few laps past the end
+        return data()[i];
+    }
     std::uint32_t count() const { return count_; }
 
 private:
@@ -58,11 +61,16 @@ struct SegmentEnd {
 };
 
 // The end of the segment from X to Y at scale s.
+// Positions lie below the length (they come from the extremum counter), so the
+// remainders are taken by one subtraction.
 SegmentEnd EndOf(const ExtremumRec& X, const ExtremumRec& Y, double s, std::uint32_t length) {
     const std::uint64_t L = length;
-    const auto span = static_cast<std::uint32_t>((std::uint64_t{Y.pos} + L - X.pos) % L);
-    const auto mid2 = static_cast<std::uint32_t>((span + 2 * std::uint64_t{X.pos}) % (2 * L));
-    return {s, (X.ampl + Y.ampl) / 2, Y.ampl - X.ampl, mid2, span};
+    std::uint64_t span = std::uint64_t{Y.pos} + L - X.pos;
+    if (span >= L) span -= L;
+    std::uint64_t mid2 = span + 2 * std::uint64_t{X.pos};
+    if (mid2 >= 2 * L) mid2 -= 2 * L;
+    return {s, (X.ampl + Y.ampl) / 2, Y.ampl - X.ampl, static_cast<std::uint32_t>(mid2),
+            static_cast<std::uint32_t>(span)};
 }
 
 void SetCoarse(TreeNode& node, const SegmentEnd& end) {
@@ -116,6 +124,7 @@ public:
             StoreU32(segments_.data(), i, i);
         }
         nseg_ = cTop;
+        nextFree_ = cTop;
     }
 
     // Fine ends of the listed segments from Q, segment i running from Q[m + i].
@@ -128,17 +137,18 @@ public:
     }
 
     // Listed segment sidx splits at the new pair R[r], R[r + 1] into three segments
-    // from R[r - 1] to R[r + 2]; every other listed segment's child triple moves on to
-    // the next three free nodes.
+    // from R[r - 1] to R[r + 2], which take the next three free nodes.
+    //
+    // Every listed segment's child triple names the next three free nodes; a split
+    // hands that triple to the splitting segment and moves every other listed one on
+    // by three. Only a split fixes a triple for good (segments still listed at the end
+    // become leaves), so the listed triples are not rewritten at each split: the next
+    // free triple is kept once, in nextFree_, and the result is the same.
     void split(std::uint32_t sidx, const ExtremumList& R, std::uint32_t r, double scale, std::uint32_t length) {
         if (nseg_ + 2 > capacity_) throw Failure(kTreeOverflow);
-        for (std::uint32_t i = 0; i < nseg_; ++i) {
-            TreeNode node = segmentNode(i);
-            for (std::int32_t& child : node.child) child += 3;
-            storeSegment(i, node);
-        }
         TreeNode parent = segmentNode(sidx);
-        for (std::int32_t& child : parent.child) child -= 3;
+        for (std::int32_t t = 0; t < 3; ++t) parent.child[t] = static_cast<std::int32_t>(nextFree_) + t;
+        nextFree_ += 3;
         const ExtremumRec& first = R[r];
         const ExtremumRec& second = R[std::uint64_t{r} + 1];
         const std::uint64_t L = length;
@@ -174,6 +184,7 @@ private:
     HeapBlock segments_;
     std::uint32_t capacity_;
     std::uint32_t nseg_ = 0;
+    std::uint64_t nextFree_ = 0;
 };
 
 // The scale values at which the walk takes its lists, in the order it takes them:

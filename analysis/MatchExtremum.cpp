@@ -9,8 +9,16 @@ namespace varnel {
 namespace {
 
 std::uint32_t wrap(std::int64_t k, std::uint32_t n) {
-    std::int64_t r = k % static_cast<std::int64_t>(n);
-    return static_cast<std::uint32_t>(r < 0 ? r + n : r);
+    const std::int64_t N = n;
+    if (k >= 0 && k < N) return static_cast<std::uint32_t>(k);  // the common case, without a division
+    std::int64_t r = k % N;
+    return static_cast<std::uint32_t>(r < 0 ? r + N : r);
+}
+
+// (a + length - b) mod length for positions below the length, without a division.
+std::uint64_t cyclic(std::uint64_t a, std::uint64_t b, std::uint64_t length) {
+    if (a < length && b < length) return a >= b ? a - b : a + length - b;
+    return (a + length - b) % length;
 }
 
 // Cyclic distances from A[i]'s position and the values of B, all by unwrapped index.
@@ -21,12 +29,8 @@ public:
 
     std::uint32_t at(std::int64_t k) const { return wrap(k, b_); }
     double value(std::int64_t k) const { return B_[at(k)].ampl; }
-    std::uint64_t fwd(std::int64_t k) const {
-        return (std::uint64_t{B_[at(k)].pos} + length_ - origin_) % length_;
-    }
-    std::uint64_t bwd(std::int64_t k) const {
-        return (std::uint64_t{origin_} + length_ - B_[at(k)].pos) % length_;
-    }
+    std::uint64_t fwd(std::int64_t k) const { return cyclic(B_[at(k)].pos, origin_, length_); }
+    std::uint64_t bwd(std::int64_t k) const { return cyclic(origin_, B_[at(k)].pos, length_); }
 
 private:
     const ExtremumRec* B_;
