@@ -2,29 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/Cli.h"
+#include "cli/RunCli.h"
 #include "core/WavFixtures.h"
 
 using namespace fixtures;
-
-namespace {
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = varnel::cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-}  // namespace
+using clifx::Outcome;
+using clifx::RunCli;
 
 TEST(InfoCommand, PrintsTheStatusLineOfTheDocument) {
     struct Case {
@@ -41,7 +27,7 @@ TEST(InfoCommand, PrintsTheStatusLineOfTheDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = TempPath("doc.wav");
+        const std::string path = TestScratchPath("doc.wav");
         WriteBytes(path, c.file);
         Outcome run = RunCli({"info", path});
         EXPECT_EQ(run.status, varnel::cli::kExitOk) << run.err;
@@ -51,7 +37,7 @@ TEST(InfoCommand, PrintsTheStatusLineOfTheDocument) {
 }
 
 TEST(InfoCommand, ReportsFaultsOnStderrWithStatusOne) {
-    const std::string path = TempPath("bad.wav");
+    const std::string path = TestScratchPath("bad.wav");
     const Bytes header = CanonicalPcm({1, 1, 8000, 16}, {});
     struct Case {
         Bytes file;
@@ -78,7 +64,7 @@ TEST(SaveCommand, WritesTheCanonicalFormAndKeepsTheOutputWhenTheInputFails) {
     const Bytes samples = Samples16({1, -2, 3});
     const Bytes wide = Riff({Chunk("JUNK", {9, 9}), Chunk("fmt ", FormatFields({1, 1, 8000, 16})),
                              Chunk("LIST", Bytes(7, 1)), Chunk("data", samples)});
-    const std::string in = TempPath("in.wav"), out = TempPath("out.wav");
+    const std::string in = TestScratchPath("in.wav"), out = TestScratchPath("out.wav");
     WriteBytes(in, wide);
     Outcome run = RunCli({"save", in, "-o", out});
     EXPECT_EQ(run.status, varnel::cli::kExitOk) << run.err;

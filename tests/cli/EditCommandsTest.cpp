@@ -2,22 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/Cli.h"
+#include "cli/RunCli.h"
 #include "core/ImportFixtures.h"
 
 using namespace varnel;
 
 namespace {
 
+// The exit status; what the command wrote to stderr in `err` when asked for.
 int RunCli(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::ostringstream out, errors;
-    const int status = cli::Run(args, out, errors);
-    if (err) *err = errors.str();
-    return status;
+    const clifx::Outcome run = clifx::RunCli(args);
+    if (err) *err = run.err;
+    return run.status;
 }
 
 TEST(EditCommands, EditTheSamplesAndKeepTheHeader) {

@@ -1,42 +1,21 @@
 // varnel-cli load-eeg and add-channel, run in-process.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/Cli.h"
+#include "cli/RunCli.h"
 #include "core/Globals.h"
 #include "core/ImportFixtures.h"
 #include "core/WaveHeader.h"
 
 using namespace varnel;
+using clifx::Outcome;
+using clifx::RunCli;
+using testfx::HeaderOfImage;
+using testfx::Samples16OfImage;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::int16_t> Samples16(const std::vector<std::uint8_t>& file) {
-    std::vector<std::int16_t> samples((file.size() - 44) / 2);
-    std::memcpy(samples.data(), file.data() + 44, samples.size() * 2);
-    return samples;
-}
-
-WaveHeader HeaderOf(const std::vector<std::uint8_t>& file) {
-    WaveHeader h{};
-    std::memcpy(&h, file.data(), sizeof h);
-    return h;
-}
 
 TEST(LoadEegCommand, PrintsTheHeadAndWritesTheChosenChannel) {
     importfx::Eeg eeg;
@@ -54,8 +33,8 @@ TEST(LoadEegCommand, PrintsTheHeadAndWritesTheChosenChannel) {
               "ChanNames:Fp1, O2, tim, con\nCurrent Channel = O2\n");
     const auto file = importfx::ReadBytes(output);
     ASSERT_EQ(file.size(), 2044u);
-    EXPECT_EQ(HeaderOf(file).sampleRate, 11025u);
-    const auto samples = Samples16(file);
+    EXPECT_EQ(HeaderOfImage(file).sampleRate, 11025u);
+    const auto samples = Samples16OfImage(file);
     for (int f = 0; f < 1000; ++f) ASSERT_EQ(samples[static_cast<std::size_t>(f)], (f % 64 - 32) * 1023) << f;
     EXPECT_EQ(g_eegChannel, 0u);
 
@@ -81,8 +60,8 @@ TEST(AddChannelCommand, AddsTheFileAsLeftChannelOfTheActiveSignal) {
         Outcome run = RunCli(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto file = importfx::ReadBytes(output);
-        EXPECT_EQ(HeaderOf(file).channels, 2u);
-        const auto samples = Samples16(file);
+        EXPECT_EQ(HeaderOfImage(file).channels, 2u);
+        const auto samples = Samples16OfImage(file);
         ASSERT_EQ(samples.size(), 2000u);
         for (int i = 0; i < 1000; ++i) {
             ASSERT_EQ(samples[2 * static_cast<std::size_t>(i)], 9000 + i);

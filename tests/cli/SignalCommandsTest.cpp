@@ -3,42 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/Cli.h"
+#include "cli/RunCli.h"
 #include "core/ImportFixtures.h"
 #include "core/SignalCheck.h"
 
 using namespace varnel;
+using clifx::Outcome;
+using clifx::RunCli;
+using testfx::HeaderOfImage;
+using testfx::Samples16OfImage;
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-Outcome RunCli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-WaveHeader HeaderOfFile(const std::vector<std::uint8_t>& file) {
-    WaveHeader h{};
-    std::memcpy(&h, file.data(), sizeof h);
-    return h;
-}
-
-std::vector<std::int16_t> Samples16(const std::vector<std::uint8_t>& file) {
-    std::vector<std::int16_t> s((file.size() - 44) / 2);
-    std::memcpy(s.data(), file.data() + 44, s.size() * 2);
-    return s;
-}
 
 // 1000 stereo frames: the right channel is the left one delayed by 25 frames. Each
 // test writes its own file, since ctest runs the tests side by side.
@@ -88,7 +67,7 @@ TEST(SignalCommands, EachCommandWritesItsAdoptedResult) {
         ASSERT_EQ(first.status, 0) << first.err;
         const auto file = importfx::ReadBytes(output);
         ASSERT_EQ(file.size(), 44u + c.dataSize);
-        const WaveHeader h = HeaderOfFile(file);
+        const WaveHeader h = HeaderOfImage(file);
         EXPECT_EQ(h.formatTag, 1);
         EXPECT_EQ(h.channels, c.channels);
         EXPECT_EQ(h.bitsPerSample, 16);
@@ -105,7 +84,7 @@ TEST(SignalCommands, CorrelationFindsTheDelayAndRefusesMono) {
     const std::string input = StereoInput("signal-stereo-correlation.wav");
     const std::string output = importfx::ScratchPath("signal-correlation.wav");
     ASSERT_EQ(RunCli({"correlation", input, "-o", output}).status, 0);
-    const auto r = Samples16(importfx::ReadBytes(output));
+    const auto r = Samples16OfImage(importfx::ReadBytes(output));
     std::size_t peak = 0;
     for (std::size_t i = 0; i < r.size(); ++i)
         if (r[i] > r[peak]) peak = i;
@@ -130,7 +109,7 @@ TEST(SignalCommands, HistogramAsksItsQuestion) {
     const Outcome signal = RunCli({"histogram", input, "-o", output});
     ASSERT_EQ(signal.status, 0) << signal.err;
     EXPECT_EQ(signal.out, "Use signal(Yes) or its derivation(No)?\n");
-    auto bins = Samples16(importfx::ReadBytes(output));
+    auto bins = Samples16OfImage(importfx::ReadBytes(output));
     ASSERT_EQ(bins.size(), 2048u);
     EXPECT_EQ(bins[8 * 50], 32767);  // byte 50 occurs once, like every byte 0 ... 99
     EXPECT_EQ(bins[8 * 100], 0);
@@ -138,7 +117,7 @@ TEST(SignalCommands, HistogramAsksItsQuestion) {
     const Outcome differences = RunCli({"histogram", "--differences", input, "-o", output});
     ASSERT_EQ(differences.status, 0) << differences.err;
     EXPECT_EQ(differences.out, "Use signal(Yes) or its derivation(No)?\n");
-    bins = Samples16(importfx::ReadBytes(output));
+    bins = Samples16OfImage(importfx::ReadBytes(output));
     EXPECT_EQ(bins[1024], 32767);  // 99 differences of 1 in class 0
     EXPECT_EQ(bins[1024 - 8 * 49], 330);  // the wrap 99 -> 0: 2147483647 / 99 / 65536, truncated
     EXPECT_EQ(bins[8 * 50], 0);

@@ -4,32 +4,28 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/IntervalRule.h"
 #include "analysis/TreeFixtures.h"
-#include "cli/Cli.h"
+#include "cli/RunCli.h"
 #include "core/DocumentFile.h"
+#include "support/ScratchFiles.h"
 
 using namespace varnel;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using clifx::Outcome;
 
+// The analyses draw dither: a fixed seed gives the same file every run.
 Outcome RunCli(std::vector<std::string> args) {
     args.insert(args.end(), {"--seed", "1"});
-    std::ostringstream out, err;
-    int status = cli::Run(args, out, err);
-    return {status, out.str(), err.str()};
+    return clifx::RunCli(args);
 }
 
-std::string Scratch(const std::string& name) { return ::testing::TempDir() + "trees-cli-" + name; }
+std::string Scratch(const std::string& name) { return testfx::ScratchPath("trees-cli-" + name); }
 const std::string kDemo = std::string(VARNEL_EXAMPLES) + "/demo.wav";
 
 std::vector<char> FileBytes(const std::string& path) {

@@ -8,41 +8,17 @@
 #include <vector>
 
 #include "core/Varnel.h"
+#include "core/WavFixtures.h"
 #include "platform/Failure.h"
 #include "platform/HeapBlock.h"
+#include "support/SignalFixtures.h"
 
 using namespace varnel;
+using fixtures::Head;
+using testfx::DoubleBlock;
+using testfx::PcmHeader;
 
 namespace {
-
-WaveHeader PcmHeader(std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize) {
-    WaveHeader h{};
-    SetId(h.riffId, "RIFF");
-    h.riffSize = dataSize + 36;
-    SetId(h.waveId, "WAVE");
-    SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = WAVE_FORMAT_PCM;
-    h.channels = channels;
-    h.sampleRate = 8000;
-    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    h.byteRate = 8000u * h.blockAlign;
-    h.bitsPerSample = bits;
-    SetId(h.dataId, "data");
-    h.dataSize = dataSize;
-    return h;
-}
-
-// A double buffer: the header, then the given channel-major doubles; `extra` bytes
-// more or fewer than they need.
-HeapBlock DoubleBuffer(const WaveHeader& h, const std::vector<double>& values, long extra = 0) {
-    const std::size_t bytes = kHeaderSize + values.size() * sizeof(double);
-    HeapBlock block = HeapBlock::allocate(static_cast<std::uint64_t>(static_cast<long>(bytes) + extra), "test");
-    std::memcpy(block.data(), &h, kHeaderSize);
-    std::memcpy(block.data() + kHeaderSize, values.data(),
-                std::min(values.size() * sizeof(double), block.size() - kHeaderSize));
-    return block;
-}
 
 // A tree document: header image, head and payload.
 HeapBlock TreeBuffer(std::uint16_t channels, const TreeHead& head, const std::vector<std::uint8_t>& payload) {
@@ -56,29 +32,12 @@ HeapBlock TreeBuffer(std::uint16_t channels, const TreeHead& head, const std::ve
     return block;
 }
 
-TreeHead Head(std::uint16_t kind, std::uint32_t levels, std::uint32_t count1, std::uint32_t count2,
-              std::uint32_t top1, std::uint32_t top2, std::uint32_t dataSize) {
-    TreeHead head{};
-    SetId(head.treeId, "TREE");
-    head.chunkSize = 28;
-    head.kind = kind;
-    head.extent = 64;
-    head.levels = levels;
-    head.count1 = count1;
-    head.count2 = count2;
-    head.top1 = top1;
-    head.top2 = top2;
-    SetId(head.dataId, "data");
-    head.dataSize = dataSize;
-    return head;
-}
-
 // Maxima tree, mono, 2 levels, 3 records: level table {0, 2}, then the records.
 HeapBlock MaximaTree(std::uint16_t kind) {
     std::vector<std::uint8_t> payload(2 * 4 + 3 * 16, 0);
     StoreU32(payload.data(), 1, 2);
     for (std::uint32_t r = 0; r < 3; ++r) StoreRec(payload.data() + 8, r, TreeRec{r * 10, r * 10 + 5, 1.5 * r});
-    return TreeBuffer(1, Head(kind, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
+    return TreeBuffer(1, Head(kind, 64, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
 }
 
 // Full tree, stereo: channel 1 has N1 = 2 extrema (two leaves), channel 2 has N2 = 4
@@ -92,7 +51,7 @@ HeapBlock FullTree() {
     split.child[2] = 4;
     std::vector<std::uint8_t> payload(nodes.size() * sizeof(TreeNode));
     for (std::size_t i = 0; i < nodes.size(); ++i) StoreNode(payload.data(), i, nodes[i]);
-    return TreeBuffer(2, Head(TREE_FULL, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
+    return TreeBuffer(2, Head(TREE_FULL, 64, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
 }
 
 std::vector<std::uint8_t> BufferBytes(const CVarnel& record) {
@@ -101,7 +60,7 @@ std::vector<std::uint8_t> BufferBytes(const CVarnel& record) {
 
 // A record holding a small 16-bit signal, to see that refusals leave it alone.
 void LoadSignal(CVarnel& record) {
-    HeapBlock source = DoubleBuffer(PcmHeader(1, 16, 6), {65536.0 * 5, 65536.0 * -7, 65536.0 * 300});
+    HeapBlock source = DoubleBlock(PcmHeader(1, 16, 6), {65536.0 * 5, 65536.0 * -7, 65536.0 * 300});
     ASSERT_TRUE(record.AdoptResult(source));
 }
 
@@ -110,7 +69,7 @@ void LoadSignal(CVarnel& record) {
 TEST(AdoptResult, DoubleBufferBecomesInterleavedPcm) {
     CVarnel record;
     // Stereo 16-bit, 3 frames; doubles channel-major.
-    HeapBlock result = DoubleBuffer(PcmHeader(2, 16, 12), {65536.0 * 1, 65536.0 * 2, 65536.0 * 3, 65536.0 * -4,
+    HeapBlock result = DoubleBlock(PcmHeader(2, 16, 12), {65536.0 * 1, 65536.0 * 2, 65536.0 * 3, 65536.0 * -4,
                                                            65536.0 * -5, 2147483647.0});
     ASSERT_TRUE(record.AdoptResult(result));
     EXPECT_EQ(record.pBuffer.size(), 12u + 44);
@@ -125,7 +84,7 @@ TEST(AdoptResult, DoubleBufferBecomesInterleavedPcm) {
     EXPECT_EQ(reinterpret_cast<std::uint8_t*>(record.pValues), record.pBuffer.data() + 44);
 
     // 8-bit: bytes around 128.
-    HeapBlock bytes = DoubleBuffer(PcmHeader(1, 8, 3), {0.0, 16777216.0 * 100, -2147483647.0});
+    HeapBlock bytes = DoubleBlock(PcmHeader(1, 8, 3), {0.0, 16777216.0 * 100, -2147483647.0});
     ASSERT_TRUE(record.AdoptResult(bytes));
     ASSERT_EQ(record.pBuffer.size(), 47u);
     EXPECT_EQ(record.pBuffer.data()[44], 128);
@@ -167,12 +126,12 @@ TEST(AdoptResult, RefusesWhatItCannotHoldAndLeavesTheRecordAlone) {
     std::vector<Case> cases;
     cases.push_back({"too short for a header", HeapBlock::allocate(20, "test")});
     {
-        HeapBlock b = DoubleBuffer(PcmHeader(1, 16, 8), {1, 2, 3, 4});
+        HeapBlock b = DoubleBlock(PcmHeader(1, 16, 8), {1, 2, 3, 4});
         HeaderOf(b.data())->formatTag = 3;
         cases.push_back({"format tag 3", std::move(b)});
     }
-    cases.push_back({"fewer doubles than the header claims", DoubleBuffer(PcmHeader(1, 16, 8), {1, 2, 3, 4}, -1)});
-    cases.push_back({"24 bits", DoubleBuffer(PcmHeader(1, 24, 6), {1, 2})});
+    cases.push_back({"fewer doubles than the header claims", DoubleBlock(PcmHeader(1, 16, 8), {1, 2, 3, 4}, -1)});
+    cases.push_back({"24 bits", DoubleBlock(PcmHeader(1, 24, 6), {1, 2})});
     {
         HeapBlock b = MaximaTree(TREE_MAXIMA);
         std::uint16_t kind = 3;
@@ -215,7 +174,7 @@ TEST(AdoptResult, DamagedTreeAndFailedAllocationAreFailuresThatChangeNothing) {
 
     std::vector<HeapBlock> results;
     results.push_back(MaximaTree(TREE_MAXIMA));
-    results.push_back(DoubleBuffer(PcmHeader(1, 16, 4), {1e6, 2e6}));
+    results.push_back(DoubleBlock(PcmHeader(1, 16, 4), {1e6, 2e6}));
     for (const HeapBlock& result : results) {
         HeapBlock::failAfter(0);
         try {

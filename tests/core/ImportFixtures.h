@@ -1,79 +1,33 @@
 #pragma once
 // Small files for the import tests: canonical PCM WAV files and EEG recordings built
-// byte by byte, written to a scratch folder that each test gets fresh.
+// byte by byte, written to the scratch folder of the test's process.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "core/WaveHeader.h"
+#include "support/ScratchFiles.h"
+#include "support/SignalFixtures.h"
 
 namespace importfx {
 
-// Test programs run side by side (one process per test): each has its own folder,
-// removed when the program ends.
-inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("varnel-import-tests-" + std::to_string(::getpid()));
-    return dir;
-}
-inline struct ScratchCleanup {
-    ScratchCleanup() { ScratchFolder(); }  // the folder's name outlives this object
-    ~ScratchCleanup() {
-        std::error_code ignored;
-        std::filesystem::remove_all(ScratchFolder(), ignored);
-    }
-} scratchCleanup;
-
-inline std::string ScratchPath(const std::string& name) {
-    std::filesystem::create_directories(ScratchFolder());
-    return (ScratchFolder() / name).string();
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testfx::ReadBytes;
+using testfx::ScratchPath;
+using testfx::WriteBytes;
 
 // A canonical PCM file holding `payload` (already interleaved).
 inline std::vector<std::uint8_t> WavBytes(std::uint16_t channels, std::uint16_t bits, std::uint32_t rate,
                                           const std::vector<std::uint8_t>& payload) {
-    varnel::WaveHeader h{};
-    varnel::SetId(h.riffId, "RIFF");
-    h.riffSize = static_cast<std::uint32_t>(payload.size() + 36);
-    varnel::SetId(h.waveId, "WAVE");
-    varnel::SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = varnel::WAVE_FORMAT_PCM;
-    h.channels = channels;
-    h.sampleRate = rate;
-    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    h.byteRate = rate * h.blockAlign;
-    h.bitsPerSample = bits;
-    varnel::SetId(h.dataId, "data");
-    h.dataSize = static_cast<std::uint32_t>(payload.size());
+    const varnel::WaveHeader h =
+        testfx::PcmHeader(channels, bits, static_cast<std::uint32_t>(payload.size()), rate);
     std::vector<std::uint8_t> bytes(sizeof h);
     std::memcpy(bytes.data(), &h, sizeof h);
     bytes.insert(bytes.end(), payload.begin(), payload.end());
     return bytes;
 }
 
-inline std::vector<std::uint8_t> Words(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> bytes(samples.size() * 2);
-    std::memcpy(bytes.data(), samples.data(), bytes.size());
-    return bytes;
-}
+inline std::vector<std::uint8_t> Words(const std::vector<std::int16_t>& samples) { return testfx::WordBytes(samples); }
 
 // A 16-bit mono file of `count` samples: sample i = base + i (distinct, small).
 inline std::vector<std::int16_t> Ramp(std::size_t count, int base) {

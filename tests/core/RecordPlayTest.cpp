@@ -13,8 +13,12 @@
 #include "platform/headless/ConsoleMessages.h"
 #include "platform/headless/ScriptedCapture.h"
 #include "platform/headless/ScriptedPlayer.h"
+#include "support/ScratchFiles.h"
+#include "support/SignalFixtures.h"
 
 using namespace varnel;
+using testfx::LoadSignal;
+using testfx::WordBytes;
 
 namespace {
 
@@ -37,37 +41,10 @@ protected:
     Services previous;
 };
 
+// The signals loaded here are of 8000 Hz, a rate no capture gives, so that a header
+// a recording replaces shows.
 WaveHeader PcmHeader(std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize) {
-    WaveHeader h{};
-    SetId(h.riffId, "RIFF");
-    h.riffSize = dataSize + 36;
-    SetId(h.waveId, "WAVE");
-    SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = WAVE_FORMAT_PCM;
-    h.channels = channels;
-    h.sampleRate = 8000;
-    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    h.byteRate = 8000u * h.blockAlign;
-    h.bitsPerSample = bits;
-    SetId(h.dataId, "data");
-    h.dataSize = dataSize;
-    return h;
-}
-
-// Puts `payload` into the record as its signal, the way a read leaves it.
-void Load(CVarnel& record, const WaveHeader& header, const std::vector<std::uint8_t>& payload) {
-    record.wavHeader = header;
-    record.pBuffer.resize(kHeaderSize + payload.size(), "Bad Memory Reallocation");
-    std::memcpy(record.pBuffer.data(), &header, kHeaderSize);
-    if (!payload.empty()) std::memcpy(record.pBuffer.data() + kHeaderSize, payload.data(), payload.size());
-    record.SetViews();
-}
-
-std::vector<std::uint8_t> Bytes(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> b(samples.size() * 2);
-    std::memcpy(b.data(), samples.data(), b.size());
-    return b;
+    return testfx::PcmHeader(channels, bits, dataSize, 8000);
 }
 
 // Samples 50 +- 1000: adjusting the zero leaves +-1000, normalising multiplies by 32.
@@ -116,7 +93,7 @@ TEST_F(RecordPlayTest, TenSecondsSaveAsDataSizePlusHeader) {
     EXPECT_EQ(record.wavHeader.dataSize, 220500u);
     EXPECT_EQ(record.pBuffer.size(), kCaptureBuffer);
 
-    const std::string path = (std::filesystem::temp_directory_path() / "varnel-record-test.wav").string();
+    const std::string path = testfx::ScratchPath("record-test.wav");
     {
         FileArchive ar(path, FileArchive::Mode::Store);
         record.Serialize(ar);
@@ -127,11 +104,11 @@ TEST_F(RecordPlayTest, TenSecondsSaveAsDataSizePlusHeader) {
 }
 
 TEST_F(RecordPlayTest, RewriteQuestionCancelLeavesTheSamplesAndOkRecords) {
-    const std::vector<std::uint8_t> payload = Bytes({1, 2, 3, -4});
+    const std::vector<std::uint8_t> payload = WordBytes({1, 2, 3, -4});
     for (Messages::Answer answer : {Messages::Answer::Cancel, Messages::Answer::Ok}) {
         SCOPED_TRACE(answer == Messages::Answer::Ok ? "OK" : "Cancel");
         CVarnel record;
-        Load(record, PcmHeader(1, 16, 8), payload);
+        LoadSignal(record, PcmHeader(1, 16, 8), payload);
         messages.clear();
         messages.script(answer);
         record.RecordSignal(0);
@@ -194,7 +171,7 @@ TEST_F(RecordPlayTest, RecordingOverAHeaderThatDoesNotFitTheAreaStartsFromAnEmpt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CVarnel record;
-        Load(record, c.header, std::vector<std::uint8_t>(c.payload, 7));
+        LoadSignal(record, c.header, std::vector<std::uint8_t>(c.payload, 7));
         record.wavHeader.dataSize = c.header.dataSize;
         messages.script(Messages::Answer::Ok);
         record.RecordSignal(0);
@@ -220,8 +197,8 @@ TEST_F(RecordPlayTest, ARecordDestroyedWhileRecordingStopsItsCaptureFirst) {
 
 TEST_F(RecordPlayTest, PlayTogglesBetweenStartingAndStopping) {
     CVarnel record;
-    const std::vector<std::uint8_t> payload = Bytes({100, -100, 200, -200});
-    Load(record, PcmHeader(1, 16, 8), payload);
+    const std::vector<std::uint8_t> payload = WordBytes({100, -100, 200, -200});
+    LoadSignal(record, PcmHeader(1, 16, 8), payload);
 
     record.TogglePlay();
     EXPECT_EQ(record.playing, 1);
@@ -245,10 +222,10 @@ TEST_F(RecordPlayTest, PlayTogglesBetweenStartingAndStopping) {
 }
 
 TEST_F(RecordPlayTest, PlayerPlaysItsOwnCopyOfTheImage) {
-    const std::vector<std::uint8_t> payload = Bytes({1, 2, 3, 4, 5});
+    const std::vector<std::uint8_t> payload = WordBytes({1, 2, 3, 4, 5});
     {
         CVarnel record;
-        Load(record, PcmHeader(1, 16, 10), payload);
+        LoadSignal(record, PcmHeader(1, 16, 10), payload);
         record.TogglePlay();
         record.pBuffer.resize(44, "Bad Memory Reallocation");
     }
@@ -279,7 +256,7 @@ TEST_F(RecordPlayTest, PlayFailuresShowTheirMessagesAndStillToggle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CVarnel record;
-        Load(record, c.treeDocument ? tree : PcmHeader(1, 16, 4), Bytes({9, 9}));
+        LoadSignal(record, c.treeDocument ? tree : PcmHeader(1, 16, 4), WordBytes({9, 9}));
         player.failPlay = c.failPlay;
         player.failStop = c.failStop;
         messages.clear();
@@ -317,7 +294,7 @@ TEST_F(RecordPlayTest, PlayWithoutAPlayerReportsThatItCannotPlay) {
     s.player = nullptr;
     installServices(s);
     CVarnel record;
-    Load(record, PcmHeader(1, 16, 4), Bytes({9, 9}));
+    LoadSignal(record, PcmHeader(1, 16, 4), WordBytes({9, 9}));
     record.TogglePlay();
     EXPECT_EQ(messages.shown(), std::vector<std::string>{"Error ! Can not play the sound. !!!"});
     record.TogglePlay();

@@ -84,7 +84,7 @@ TEST(WavRead, CanonicalFilesReopenAndSaveByteForByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes file = CanonicalPcm(c.format, c.samples);
-        const std::string in = TempPath("in.wav"), out = TempPath("out.wav");
+        const std::string in = TestScratchPath("in.wav"), out = TestScratchPath("out.wav");
         WriteBytes(in, file);
         CVarnel record;
         varnel::ReadDocument(record, in);
@@ -291,7 +291,7 @@ TEST(TreeDocumentFile, ReopensWithTheSameHeadPayloadAndPointers) {
         Bytes expected = c.file;  // what a save writes: RIFF size = dataSize + 80
         Set32(expected, 4, head.dataSize + 80);
 
-        const std::string in = TempPath("in.wav"), out = TempPath("out.wav");
+        const std::string in = TestScratchPath("in.wav"), out = TestScratchPath("out.wav");
         WriteBytes(in, c.file);
         CVarnel record;
         varnel::ReadDocument(record, in);
@@ -350,7 +350,7 @@ TEST(TreeDocumentFile, PcmTagWithAMarkerChunkIsReadAsATreeAndKeepsItsTag) {
 }
 
 TEST(EmptyDocument, EmptyFileOpensEmptyAndEmptyDocumentSavesEmptyFile) {
-    const std::string path = TempPath("empty.wav");
+    const std::string path = TestScratchPath("empty.wav");
     WriteBytes(path, {});
     g_eegChannel = 3;
     g_addChannelMode = 1;
@@ -375,13 +375,13 @@ TEST(EmptyDocument, EmptyFileOpensEmptyAndEmptyDocumentSavesEmptyFile) {
 TEST(DocumentFile, MissingFileFailsToOpenAndAFailedSaveKeepsThePreviousFile) {
     CVarnel record;
     try {
-        varnel::ReadDocument(record, TempPath("does-not-exist.wav"));
+        varnel::ReadDocument(record, TestScratchPath("does-not-exist.wav"));
         ADD_FAILURE() << "opening a missing file must fail";
     } catch (const Failure& f) {
         EXPECT_STREQ(f.what(), "Failed to open document.");
     }
 
-    const std::string path = TempPath("keep.wav");
+    const std::string path = TestScratchPath("keep.wav");
     const Bytes previous = CanonicalPcm(kMono16, Samples16({1, 2, 3}));
     WriteBytes(path, previous);
     // A header that claims more samples than the buffer holds cannot be saved.
@@ -391,7 +391,7 @@ TEST(DocumentFile, MissingFileFailsToOpenAndAFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(ReadBytes(path), previous);
     EXPECT_TRUE(ReadBytes(path + ".saving").empty());
 
-    EXPECT_THROW(varnel::WriteDocument(record, TempPath("no-such-dir/x.wav")), Failure);
+    EXPECT_THROW(varnel::WriteDocument(record, TestScratchPath("no-such-dir/x.wav")), Failure);
     std::remove(path.c_str());
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 // Small WAV and tree-document images built byte by byte, an in-memory archive, and
-// file helpers for the reading and writing tests.
+// scratch files for the reading and writing tests.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "core/WaveHeader.h"
 #include "platform/Archive.h"
 #include "platform/Failure.h"
+#include "support/ScratchFiles.h"
 
 namespace fixtures {
 
@@ -242,22 +241,8 @@ private:
 
 // ---- files ----
 
-inline std::string TempPath(const std::string& name) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = ::testing::TempDir() + "varnel_" + info->test_suite_name() + "_" + info->name() + "_" + name;
-    for (std::size_t i = ::testing::TempDir().size(); i < path.size(); ++i)
-        if (path[i] == '/') path[i] = '_';
-    return path;
-}
-
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfx::ReadBytes;
+using testfx::TestScratchPath;
+using testfx::WriteBytes;
 
 }  // namespace fixtures

@@ -9,36 +9,20 @@
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
+#include "support/SignalFixtures.h"
 
 namespace pcmfx {
 
 inline varnel::WaveHeader Header(std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize) {
-    varnel::WaveHeader h{};
-    varnel::SetId(h.riffId, "RIFF");
-    h.riffSize = dataSize + 36;
-    varnel::SetId(h.waveId, "WAVE");
-    varnel::SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = varnel::WAVE_FORMAT_PCM;
-    h.channels = channels;
-    h.sampleRate = 11025;
-    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    h.byteRate = h.sampleRate * h.blockAlign;
-    h.bitsPerSample = bits;
-    varnel::SetId(h.dataId, "data");
-    h.dataSize = dataSize;
-    return h;
+    return testfx::PcmHeader(channels, bits, dataSize);
 }
 
 // Fills the record with a header and payload; `claimedSize` (when given) is the data
 // size the header states, which may differ from the payload the buffer holds.
 inline void Load(CVarnel& record, std::uint16_t channels, std::uint16_t bits, const void* payload,
                  std::size_t bytes, long claimedSize = -1) {
-    record.wavHeader = Header(channels, bits, static_cast<std::uint32_t>(claimedSize >= 0 ? claimedSize : long(bytes)));
-    record.pBuffer = varnel::HeapBlock::allocate(varnel::kHeaderSize + bytes, "test");
-    std::memcpy(record.pBuffer.data(), &record.wavHeader, varnel::kHeaderSize);
-    if (bytes) std::memcpy(record.pBuffer.data() + varnel::kHeaderSize, payload, bytes);
-    record.SetViews();
+    const auto stated = static_cast<std::uint32_t>(claimedSize >= 0 ? claimedSize : long(bytes));
+    testfx::LoadSignal(record, Header(channels, bits, stated), payload, bytes);
 }
 
 inline void Load8(CVarnel& record, const std::vector<std::uint8_t>& bytes, std::uint16_t channels = 1) {
@@ -63,10 +47,7 @@ inline std::vector<std::int16_t> Words(const CVarnel& record) {
 struct DoubleBuffer {
     varnel::HeapBlock block;
     DoubleBuffer(const varnel::WaveHeader& h, std::size_t count, double fill = -12345.0)
-        : block(varnel::HeapBlock::allocate(varnel::kHeaderSize + count * sizeof(double), "test")) {
-        std::memcpy(block.data(), &h, sizeof h);
-        for (std::size_t i = 0; i < count; ++i) values()[i] = fill;
-    }
+        : block(testfx::DoubleBlock(h, std::vector<double>(count, fill))) {}
     std::uint8_t* data() { return block.data(); }
     double* values() { return reinterpret_cast<double*>(block.data() + varnel::kHeaderSize); }
     const varnel::WaveHeader* header() { return varnel::HeaderOf(block.data()); }
