@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "platform/headless/ConsoleMessages.h"
 #include "platform/headless/ScriptedCapture.h"
 #include "platform/headless/ScriptedPlayer.h"
+#include "support/SignalFixtures.h"
 
 namespace audiotest {
 
@@ -90,25 +90,7 @@ private:
 
 // Gives the record `samples` as a 16-bit mono 11025 Hz signal, as a read leaves it.
 inline void LoadSamples(CVarnel& record, const std::vector<std::int16_t>& samples) {
-    varnel::WaveHeader h{};
-    varnel::SetId(h.riffId, "RIFF");
-    varnel::SetId(h.waveId, "WAVE");
-    varnel::SetId(h.fmtId, "fmt ");
-    varnel::SetId(h.dataId, "data");
-    h.fmtSize = 16;
-    h.formatTag = varnel::WAVE_FORMAT_PCM;
-    h.channels = 1;
-    h.sampleRate = 11025;
-    h.byteRate = 22050;
-    h.blockAlign = 2;
-    h.bitsPerSample = 16;
-    h.dataSize = static_cast<std::uint32_t>(samples.size() * 2);
-    h.riffSize = h.dataSize + 36;
-    record.wavHeader = h;
-    record.pBuffer.resize(varnel::kHeaderSize + h.dataSize, "Bad Memory Reallocation");
-    std::memcpy(record.pBuffer.data(), &h, varnel::kHeaderSize);
-    if (!samples.empty()) std::memcpy(record.pBuffer.data() + varnel::kHeaderSize, samples.data(), h.dataSize);
-    record.SetViews();
+    testfx::LoadSignal(record, testfx::PcmHeader(1, 16, static_cast<std::uint32_t>(samples.size() * 2)), samples);
 }
 
 }  // namespace audiotest

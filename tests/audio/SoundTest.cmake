@@ -4,6 +4,7 @@
 if(TARGET varnel_gui)
   add_executable(test_audio_sound ${CMAKE_CURRENT_SOURCE_DIR}/audio/sound/SoundEndToEndTest.cpp)
   target_compile_options(test_audio_sound PRIVATE ${VARNEL_WARNINGS})
+  target_include_directories(test_audio_sound PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(test_audio_sound PRIVATE varnel_gui varnel_headless Qt6::Widgets Qt6::Multimedia GTest::gtest)
   add_test(NAME audio_sound_end_to_end
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/audio/run-sound-test.sh $<TARGET_FILE:test_audio_sound>)

@@ -12,12 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <algorithm>
 #include <thread>
 #include <vector>
 
-#include "../AudioTestSupport.h"
+#include "audio/AudioTestSupport.h"
 
 using namespace varnel;
 
@@ -28,26 +27,11 @@ constexpr std::uint32_t kRate = 11025;
 
 // A record holding `seconds` of a 16-bit mono tone.
 void LoadTone(CVarnel& record, double hz, double seconds) {
-    const auto n = static_cast<std::uint32_t>(seconds * kRate);
-    WaveHeader& h = record.wavHeader;
-    SetId(h.riffId, "RIFF");
-    h.riffSize = 2 * n + 36;
-    SetId(h.waveId, "WAVE");
-    SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = WAVE_FORMAT_PCM;
-    h.channels = 1;
-    h.sampleRate = kRate;
-    h.byteRate = 2 * kRate;
-    h.blockAlign = 2;
-    h.bitsPerSample = 16;
-    SetId(h.dataId, "data");
-    h.dataSize = 2 * n;
-    record.pBuffer.resize(kHeaderSize + h.dataSize, "Bad Memory Reallocation");
-    std::memcpy(record.pBuffer.data(), &h, kHeaderSize);
-    record.SetViews();
-    for (std::uint32_t i = 0; i < n; ++i)
-        record.pSamples16[i] = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(2 * kPi * hz * i / kRate)));
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(std::lround(12000.0 * std::sin(2 * kPi * hz * double(i) / kRate)));
+    testfx::LoadSignal(record, testfx::PcmHeader(1, 16, static_cast<std::uint32_t>(samples.size() * 2), kRate),
+                       samples);
 }
 
 // Keeps the (otherwise idle) user-interface thread responsive for `ms` milliseconds.
