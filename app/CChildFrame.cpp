@@ -10,6 +10,7 @@
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "app/HandOff.h"
+#include "app/Icons.h"
 #include "core/Globals.h"
 #include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
@@ -31,6 +32,7 @@ CChildFrame::CChildFrame(CVarnelDoc* document, QWidget* parent) : QMdiSubWindow(
     layout->addWidget(statusBar_);
     setWidget(body);
     setWindowTitle(document->GetTitle());
+    setWindowIcon(AppIcon());
     // The window menu of the frame keeps its items but not their keys, which belong to
     // the accelerator table (Ctrl+W is File Close there).
     if (QMenu* menu = systemMenu())

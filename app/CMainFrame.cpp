@@ -201,6 +201,9 @@ CVarnelDoc* CMainFrame::activeDocument() const {
 void CMainFrame::UpdateMenus() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     showMenu(open ? kMenuDocument : kMenuNoDocument);
+    // The caption names the active document after the application's title.
+    const CVarnelDoc* active = activeDocument();
+    setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
     for (auto& [command, act] : actions_) {
         if (unhandled(command)) act->setEnabled(false);
         else if (needsDocument(command)) act->setEnabled(open && activeFrame() != nullptr);

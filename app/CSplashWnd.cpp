@@ -4,11 +4,16 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
 bool g_splashEnabled = false;
 CSplashWnd* g_activeSplash = nullptr;
+// Set while the key press that dismissed the splash is still being handled: a
+// shortcut that the same press matches is dropped too. Cleared (and the filter
+// removed) once control is back in the event loop.
+bool g_keyDismissal = false;
 
 // The application-wide pre-filter: gives the splash the first look at every event.
 class SplashFilter : public QObject {
@@ -70,6 +75,7 @@ void CSplashWnd::paintEvent(QPaintEvent*) {
 void CSplashWnd::timerEvent(QTimerEvent*) { HideSplash(); }
 
 bool CSplashWnd::FilterSplashMessage(QEvent* event) {
+    if (g_keyDismissal && event->type() == QEvent::Shortcut) return true;
     if (!g_activeSplash) return false;
     switch (event->type()) {
         case QEvent::ShortcutOverride:
@@ -78,6 +84,15 @@ bool CSplashWnd::FilterSplashMessage(QEvent* event) {
             event->accept();
             return true;
         case QEvent::KeyPress:
+            // The shortcut map may still match this press after it has been
+            // dropped here; that match must not run its command either.
+            g_keyDismissal = true;
+            QTimer::singleShot(0, qApp, [] {
+                g_keyDismissal = false;
+                if (!g_activeSplash) qApp->removeEventFilter(filter());
+            });
+            HideSplash();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::NonClientAreaMouseButtonPress:
@@ -93,7 +108,7 @@ void CSplashWnd::HideSplash() {
     CSplashWnd* splash = g_activeSplash;
     if (!splash) return;
     g_activeSplash = nullptr;
-    qApp->removeEventFilter(filter());
+    if (!g_keyDismissal) qApp->removeEventFilter(filter());
     QWidget* owner = splash->owner_;
     splash->hide();
     splash->deleteLater();

@@ -168,9 +168,15 @@ CChildFrame* CVarnelApp::CreateFrame(CVarnelDoc* document) {
     mainFrame_->mdiArea()->addSubWindow(frame);
     // Three quarters of the MDI area; before the main window is laid out, of its size.
     const QSize area = mainFrame_->mdiArea()->isVisible() ? mainFrame_->mdiArea()->size() : mainFrame_->size();
-    frame->resize(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
-    // Each new frame a step further down and to the right, as a cascade.
-    const int step = 24 * static_cast<int>((mainFrame_->mdiArea()->subWindowList().size() - 1) % 8);
+    const QSize size(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 240));
+    frame->resize(size);
+    // Each new frame a step further down and to the right, as a cascade that starts
+    // again at the corner before a frame would reach past the area (its status line
+    // hidden below the edge).
+    constexpr int kStep = 24;
+    const int places = 1 + std::max(0, std::min((area.width() - size.width()) / kStep,
+                                                (area.height() - size.height()) / kStep));
+    const int step = kStep * static_cast<int>((mainFrame_->mdiArea()->subWindowList().size() - 1) % places);
     frame->move(step, step);
     frame->show();
     mainFrame_->mdiArea()->setActiveSubWindow(frame);

@@ -78,6 +78,11 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {32807, "Full Histogram"}, {32804, "&Full Tree"}, {0, ""}, {32780, "&Test"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Window")),
               Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
+    EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Help")), Expected({{57664, "&About Varnel..."}}));
+    std::vector<std::string> titles;
+    for (QAction* act : frame().menuBar()->actions()) titles.push_back(act->text().toStdString());
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Test", "&View", "&Window", "&Help"}));
     for (int command : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste})
         EXPECT_FALSE(frame().action(command)->isEnabled()) << command;
     for (int command : {cmd::Normalize, cmd::MaximaTree, cmd::Record, cmd::FileSave})
@@ -158,4 +163,87 @@ TEST_F(MenusTest, RecentFilesKeepFourNewestFirstAcrossRuns) {
     EXPECT_EQ(app_->recentFiles(), expected);
     frame().Dispatch(cmd::FileMru1 + 3);
     EXPECT_EQ(active()->GetTitle(), "r1.wav");
+}
+
+// The whole prompt table: the text before "\n" is the status-bar prompt, the text after
+// it the tooltip of the command's toolbar button; "Ready" is the bar's idle text.
+TEST_F(MenusTest, EveryCommandPromptOfTheStringTable) {
+    Start();
+    app_->OpenDocumentFile();
+    struct Prompt {
+        int command;
+        const char* status;
+        const char* tip;  // null: the prompt has no tooltip part
+    };
+    const Prompt table[] = {
+        {32771, "Play Wav File", "Play"},
+        {32773, "Record Wav file", "Record"},
+        {32776, "Choose smooth level", "Smooth Level"},
+        {32780, "Test in the status bar", "Only test"},
+        {32785, "Power Spectrum using FFT", "Power Spectrum"},
+        {32787, "Fast Smooth using FFT", "Smooth FFT"},
+        {32789, "Resample to the closest 2^n samples(shrinking)", "Resample to 2^n"},
+        {32792, "Show histogram", "Histogram"},
+        {32795, "Show Tree histogram", "Tree Histogram"},
+        {32797, "Draw Maxima Tree", "Maxima Tree"},
+        {32802, "Draw maxima skeleton", "Maxima Skeleton"},
+        {32804, "Draw full tree", " Full Tree"},
+        {32807, "Show Full histogram", "Full Histogram"},
+        {32808, "Open EEG file channel", "Load EEG"},
+        {32813, "Show Derivative", nullptr},
+        {32814, "Add Channel", nullptr},
+        {32815, "Channel Correlation", nullptr},
+        {57600, "New Wav file", "New"},
+        {57601, "Open Wav file", "Open"},
+        {57603, "Save the active Wav file", "Save"},
+        {57607, "Print Wav Graph", "Print"},
+    };
+    for (const Prompt& p : table) {
+        QAction* act = frame().action(p.command);
+        ASSERT_NE(act, nullptr) << p.command;
+        EXPECT_EQ(act->statusTip(), p.status) << p.command;
+        if (!p.tip) continue;
+        EXPECT_EQ(act->toolTip(), p.tip) << p.command;
+        // The button on the toolbar shows the same tooltip.
+        if (QWidget* button = frame().toolBar()->widgetForAction(act)) {
+            EXPECT_EQ(button->toolTip(), p.tip) << p.command;
+        }
+    }
+    EXPECT_EQ(frame().statusBar()->findChild<QLabel*>("pane0")->text(), "Ready");
+}
+
+// A highlighted toolbar button puts its prompt into the main status bar; leaving it
+// brings back the idle text.
+TEST_F(MenusTest, HoveringAToolbarButtonShowsItsPromptInTheMainStatusBar) {
+    Start();
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QWidget* open = frame().toolBar()->widgetForAction(frame().action(cmd::FileOpen));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseMove(open);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().statusBar()->currentMessage() == "Open Wav file"; }, 2000))
+        << frame().statusBar()->currentMessage().toStdString();
+    QTest::mouseMove(frame().centralWidget());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().statusBar()->currentMessage().isEmpty(); }, 2000))
+        << frame().statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(frame().statusBar()->findChild<QLabel*>("pane0")->isVisible());
+}
+
+// Toolbar buttons run their commands; the four clipboard and undo commands stay
+// disabled with a document open and after an idle pass.
+TEST_F(MenusTest, ToolbarButtonsRunTheirCommandsAndClipboardButtonsStayDisabled) {
+    Start();
+    frame().show();
+    QWidget* fresh = frame().toolBar()->widgetForAction(frame().action(cmd::FileNew));
+    ASSERT_NE(fresh, nullptr);
+    QTest::mouseClick(fresh, Qt::LeftButton);
+    ASSERT_EQ(app_->documents().size(), 1u);
+    Idle();
+    for (int command : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste}) {
+        EXPECT_FALSE(frame().action(command)->isEnabled()) << command;
+        QWidget* button = frame().toolBar()->widgetForAction(frame().action(command));
+        if (button) {
+            EXPECT_FALSE(button->isEnabled()) << command;
+        }
+    }
 }

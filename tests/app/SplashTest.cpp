@@ -1,9 +1,12 @@
 // The start-up picture: shown centred at its size, gone after about two seconds or at
 // the first key or button press, which does nothing else.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include "AppTestSupport.h"
 #include "app/CSplashWnd.h"
@@ -22,6 +25,26 @@ protected:
         services.messages = &messages_;
         varnel::installServices(services);
     }
+};
+
+// Rejects every modal dialog that opens while it lives and remembers the class of
+// the first, so that a command that should not run cannot block the test.
+class ModalWatch {
+public:
+    ModalWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (opened_.isEmpty()) opened_ = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        });
+        timer_.start(20);
+    }
+    QString opened() const { return opened_; }
+
+private:
+    QTimer timer_;
+    QString opened_;
 };
 
 }  // namespace
@@ -63,5 +86,78 @@ TEST_F(SplashTest, TheFirstKeyOrClickOnlyDismissesIt) {
 
 TEST_F(SplashTest, AnEmbeddedStartShowsNoSplash) {
     Start();  // "-Embedding"
+    EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
+}
+
+TEST_F(SplashTest, CtrlOWhileShownOpensNoDialogAndCtrlThenOOpensOne) {
+    StartWithSplash();
+    // The main window has the keyboard, as it has on a desktop once it is shown.
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
+    ModalWatch watch;
+    QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
+    EXPECT_EQ(watch.opened(), "");
+
+    app_.reset();
+    StartWithSplash();
+    ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
+    // Ctrl goes down first and takes the splash away; O with Ctrl held is then Ctrl+O.
+    QTest::keyPress(&frame(), Qt::Key_Control);
+    EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyRelease(&frame(), Qt::Key_Control);
+    EXPECT_EQ(watch.opened(), "QFileDialog");
+    EXPECT_TRUE(app_->documents().empty());
+}
+
+TEST_F(SplashTest, MovingTheMouseOrReleasingAButtonOrKeyKeepsIt) {
+    StartWithSplash();
+    ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
+    QWidget* area = frame().centralWidget();
+    QTest::mouseMove(area, QPoint(40, 40));
+    QTest::mouseMove(area, QPoint(120, 90));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(120, 90));
+    QTest::keyRelease(&frame(), Qt::Key_A);
+    QWheelEvent wheel(QPointF(60, 60), area->mapToGlobal(QPointF(60, 60)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_NE(CSplashWnd::activeSplash(), nullptr);
+}
+
+TEST_F(SplashTest, AClickOnAToolbarButtonWhileShownIsNotPerformed) {
+    StartWithSplash();
+    ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
+    QWidget* fresh = frame().toolBar()->widgetForAction(frame().action(57600));  // File New
+    ASSERT_NE(fresh, nullptr);
+    QTest::mouseClick(fresh, Qt::LeftButton);
+    EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
+    EXPECT_TRUE(app_->documents().empty());
+    QTest::mouseClick(fresh, Qt::LeftButton);
+    EXPECT_EQ(app_->documents().size(), 1u);
+}
+
+TEST_F(SplashTest, ItsGoingRepaintsTheMainWindowAtOnce) {
+    StartWithSplash();
+    ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    QCoreApplication::processEvents();
+    // Counts the paints the main window receives during the hide itself,
+    // without any event loop turning.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    frame().installEventFilter(&count);
+    CSplashWnd::HideSplash();
+    frame().removeEventFilter(&count);
+    EXPECT_GT(count.paints, 0);
     EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
 }
