@@ -1,12 +1,10 @@
 // Resample stretches every channel of a double buffer to a new length by cubic
 // interpolation; Resample2n uses it to bring a signal to the next power of two.
 #include <cmath>
-#include <cstring>
 
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
-#include "dsp/DoubleArray.h"
-#include "dsp/PowerOfTwo.h"
+#include "dsp/PowerOfTwoSignal.h"
 
 using namespace varnel;
 
@@ -44,23 +42,6 @@ void CVarnel::Resample(const std::uint8_t* source, double* destination, std::uin
 void CVarnel::Resample2n() {
     pvdData.release();
     if (!RequireSamples(*this)) return;
-    const std::uint32_t n = SamplesPerChannel(wavHeader);
-    const std::uint64_t channels = wavHeader.channels;
-    HeapBlock result =
-        HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
-    DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
-                  wavHeader.channels, 0);
-
-    const std::uint64_t N = NextPowerOfTwo(n);
-    DoubleArray memory2n(channels * N, "Bad Memory2n Allocation");
-    Resample(result.data(), memory2n.data(), n, static_cast<std::uint32_t>(N));
-
-    result.resize(kHeaderSize + channels * N * sizeof(double), "Bad pvdData memory ReAllocation");
-    WaveHeader* header = HeaderOf(result.data());
-    header->dataSize = static_cast<std::uint32_t>(channels * wavHeader.bitsPerSample / 8 * N);
-    header->riffSize = header->dataSize + 36;
-    std::memcpy(result.data() + kHeaderSize, memory2n.data(), channels * N * sizeof(double));
-
-    pvdData = std::move(result);
+    pvdData = SignalAtPowerOfTwo(*this).block;
     pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
 }

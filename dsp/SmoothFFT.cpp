@@ -3,39 +3,22 @@
 // channel.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/DoubleArray.h"
 #include "dsp/Fft.h"
 #include "dsp/Gauss.h"
-#include "dsp/PowerOfTwo.h"
+#include "dsp/PowerOfTwoSignal.h"
 
 using namespace varnel;
 
 void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* count2, int derivative) {
     pvdData.release();
     if (!RequireSamples(*this)) return;
-    const std::uint32_t n = SamplesPerChannel(wavHeader);
-    const std::uint64_t channels = wavHeader.channels;
-    HeapBlock result = HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
-    DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
-                  wavHeader.channels, 0);
-
-    const std::uint64_t N = NextPowerOfTwo(n);
-    {
-        DoubleArray memory2n(channels * N, "Bad Memory2n Allocation");
-        Resample(result.data(), memory2n.data(), n, static_cast<std::uint32_t>(N));
-        result.resize(kHeaderSize + channels * N * sizeof(double), "Bad pvdData memory ReAllocation");
-        WaveHeader* header = HeaderOf(result.data());
-        header->dataSize = static_cast<std::uint32_t>(channels * wavHeader.bitsPerSample / 8 * N);
-        header->riffSize = header->dataSize + 36;
-        std::memcpy(result.data() + kHeaderSize, memory2n.data(), channels * N * sizeof(double));
-    }
-    SmoothByFFT(result.data(), level, static_cast<std::uint32_t>(N), count1, count2,
-                static_cast<std::int16_t>(derivative != 0));
-    pvdData = std::move(result);
+    PowerOfTwoSignal signal = SignalAtPowerOfTwo(*this);
+    SmoothByFFT(signal.block.data(), level, signal.length, count1, count2, static_cast<std::int16_t>(derivative != 0));
+    pvdData = std::move(signal.block);
     pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
 }
 
