@@ -1,0 +1,187 @@
+// The PNG writer of the headless platform, read back by a small independent decoder:
+// signature, chunk layout and CRC-32, the zlib stream of stored deflate blocks with
+// its Adler-32, and the pixels row by row after their filter byte.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Failure.h"
+#include "platform/headless/RasterSurface.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t U32(const Bytes& b, std::size_t at) {
+    return std::uint32_t{b.at(at)} << 24 | std::uint32_t{b.at(at + 1)} << 16 | std::uint32_t{b.at(at + 2)} << 8 |
+           std::uint32_t{b.at(at + 3)};
+}
+
+// CRC-32 of the PNG chunks, bit by bit (polynomial 0xEDB88320, reflected).
+std::uint32_t BitwiseCrc(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::uint32_t Adler(const Bytes& data) {
+    std::uint64_t a = 1, b = 0;
+    for (std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return static_cast<std::uint32_t>(b << 16 | a);
+}
+
+struct Chunk {
+    std::string type;
+    Bytes body;
+};
+
+struct Decoded {
+    std::uint32_t width = 0, height = 0;
+    Bytes ihdrTail;      // bit depth, colour type, compression, filter, interlace
+    int storedBlocks = 0;
+    Bytes rgb;
+};
+
+// Decodes what the writer produces; every check that fails is reported.
+Decoded Decode(const Bytes& png) {
+    Decoded out;
+    const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(png.size() >= 8 && Bytes(png.begin(), png.begin() + 8) == signature);
+    std::vector<Chunk> chunks;
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        const std::uint32_t length = U32(png, at);
+        EXPECT_LE(at + 12 + length, png.size());
+        if (at + 12 + length > png.size()) return out;
+        Chunk chunk{std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                png.begin() + static_cast<std::ptrdiff_t>(at + 8)),
+                    Bytes(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                          png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))};
+        EXPECT_EQ(U32(png, at + 8 + length), BitwiseCrc(png.data() + at + 4, length + 4)) << chunk.type;
+        chunks.push_back(chunk);
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, png.size());
+    EXPECT_EQ(chunks.size(), 3u);
+    if (chunks.size() != 3) return out;
+    EXPECT_EQ(chunks[0].type, "IHDR");
+    EXPECT_EQ(chunks[1].type, "IDAT");
+    EXPECT_EQ(chunks[2].type, "IEND");
+    EXPECT_TRUE(chunks[2].body.empty());
+    EXPECT_EQ(chunks[0].body.size(), 13u);
+    out.width = U32(chunks[0].body, 0);
+    out.height = U32(chunks[0].body, 4);
+    out.ihdrTail.assign(chunks[0].body.begin() + 8, chunks[0].body.end());
+
+    // zlib: header, stored blocks, Adler-32 of the raw data.
+    const Bytes& z = chunks[1].body;
+    EXPECT_GE(z.size(), 6u);
+    EXPECT_EQ(z[0] & 0x0F, 8);                // deflate
+    EXPECT_EQ((z[0] * 256 + z[1]) % 31, 0);   // header check
+    EXPECT_EQ(z[1] & 0x20, 0);                // no preset dictionary
+    Bytes raw;
+    std::size_t p = 2;
+    bool last = false;
+    while (!last && p + 5 <= z.size()) {
+        last = (z[p] & 1) != 0;
+        EXPECT_EQ(z[p] & 0x06, 0) << "stored block";
+        const unsigned len = z[p + 1] | z[p + 2] << 8;
+        const unsigned nlen = z[p + 3] | z[p + 4] << 8;
+        EXPECT_EQ(len ^ 0xFFFFu, nlen);
+        p += 5;
+        EXPECT_LE(p + len, z.size());
+        if (p + len > z.size()) return out;
+        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(p), z.begin() + static_cast<std::ptrdiff_t>(p + len));
+        p += len;
+        ++out.storedBlocks;
+    }
+    EXPECT_TRUE(last);
+    EXPECT_EQ(p + 4, z.size());
+    if (p + 4 == z.size()) {
+        EXPECT_EQ(U32(z, p), Adler(raw));
+    }
+
+    // Rows: filter byte 0, then width RGB triples.
+    const std::size_t row = 1 + 3 * std::size_t{out.width};
+    EXPECT_EQ(raw.size(), row * out.height);
+    for (std::size_t y = 0; y < out.height && (y + 1) * row <= raw.size(); ++y) {
+        EXPECT_EQ(raw[y * row], 0) << "filter of row " << y;
+        out.rgb.insert(out.rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * row + 1),
+                       raw.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+    }
+    return out;
+}
+
+Bytes Pattern(int width, int height) {
+    Bytes rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y * 13),
+                                   static_cast<std::uint8_t>(x ^ y)});
+    return rgb;
+}
+
+}  // namespace
+
+TEST(PngWriter, SmallAndMultiBlockImagesDecodeToTheirPixels) {
+    struct Case {
+        int width, height, blocks;
+    };
+    // 3 x 2 and 1 x 1: one block; 200 x 120: 72120 raw bytes, two blocks (65535 + rest);
+    // 28 x 771: exactly 65535 raw bytes (rows of 85), one block; 21845 x 1: 65536 raw
+    // bytes, a full block and one of a single byte.
+    for (const Case& c : {Case{3, 2, 1}, Case{1, 1, 1}, Case{200, 120, 2}, Case{28, 771, 1}, Case{21845, 1, 2}}) {
+        const Bytes rgb = Pattern(c.width, c.height);
+        const Decoded d = Decode(varnel::EncodePng(c.width, c.height, rgb));
+        EXPECT_EQ(d.width, static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(d.height, static_cast<std::uint32_t>(c.height));
+        EXPECT_EQ(d.ihdrTail, (Bytes{8, 2, 0, 0, 0}));  // 8-bit RGB, deflate, no filter, no interlace
+        EXPECT_EQ(d.storedBlocks, c.blocks) << c.width << "x" << c.height;
+        EXPECT_EQ(d.rgb, rgb) << c.width << "x" << c.height;
+    }
+}
+
+TEST(PngWriter, DrawnSurfaceIsWrittenToAFileAsDrawn) {
+    varnel::RasterSurface surface(5, 4);
+    surface.moveTo(0, 1);
+    surface.lineTo(4, 1);  // row 1, columns 0..3 (the end point is not painted)
+    surface.setPixel(2, 3, varnel::Rgb{0, 0, 0});
+    const std::string path = (std::filesystem::temp_directory_path() / "varnel-png-writer-test.png").string();
+    varnel::WritePng(path, surface.width(), surface.height(), surface.rgb());
+    std::ifstream in(path, std::ios::binary);
+    const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    const Decoded d = Decode(file);
+    ASSERT_EQ(d.rgb.size(), 5u * 4u * 3u);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const bool black = (y == 1 && x < 4) || (y == 3 && x == 2);
+            const std::size_t at = static_cast<std::size_t>((y * 5 + x) * 3);
+            EXPECT_EQ(d.rgb[at], black ? 0 : 255) << x << "," << y;
+            EXPECT_EQ(d.rgb[at + 1], d.rgb[at]);
+            EXPECT_EQ(d.rgb[at + 2], d.rgb[at]);
+        }
+    }
+}
+
+TEST(PngWriter, AFileThatCannotBeWrittenIsAFailure) {
+    const std::string path = "/nonexistent-varnel-folder/out.png";
+    try {
+        varnel::WritePng(path, 1, 1, Bytes{0, 0, 0});
+        FAIL() << "no failure";
+    } catch (const varnel::Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
+    }
+}
