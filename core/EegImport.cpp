@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Archive.h"
 #include "platform/Failure.h"
@@ -46,24 +47,6 @@ std::string HeadText(const EegHead& head) {
     return "EEG info:\nName    : " + FieldText(head.name, 40) + "\nBirth   : " + FieldText(head.birth, 40) +
            "\nComment : " + FieldText(head.comment, 40) + "\nChannels: " + Number(head.channels) +
            "\nRate:     " + Number(head.rate);
-}
-
-WaveHeader MonoHeader(std::uint32_t dataSize) {
-    WaveHeader h{};
-    SetId(h.riffId, "RIFF");
-    h.riffSize = dataSize + 36;
-    SetId(h.waveId, "WAVE");
-    SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = WAVE_FORMAT_PCM;
-    h.channels = 1;
-    h.sampleRate = 11025;
-    h.byteRate = 22050;
-    h.blockAlign = 2;
-    h.bitsPerSample = 16;
-    SetId(h.dataId, "data");
-    h.dataSize = dataSize;
-    return h;
 }
 
 }  // namespace
@@ -109,7 +92,7 @@ void CVarnel::ReadEegChannel(Archive& ar, std::uint16_t channel) {
     const std::uint64_t dataSize = 2u * frames;
 
     HeapBlock block = HeapBlock::allocate(dataSize + kHeaderSize, "Bad Memory Reallocation");
-    const WaveHeader header = MonoHeader(static_cast<std::uint32_t>(dataSize));
+    const WaveHeader header = PcmHeader(1, 16, 11025, static_cast<std::uint32_t>(dataSize));
     std::memcpy(block.data(), &header, kHeaderSize);
 
     // Frames are read in runs; a run that comes short means the file ended inside it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Varnel.h"
+#include "core/PcmHeader.h"
 #include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
 #include "platform/qt/ImageSurface.h"
@@ -24,19 +25,7 @@ constexpr std::uint32_t kSamples = 4096;
 
 void FillSignal(CVarnel& record) {
     varnel::WaveHeader& h = record.wavHeader;
-    varnel::SetId(h.riffId, "RIFF");
-    varnel::SetId(h.waveId, "WAVE");
-    varnel::SetId(h.fmtId, "fmt ");
-    varnel::SetId(h.dataId, "data");
-    h.fmtSize = 16;
-    h.formatTag = varnel::WAVE_FORMAT_PCM;
-    h.channels = 1;
-    h.bitsPerSample = 16;
-    h.sampleRate = 11025;
-    h.blockAlign = 2;
-    h.byteRate = 22050;
-    h.dataSize = kSamples * 2;
-    h.riffSize = h.dataSize + 36;
+    h = varnel::PcmHeader(1, 16, 11025, kSamples * 2);
     record.pBuffer = varnel::HeapBlock::allocate(varnel::kHeaderSize + h.dataSize, "Bad Memory Allocation");
     std::memcpy(record.pBuffer.data(), &h, sizeof h);
     auto* samples = reinterpret_cast<std::int16_t*>(record.pBuffer.data() + varnel::kHeaderSize);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
@@ -19,21 +20,7 @@ namespace testfx {
 // The header of a canonical PCM file whose payload has `dataSize` bytes.
 inline varnel::WaveHeader PcmHeader(std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize,
                                     std::uint32_t rate = 11025) {
-    varnel::WaveHeader h{};
-    varnel::SetId(h.riffId, "RIFF");
-    h.riffSize = dataSize + 36;
-    varnel::SetId(h.waveId, "WAVE");
-    varnel::SetId(h.fmtId, "fmt ");
-    h.fmtSize = 16;
-    h.formatTag = varnel::WAVE_FORMAT_PCM;
-    h.channels = channels;
-    h.sampleRate = rate;
-    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    h.byteRate = rate * h.blockAlign;
-    h.bitsPerSample = bits;
-    varnel::SetId(h.dataId, "data");
-    h.dataSize = dataSize;
-    return h;
+    return varnel::PcmHeader(channels, bits, rate, dataSize);
 }
 
 // 16-bit samples as the little-endian payload bytes they are stored as.
