@@ -8,36 +8,25 @@
 #include <vector>
 
 #include "core/Varnel.h"
-#include "core/WavFixtures.h"
 #include "platform/Failure.h"
 #include "platform/HeapBlock.h"
 #include "support/SignalFixtures.h"
+#include "support/TreeDocument.h"
 
 using namespace varnel;
-using fixtures::Head;
 using testfx::DoubleBlock;
 using testfx::PcmHeader;
+using testfx::TreeDocument;
+using testfx::TreeHeadOf;
 
 namespace {
-
-// A tree document: header image, head and payload.
-HeapBlock TreeBuffer(std::uint16_t channels, const TreeHead& head, const std::vector<std::uint8_t>& payload) {
-    WaveHeader h = PcmHeader(channels, 16, 0);
-    h.formatTag = WAVE_FORMAT_VARNEL;
-    SetId(h.dataId, "xxxx");
-    HeapBlock block = HeapBlock::allocate(kTreeHeadersSize + payload.size(), "test");
-    std::memcpy(block.data(), &h, kHeaderSize);
-    std::memcpy(block.data() + kHeaderSize, &head, sizeof head);
-    if (!payload.empty()) std::memcpy(block.data() + kTreeHeadersSize, payload.data(), payload.size());
-    return block;
-}
 
 // Maxima tree, mono, 2 levels, 3 records: level table {0, 2}, then the records.
 HeapBlock MaximaTree(std::uint16_t kind) {
     std::vector<std::uint8_t> payload(2 * 4 + 3 * 16, 0);
     StoreU32(payload.data(), 1, 2);
     for (std::uint32_t r = 0; r < 3; ++r) StoreRec(payload.data() + 8, r, TreeRec{r * 10, r * 10 + 5, 1.5 * r});
-    return TreeBuffer(1, Head(kind, 64, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
+    return TreeDocument(1, TreeHeadOf(kind, 64, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
 }
 
 // Full tree, stereo: channel 1 has N1 = 2 extrema (two leaves), channel 2 has N2 = 4
@@ -51,7 +40,7 @@ HeapBlock FullTree() {
     split.child[2] = 4;
     std::vector<std::uint8_t> payload(nodes.size() * sizeof(TreeNode));
     for (std::size_t i = 0; i < nodes.size(); ++i) StoreNode(payload.data(), i, nodes[i]);
-    return TreeBuffer(2, Head(TREE_FULL, 64, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
+    return TreeDocument(2, TreeHeadOf(TREE_FULL, 64, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
 }
 
 std::vector<std::uint8_t> BufferBytes(const CVarnel& record) {

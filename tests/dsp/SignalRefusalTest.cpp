@@ -2,13 +2,13 @@
 // message, and leaves no result (not even a stale one).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "core/SignalCheck.h"
 #include "dsp/PcmRecord.h"
 #include "dsp/SignalOps.h"
+#include "support/TreeDocument.h"
 
 using namespace varnel;
 
@@ -40,24 +40,14 @@ std::vector<Operation> Operations() {
 
 // A record holding a tree document, as adoption leaves it.
 void LoadTree(CVarnel& record) {
-    WaveHeader h = pcmfx::Header(2, 16, 0);
-    h.formatTag = WAVE_FORMAT_VARNEL;
-    SetId(h.dataId, "xxxx");
-    TreeHead head{};
-    SetId(head.treeId, "TREE");
-    head.chunkSize = 28;
-    head.kind = TREE_FULL;
-    head.count1 = head.count2 = head.top1 = head.top2 = 2;
-    SetId(head.dataId, "data");
-    head.dataSize = 4 * sizeof(TreeNode);
-    HeapBlock tree = HeapBlock::allocate(88 + head.dataSize, "test");
-    std::memcpy(tree.data(), &h, 44);
-    std::memcpy(tree.data() + 44, &head, 44);
+    std::vector<std::uint8_t> leaves(4 * sizeof(TreeNode));
     for (int i = 0; i < 4; ++i) {
         TreeNode leaf{};
         leaf.child[0] = leaf.child[1] = leaf.child[2] = -1;
-        StoreNode(tree.data() + 88, static_cast<std::uint64_t>(i), leaf);
+        StoreNode(leaves.data(), static_cast<std::uint64_t>(i), leaf);
     }
+    const auto bytes = static_cast<std::uint32_t>(leaves.size());
+    HeapBlock tree = testfx::TreeDocument(2, testfx::TreeHeadOf(TREE_FULL, 0, 0, 2, 2, 2, 2, bytes), leaves);
     ASSERT_TRUE(record.AdoptResult(tree));
 }
 
