@@ -28,10 +28,7 @@ Outcome RunCli(std::vector<std::string> args) {
 std::string Scratch(const std::string& name) { return testfx::ScratchPath("trees-cli-" + name); }
 const std::string kDemo = std::string(VARNEL_EXAMPLES) + "/demo.wav";
 
-std::vector<char> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testfx::ReadBytes;
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -71,7 +68,7 @@ TEST(TreeCommands, EveryAnalysisRunsWithItsDefaultsOnTheDemo) {
     Outcome run = RunCli({"maxima-tree", "--first", "0", "--length", "4096", "--interval", "13", "--levels", "192",
                           kDemo, "-o", explicitOut, "--quiet"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(FileBytes(explicitOut), FileBytes(Scratch("maxima-tree.wav")));
+    EXPECT_EQ(ReadBytes(explicitOut), ReadBytes(Scratch("maxima-tree.wav")));
 }
 
 TEST(TreeCommands, TreeResultsReopenInLaterCommands) {
@@ -100,7 +97,7 @@ TEST(TreeCommands, TreeResultsReopenInLaterCommands) {
     ReadDocument(level, smooth);
     EXPECT_EQ(level.wavHeader.formatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(level.wavHeader.dataSize, 2u * 1024);
-    EXPECT_NE(FileBytes(smooth), FileBytes(linear));
+    EXPECT_NE(ReadBytes(smooth), ReadBytes(linear));
     Outcome beyond = RunCli({"extract-level", "--level", "24", tree, "-o", Scratch("none.wav")});
     EXPECT_EQ(beyond.status, 1);
     EXPECT_EQ(beyond.err, "Level 24 is outside the levels 0 to 23 of this tree.\n");

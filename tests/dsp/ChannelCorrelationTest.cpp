@@ -8,6 +8,7 @@
 #include "dsp/ExactCorrelation.h"
 #include "dsp/PcmRecord.h"
 #include "dsp/SignalOps.h"
+#include "support/SignalFixtures.h"
 
 using namespace varnel;
 
@@ -39,10 +40,7 @@ struct Payload {
 
 Payload RandomStereo(std::uint16_t bits, std::uint32_t n, std::uint32_t seed) {
     if (bits == 8) return {signalfx::RandomBytes(2 * std::size_t{n}, seed), 8, n};
-    auto words = signalfx::RandomWords(2 * std::size_t{n}, seed);
-    std::vector<std::uint8_t> bytes(words.size() * 2);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    return {bytes, 16, n};
+    return {testfx::WordBytes(signalfx::RandomWords(2 * std::size_t{n}, seed)), 16, n};
 }
 
 }  // namespace

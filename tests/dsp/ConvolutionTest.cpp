@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "dsp/Fft.h"
+#include "dsp/SignalOps.h"
 #include "platform/Failure.h"
 #include "platform/HeapBlock.h"
 #include "platform/Services.h"
@@ -15,13 +15,7 @@
 
 namespace {
 
-std::vector<double> RandomValues(std::size_t count, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> out(count);
-    for (double& v : out) v = value(engine);
-    return out;
-}
+using signalfx::RandomValues;
 
 std::vector<double> PlainCircular(const std::vector<double>& signal, const std::vector<double>& response) {
     const std::size_t n = signal.size();

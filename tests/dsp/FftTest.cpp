@@ -5,12 +5,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "dsp/Fft.h"
+#include "dsp/SignalOps.h"
 
 namespace {
+
+using signalfx::RandomValues;
 
 using Complex = std::complex<double>;
 constexpr double kTwoPi = 6.283185307179586;
@@ -24,14 +26,6 @@ std::vector<Complex> PlainDft(const std::vector<Complex>& x, int sign) {
             sum += x[k] * std::polar(1.0, sign * kTwoPi * static_cast<double>((j * k) % n) / static_cast<double>(n));
         out[j] = sum;
     }
-    return out;
-}
-
-std::vector<double> RandomValues(std::size_t count, unsigned seed) {
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> out(count);
-    for (double& v : out) v = value(engine);
     return out;
 }
 

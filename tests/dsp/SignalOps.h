@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the signal operation tests: installed message and progress
 // services that collect what the operations show, the result of an operation adopted
-// by a fresh record, and random full-scale samples.
+// by a fresh record, random full-scale samples and random values in [-1, 1).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -83,6 +83,14 @@ inline std::vector<std::uint8_t> RandomBytes(std::size_t count, std::uint32_t se
     std::vector<std::uint8_t> bytes(count);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(value(random));
     return bytes;
+}
+
+inline std::vector<double> RandomValues(std::size_t count, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> out(count);
+    for (double& v : out) v = value(engine);
+    return out;
 }
 
 }  // namespace signalfx
