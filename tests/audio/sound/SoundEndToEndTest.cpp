@@ -3,7 +3,6 @@
 // (run-sound-test.sh starts it around this program).
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "audio/AudioTestSupport.h"
+#include "support/ScratchFiles.h"
 
 using namespace varnel;
 
@@ -107,7 +107,7 @@ TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
     EXPECT_LE(peak, 32767);
     EXPECT_NEAR(PeakHz(r.pSamples16, std::min<std::size_t>(n, 11025)), 440.0, 2.0);
 
-    const QString path = QDir::temp().filePath(QStringLiteral("varnel-sound-test.wav"));
+    const QString path = QString::fromStdString(testfx::ScratchPath("sound-test.wav"));
     recorder->OnSaveDocument(path);
     EXPECT_EQ(QFileInfo(path).size(), qint64{h.dataSize} + 44);
     QFile::remove(path);
