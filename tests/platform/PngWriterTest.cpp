@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "support/ScratchFiles.h"
 #include "platform/headless/RasterSurface.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST(PngWriter, DrawnSurfaceIsWrittenToAFileAsDrawn) {
     surface.moveTo(0, 1);
     surface.lineTo(4, 1);  // row 1, columns 0..3 (the end point is not painted)
     surface.setPixel(2, 3, varnel::Rgb{0, 0, 0});
-    const std::string path = (std::filesystem::temp_directory_path() / "varnel-png-writer-test.png").string();
+    const std::string path = testfx::TestScratchPath("drawn.png");
     varnel::WritePng(path, surface.width(), surface.height(), surface.rgb());
     std::ifstream in(path, std::ios::binary);
     const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
