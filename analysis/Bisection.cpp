@@ -2,38 +2,64 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 
-#include "analysis/WorkerPool.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 #include "platform/Progress.h"
 
 namespace varnel {
 
-ProbeSlots::ProbeSlots(const HeapBlock& reference, std::uint32_t length, std::size_t slots)
-    : reference_(reference), length_(length) {
-    buffers_.reserve(slots);
-    lists_.reserve(slots);
-    for (std::size_t i = 0; i < slots; ++i) {
-        buffers_.push_back(HeapBlock::allocate(kHeaderSize + 8ull * length, "Bad pvd2Data memory Allocation"));
-        std::memcpy(buffers_.back().data(), reference.data(), kHeaderSize);
-        lists_.push_back(HeapBlock::allocate(sizeof(ExtremumRec) * std::uint64_t{length},
-                                             "Bad Level1 memory Allocation"));
+ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::size_t pending,
+                         unsigned threads)
+    : record_(record),
+      reference_(reference),
+      length_(length),
+      scales_(pending ? pending : 1),
+      slots_(OrderedJobs::SlotsFor(threads, 2, SlotBytes(length))),
+      jobs_(0, threads, 2, SlotBytes(length)) {
+    for (Slot& slot : slots_) {
+        slot.values = HeapBlock::allocate(kHeaderSize + 8ull * length, "Bad pvd2Data memory Allocation");
+        std::memcpy(slot.values.data(), reference.data(), kHeaderSize);
+        slot.list = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length},
+                                        "Bad Level1 memory Allocation");
     }
+    jobs_.start([this](std::size_t i, std::size_t slot) { probe(i, slots_[slot]); });
 }
 
-std::uint32_t ProbeSlots::extremaAt(CVarnel& record, std::size_t slot, double s) {
-    std::uint8_t* buffer = buffers_[slot].data();
+void ScaleProbes::probe(std::size_t i, Slot& slot) {
+    std::uint8_t* buffer = slot.values.data();
     std::memcpy(buffer + kHeaderSize, reference_.data() + kHeaderSize, 8ull * length_);
-    auto* list = reinterpret_cast<ExtremumRec*>(lists_[slot].data());
+    auto* list = reinterpret_cast<ExtremumRec*>(slot.list.data() + kHeaderSize);
     std::uint32_t count1 = 0, count2 = 0;
-    record.SmoothGauss(reinterpret_cast<double*>(buffer + kHeaderSize), HeaderOf(buffer), std::log2(1.0 + s),
-                       length_, &count1, &count2, list, list, 0, 0, 0);
-    return count1;
+    record_.SmoothGauss(reinterpret_cast<double*>(buffer + kHeaderSize), HeaderOf(buffer),
+                        std::log2(1.0 + scales_[i % scales_.size()]), length_, &count1, &count2, list, list, 0, 0, 0);
+    slot.count = count1;
 }
 
-const ExtremumRec* ProbeSlots::records(std::size_t slot) const {
-    return reinterpret_cast<const ExtremumRec*>(lists_[slot].data());
+void ScaleProbes::add(double s) {
+    // Probe i's scale stays in place until probe i is taken.
+    if (added_ - taken_ >= scales_.size()) throw Failure("Too many scale probes waiting to be taken.");
+    scales_[added_ % scales_.size()] = s;
+    jobs_.publish(++added_);
+}
+
+std::uint32_t ScaleProbes::take() {
+    jobs_.take(taken_);
+    return slots_[taken_++ % slots_.size()].count;
+}
+
+const ExtremumRec* ScaleProbes::records() const {
+    return reinterpret_cast<const ExtremumRec*>(slots_[(taken_ - 1) % slots_.size()].list.data() + kHeaderSize);
+}
+
+ChannelBrackets::ChannelBrackets(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::uint32_t N,
+                                 int steps, ProgressBar* bar)
+    : half(N / 2),
+      probes(record, reference, length, BisectionPending(half), WorkerThreads()),
+      mas1(half, "Bad mas1 memory Allocation"),
+      mas2(half, "Bad mas2 memory Allocation") {
+    RunBisection(probes, half, mas1.data(), mas2.data(), steps, bar);
 }
 
 int BisectionSteps(std::uint32_t length) {
@@ -42,62 +68,71 @@ int BisectionSteps(std::uint32_t length) {
     return steps;
 }
 
-// Why the probes of one pass may run side by side. In a pass, iteration j probes
-// V = (U + mas1[j]) / 2, where U is mas2 of the previous visited index, read before
-// that iteration's update, and the skip test reads mas1[j]. The update of iteration j
-// writes only at an index k with last <= k <= j, that is at or below j. A later
-// iteration j' > j reads mas1[j'] (never written before the loop reaches j', since
-// every write lies at or below the iteration that makes it) and the U that iteration
-// j took from mas2[j] before its own update (index j is written, if at all, only by
-// iterations j or later). So the visited indices and every V of a pass follow from the
-// arrays as they stood when the pass began: the probes are independent smoothings,
-// and only the updates, which read and write the arrays, run in order on this thread.
-void RunBisection(CVarnel& record, ProbeSlots& probes, unsigned threads, std::uint32_t half, double* mas1,
-                  double* mas2, int steps, ProgressBar* bar) {
+// A pass, as the search defines it: U = mas2[0]; last = 0; for j = 1 ... half - 1,
+// skipping every j with mas1[j] < 0: probe V = (U + mas1[j]) / 2, giving k; U = mas2[j];
+// update mas1[k] or mas2[k] when last <= k <= j; last = j.
+//
+// Why the probes may run ahead of the updates, even into the next passes. The update
+// of iteration j writes only at an index k with last <= k <= j, and at k = last only
+// mas2 (mas1[last] >= 0 there, being 0.0 for last = 0 or a visited entry, and mas1
+// values never turn negative again). So once iteration j0 of a pass is done, no later
+// iteration of that pass writes below j0, nor mas1[j0]: the entries below j0 and
+// mas1[j0] are final for the pass.
+//
+// Iteration j of the next pass reads the sign of mas1 at the indices up to j (which
+// decide the visited indices), mas1[j], and mas2 at the previous visited index p < j,
+// read before iteration p's own update; the iterations before it in that pass write
+// only at indices below their own, so all of these still hold their values from the
+// end of the pass before. Hence the probe of iteration j of pass p + 1 is known as soon
+// as iteration j0 >= j of pass p is done: that is when it is added. The updates alone
+// run in the sequential order, on this thread, from the probes' counts.
+void RunBisection(ScaleProbes& probes, std::uint32_t half, double* mas1, double* mas2, int steps, ProgressBar* bar) {
     for (std::uint32_t k = 0; k < half; ++k) mas1[k] = mas2[k] = -1.0;
     mas1[0] = mas2[0] = 0.0;
     mas1[half - 1] = mas2[half - 1] = 1.0;
 
-    std::vector<std::uint32_t> visited;
-    std::vector<double> scale;
-    std::vector<std::uint32_t> found;
-    for (int pass = 0; pass < steps; ++pass) {
-        visited.clear();
-        scale.clear();
-        double u = mas2[0];
-        for (std::uint32_t j = 1; j < half; ++j) {
+    struct Probe {
+        std::uint32_t j;
+        double V;
+    };
+    std::deque<Probe> added;  // probes added and not yet taken, in order
+    // Adds the probes of the next pass at indices up to `upTo`, whose entries are final.
+    std::uint32_t planned = 0, previous = 0;  // next pass: indices done, last visited index
+    auto plan = [&](std::uint32_t upTo) {
+        for (std::uint32_t j = planned + 1; j <= upTo; ++j) {
             if (mas1[j] < 0) continue;
-            visited.push_back(j);
-            scale.push_back((u + mas1[j]) / 2);
-            u = mas2[j];
+            const double V = (mas2[previous] + mas1[j]) / 2;
+            probes.add(V);
+            added.push_back({j, V});
+            previous = j;
         }
-        found.assign(visited.size(), 0);
+        planned = upTo;
+    };
 
-        OrderedJobs jobs(visited.size(), threads);
-        jobs.start([&](std::size_t job, std::size_t slot) { found[job] = probes.extremaAt(record, slot, scale[job]); });
-
-        double U = mas2[0];
+    // mas1[half - 1] >= 0 throughout, so every pass ends with iteration half - 1 (and
+    // with half = 1 a pass has no iteration at all).
+    if (steps > 0) plan(half - 1);
+    for (int pass = 0; pass < steps; ++pass) {
+        const std::size_t count = added.size();
+        const bool more = pass + 1 < steps;
+        planned = previous = 0;
         std::uint32_t last = 0;
-        std::size_t job = 0;
-        for (std::uint32_t j = 1; j < half; ++j) {
-            if (mas1[j] < 0) continue;
-            const double V = (U + mas1[j]) / 2;
-            if (job >= visited.size() || visited[job] != j || scale[job] != V)
-                throw Failure("Bisection pass out of step");
-            jobs.take(job);
-            const std::uint32_t k = half - found[job] / 2;
-            ++job;
-            U = mas2[j];
+        for (std::size_t n = 0; n < count; ++n) {
+            const Probe probe = added.front();
+            added.pop_front();
+            const std::uint32_t k = half - probes.take() / 2;
+            const std::uint32_t j = probe.j;
             if (last <= k && k <= j) {
                 if (mas1[k] < 0) {
-                    mas1[k] = mas2[k] = V;
+                    mas1[k] = mas2[k] = probe.V;
                 } else if (k == last) {
-                    if (V > mas2[k]) mas2[k] = V;
+                    if (probe.V > mas2[k]) mas2[k] = probe.V;
                 } else {
-                    if (V < mas1[k]) mas1[k] = V;
+                    if (probe.V < mas1[k]) mas1[k] = probe.V;
                 }
             }
             last = j;
+            if (more) plan(j);
         }
         if (bar) bar->stepIt();
     }

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/WorkerPool.h"
 #include "core/TreeFormat.h"
+#include "dsp/DoubleArray.h"
 #include "platform/HeapBlock.h"
 
 class CVarnel;
@@ -17,33 +19,67 @@ namespace varnel {
 
 class ProgressBar;
 
-// Working storage of the probes: one copy of the reference (44-byte header and
-// length doubles) and one extremum list (room for length records) per worker slot.
-class ProbeSlots {
+// The smoothings of one reference at scale values added one after another. They run
+// on the worker pool as soon as they are added and are taken in the order they were
+// added; the caller sees what smoothing them one by one would have given.
+class ScaleProbes {
 public:
-    // `reference` holds a one-channel header image followed by length doubles.
-    ProbeSlots(const HeapBlock& reference, std::uint32_t length, std::size_t slots);
+    // `reference` holds a one-channel header image followed by length doubles. At most
+    // `pending` probes may be added and not yet taken at any time.
+    ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::size_t pending,
+                unsigned threads);
 
-    // The extrema at scale value s, smoothed in `slot`: their count; the records are
-    // then in records(slot).
-    std::uint32_t extremaAt(CVarnel& record, std::size_t slot, double s);
-    const ExtremumRec* records(std::size_t slot) const;
+    void add(double s);
+    // Waits for the oldest probe not yet taken: the count of its extrema, whose records
+    // are then in records(). The records of the two probes taken last stay in place
+    // until the next take.
+    std::uint32_t take();
+    const ExtremumRec* records() const;
 
 private:
+    // Per worker slot: the smoothed copy and its extremum list (room for every sample,
+    // starting at byte 44 of its block so that the records are aligned), and the count.
+    struct alignas(64) Slot {
+        HeapBlock values;
+        HeapBlock list;
+        std::uint32_t count = 0;
+    };
+    void probe(std::size_t i, Slot& slot);
+    static std::uint64_t SlotBytes(std::uint32_t length) {
+        return 2 * kHeaderSize + (8 + sizeof(ExtremumRec)) * std::uint64_t{length};
+    }
+
+    CVarnel& record_;
     const HeapBlock& reference_;
     std::uint32_t length_;
-    std::vector<HeapBlock> buffers_;
-    std::vector<HeapBlock> lists_;
+    std::vector<double> scales_;  // probe i at scales_[i % size]
+    std::vector<Slot> slots_;
+    std::size_t added_ = 0;
+    std::size_t taken_ = 0;
+    OrderedJobs jobs_;  // last: destroyed first, so no probe outlives the slots
 };
 
 // Passes of the bracket search: 16 + the number of halvings of length - 1 down to 0
 // (28 for 4096 samples).
 int BisectionSteps(std::uint32_t length);
 
+// Probes that RunBisection may have added and not yet taken at once.
+inline std::size_t BisectionPending(std::uint32_t half) { return 2 * std::size_t{half}; }
+
+// The bracket search of one channel whose reference stretch has N >= 2 extrema, run
+// by the constructor: the arrays, and the probes, which the full tree's walk goes on
+// using for its own smoothings of the same reference.
+struct ChannelBrackets {
+    ChannelBrackets(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::uint32_t N, int steps,
+                    ProgressBar* bar);
+    std::uint32_t half;
+    ScaleProbes probes;
+    DoubleArray mas1, mas2;
+};
+
 // Initialises mas1 and mas2 (half entries each, half >= 1) and runs `steps` passes,
-// stepping the bar (when there is one) after each pass. The probes of a pass run on `threads` threads;
-// the result is that of the sequential order.
-void RunBisection(CVarnel& record, ProbeSlots& probes, unsigned threads, std::uint32_t half, double* mas1,
-                  double* mas2, int steps, ProgressBar* bar);
+// stepping the bar (when there is one) after each pass. The result is that of the
+// passes run one after another.
+void RunBisection(ScaleProbes& probes, std::uint32_t half, double* mas1, double* mas2, int steps, ProgressBar* bar);
 
 }  // namespace varnel

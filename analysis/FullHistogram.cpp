@@ -7,7 +7,6 @@
 #include "analysis/Bisection.h"
 #include "analysis/ChannelStretch.h"
 #include "analysis/StretchCheck.h"
-#include "analysis/WorkerPool.h"
 #include "core/Varnel.h"
 #include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
@@ -23,7 +22,6 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
     if (showProgress) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(C * steps)), 1);
-    const unsigned threads = WorkerThreads();
 
     HeapBlock staircase;
     for (std::uint16_t c = 1; c <= C; ++c) {
@@ -35,12 +33,10 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
             messages().refuse(kTooFewExtrema);
             return;
         }
-        const std::uint32_t half = N / 2;
-        ProbeSlots probes(pvd1, length, OrderedJobs::SlotsFor(threads));
-        DoubleArray mas1(half, "Bad mas1 memory Allocation");
-        DoubleArray mas2(half, "Bad mas2 memory Allocation");
         // The probes smooth copies of the unsmoothed stretch.
-        RunBisection(*this, probes, threads, half, mas1.data(), mas2.data(), steps, bar ? &*bar : nullptr);
+        const ChannelBrackets brackets(*this, pvd1, length, N, steps, bar ? &*bar : nullptr);
+        const std::uint32_t half = brackets.half;
+        const double* mas1 = brackets.mas1.data();
         messages().ok("ready");
 
         HeapBlock result = HeapBlock::allocate(kHeaderSize + 128ull * half, "Bad pvd2Data memory ReAllocation");

@@ -28,31 +28,27 @@ constexpr const char* kMoreExtrema =
     "A smoothing has more extrema than the finest level of the stretch: the tree cannot hold them.";
 constexpr const char* kTreeOverflow = "The walk made more segments than the tree can hold.";
 
-// An extremum list of the walk: room for the N extrema of the finest level.
+// An extremum list of the walk: a smoothing's records, read where the probes left
+// them, holding no more than the N extrema of the finest level.
 class ExtremumList {
 public:
-    explicit ExtremumList(std::uint32_t capacity)
-        : capacity_(capacity),
-          block_(HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{capacity},
-                                     "Bad Level1 memory Allocation")) {}
-    // Takes a smoothing's list, which must not hold more than the finest level has.
+    explicit ExtremumList(std::uint32_t capacity) : capacity_(capacity) {}
     void assign(const ExtremumRec* records, std::uint32_t count) {
         if (count > capacity_) throw Failure(kMoreExtrema);
-        std::memcpy(data(), records, sizeof(ExtremumRec) * std::uint64_t{count});
+        records_ = records;
         count_ = count;
     }
-    const ExtremumRec* data() const { return reinterpret_cast<const ExtremumRec*>(block_.data() + kHeaderSize); }
-    ExtremumRec* data() { return reinterpret_cast<ExtremumRec*>(block_.data() + kHeaderSize); }
+    const ExtremumRec* data() const { return records_; }
     const ExtremumRec& operator[](std::uint64_t i) const {
         while (i >= count_) i -= count_;  // indices run at most a few laps past the end
-        return data()[i];
+        return records_[i];
     }
     std::uint32_t count() const { return count_; }
 
 private:
     std::uint32_t capacity_;
     std::uint32_t count_ = 0;
-    HeapBlock block_;
+    const ExtremumRec* records_ = nullptr;
 };
 
 struct SegmentEnd {
@@ -200,17 +196,16 @@ std::vector<double> WalkScales(const double* mas1, const double* mas2, std::uint
     return scales;
 }
 
-// The walk of one channel, from the coarsest range to the finest. `take(i, list)`
-// fills `list` with the extrema at the walk's i-th scale value.
+// The walk of one channel, from the coarsest range to the finest. `take(list)`
+// fills `list` with the extrema at the walk's next scale value.
 template <class Take>
 void Walk(Genealogy& tree, const double* mas1, const double* mas2, std::uint32_t half, std::uint32_t length,
           ExtremumList& Q, ExtremumList& R, Take take) {
-    std::size_t next = 0;
-    take(next++, R);
+    take(R);
     const std::uint32_t cTop = R.count();
     if (cTop != 2) throw Failure("Bad Smoothing, not 2 extrema, or bad structure");
     tree.top(R, mas2[half - 1], length);
-    take(next++, Q);
+    take(Q);
     if (Q.count() != cTop) throw Failure("Bad Smoothing, not 2 extrema, or bad structure");
     std::uint32_t m = MatchExtremum(R.data(), R.count(), Q.data(), Q.count(), length, 0, 0);
     tree.fineEnds(Q, m, mas1[half - 1], length);
@@ -222,7 +217,7 @@ void Walk(Genealogy& tree, const double* mas1, const double* mas2, std::uint32_t
             --kcur;
             ++d;
         }
-        take(next++, R);
+        take(R);
         const std::uint32_t cQ = Q.count(), cR = R.count();
         if (cQ >= cR) {
             messages().ok(MessageLine("maxnum1=", "%d\n", cQ) + MessageLine("maxnum2=", "%d\n", cR));
@@ -245,7 +240,7 @@ void Walk(Genealogy& tree, const double* mas1, const double* mas2, std::uint32_t
         }
         SeekBifurcation(Q.data(), cQ, R.data(), cR, length, p, q, r, lenbifur);
         if (r != r0) throw Failure(kCyclingMismatch);
-        take(next++, Q);
+        take(Q);
         m = MatchExtremum(R.data(), cR, Q.data(), Q.count(), length, mR, mR);
         tree.fineEnds(Q, m, mas1[kcur - 1], length);
         --kcur;
@@ -263,7 +258,6 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
     if (showProgress) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(C * steps)), 1);
-    const unsigned threads = WorkerThreads();
 
     std::vector<HeapBlock> nodeArrays;
     std::uint32_t extrema[2] = {0, 0};
@@ -271,8 +265,9 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
         HeapBlock pvd1 = ChannelStretch(*this, c, first, length, interval);
         std::uint32_t N = 0, unused = 0;
         {
-            HeapBlock list = HeapBlock::allocate(sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation");
-            auto* records = reinterpret_cast<ExtremumRec*>(list.data());
+            HeapBlock list =
+                HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation");
+            auto* records = reinterpret_cast<ExtremumRec*>(list.data() + kHeaderSize);
             // The reference stretch: the channel smoothed at the finest level.
             SmoothGauss(reinterpret_cast<double*>(pvd1.data() + kHeaderSize), HeaderOf(pvd1.data()), 0.0, length, &N,
                         &unused, records, records, 0, 0, 0);
@@ -285,23 +280,20 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
             messages().refuse(kOddExtrema);
             return;
         }
-        const std::uint32_t half = N / 2;
-        ProbeSlots probes(pvd1, length, OrderedJobs::SlotsFor(threads));
-        DoubleArray mas1(half, "Bad mas1 memory Allocation");
-        DoubleArray mas2(half, "Bad mas2 memory Allocation");
-        RunBisection(*this, probes, threads, half, mas1.data(), mas2.data(), steps, bar ? &*bar : nullptr);
+        ChannelBrackets brackets(*this, pvd1, length, N, steps, bar ? &*bar : nullptr);
+        const double* mas1 = brackets.mas1.data();
+        const double* mas2 = brackets.mas2.data();
+        const std::uint32_t half = brackets.half;
 
         Genealogy tree(N);
         ExtremumList Q(N), R(N);
         // Every list of the walk is a smoothing at a scale value the search has fixed,
-        // so they are all taken on the pool and handed to the walk in its order.
-        const std::vector<double> scales = WalkScales(mas1.data(), mas2.data(), half);
-        std::vector<std::uint32_t> counts(scales.size());
-        OrderedJobs jobs(scales.size(), threads);
-        jobs.start([&](std::size_t i, std::size_t slot) { counts[i] = probes.extremaAt(*this, slot, scales[i]); });
-        Walk(tree, mas1.data(), mas2.data(), half, length, Q, R, [&](std::size_t i, ExtremumList& list) {
-            jobs.take(i);
-            list.assign(probes.records(i % jobs.slots()), counts[i]);
+        // so they are all added to the probes at once and taken in the walk's order.
+        // The walk holds two lists at a time, the two the probes keep.
+        for (double s : WalkScales(mas1, mas2, half)) brackets.probes.add(s);
+        Walk(tree, mas1, mas2, half, length, Q, R, [&](ExtremumList& list) {
+            const std::uint32_t count = brackets.probes.take();
+            list.assign(brackets.probes.records(), count);
         });
         extrema[c - 1] = N;
         nodeArrays.push_back(std::move(tree.nodes()));

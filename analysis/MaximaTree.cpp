@@ -21,12 +21,13 @@ constexpr const char* kMoreExtrema =
     "A smoothing level has more extrema than the unsmoothed stretch: the tree cannot hold them.";
 
 // Working storage of one level: the smoothed copy and the extremum list of each
-// channel (room for every sample), and the counts the smoothing returned.
-struct LevelSlot {
+// channel (room for every sample, from byte 44 of its block, where a record is
+// aligned), and the counts the smoothing returned.
+struct alignas(64) LevelSlot {
     HeapBlock values;
     HeapBlock lists[2];
     std::uint32_t counts[2] = {0, 0};
-    ExtremumRec* list(int c) { return reinterpret_cast<ExtremumRec*>(lists[c].data()); }
+    ExtremumRec* list(int c) { return reinterpret_cast<ExtremumRec*>(lists[c].data() + kHeaderSize); }
 };
 
 }  // namespace
@@ -91,15 +92,18 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     std::uint8_t* records[2] = {recordArea, recordArea + std::uint64_t{extrema[0]} * L * sizeof(TreeRec)};
 
     const unsigned threads = WorkerThreads();
-    OrderedJobs jobs(L, threads);
-    std::vector<LevelSlot> slots(jobs.slots());
+    // The slots come before the jobs, which are stopped first on the way out.
+    const std::uint64_t slotBytes = (1ull + C) * kHeaderSize + valueBytes + C * sizeof(ExtremumRec) * std::uint64_t{length};
+    std::vector<LevelSlot> slots(OrderedJobs::SlotsFor(threads, 1, slotBytes));
     for (LevelSlot& slot : slots) {
         slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
         std::memcpy(slot.values.data(), work, kHeaderSize);
         for (int c = 0; c < C; ++c)
-            slot.lists[c] = HeapBlock::allocate(sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation");
+            slot.lists[c] = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length},
+                                                "Bad Level1 memory Allocation");
     }
     // The levels are independent smoothings of copies of the unsmoothed stretch.
+    OrderedJobs jobs(L, threads, 1, slotBytes);
     jobs.start([&](std::size_t level, std::size_t s) {
         LevelSlot& slot = slots[s];
         auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
@@ -118,10 +122,11 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
             const std::uint32_t n = slot.counts[c];
             if (n > extrema[c]) throw Failure(kMoreExtrema);
             if (l + 1 < L) StoreU32(levelTables[c], l + 1, LoadU32(levelTables[c], l) + n);
-            const ExtremumRec* list = slot.list(c);
+            // The records are read through memcpy, as every record of a tree payload.
+            const auto* list = reinterpret_cast<const std::uint8_t*>(slot.list(c));
             for (std::uint32_t k = 0; k < n; ++k) {
-                const ExtremumRec& here = list[k];
-                const ExtremumRec& next = list[(k + 1) % n];
+                const ExtremumRec here = LoadRec(list, k);
+                const ExtremumRec next = LoadRec(list, (k + 1) % n);
                 TreeRec rec{};
                 rec.pos = here.pos;
                 rec.mid = k + 1 == n ? (here.pos + ((next.pos - here.pos + length) >> 1)) % length

@@ -75,17 +75,18 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
 
     const unsigned threads = WorkerThreads();
-    OrderedJobs jobs(L, threads);
-    struct Slot {
+    struct alignas(64) Slot {
         HeapBlock values;
         std::uint32_t counts[2] = {0, 0};
     };
-    std::vector<Slot> slots(jobs.slots());
+    // The slots come before the jobs, which are stopped first on the way out.
+    std::vector<Slot> slots(OrderedJobs::SlotsFor(threads, 1, kHeaderSize + valueBytes));
     for (Slot& slot : slots) {
         slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
         std::memcpy(slot.values.data(), work, kHeaderSize);
     }
     // The levels are independent smoothings of copies of the unsmoothed stretch.
+    OrderedJobs jobs(L, threads, 1, kHeaderSize + valueBytes);
     jobs.start([&](std::size_t level, std::size_t s) {
         Slot& slot = slots[s];
         auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);

@@ -1,25 +1,39 @@
 #pragma once
 // The independent smoothings of one analysis (the levels of a maxima tree or tree
-// histogram, the probes of one bisection pass, the lists of the full tree's walk) run
+// histogram, the probes of the bracket search, the lists of the full tree's walk) run
 // on worker threads, while the calling thread takes their results one by one in job
 // order. Whatever the number of threads, the calling thread sees exactly what a
 // sequential run would have shown: each job's messages are collected on its worker
 // and shown by `take` in job order, and a job's failure is rethrown by `take` at the
 // job's turn (the later jobs are then abandoned).
 //
+// Jobs are numbered from 0. The caller may publish more of them while it takes the
+// earlier ones (`publish`), so that a job starts as soon as its inputs are known.
+//
 // Each job works in a scratch slot (job i in slot i % slots()) that the caller sets up
-// before `start`; the slot of job i stays untouched by other jobs from the moment job
-// i is done until the caller takes job i + 1, so the caller reads job i's output
-// between `take(i)` and `take(i + 1)`. The scratch must outlive the OrderedJobs
-// object, whose destructor waits for the running jobs.
+// before `start`. The slot of job i stays untouched by other jobs from the moment job
+// i is done until the caller takes job i + keep (keep is 1 unless the constructor
+// says otherwise), so the caller reads job i's output until then.
+//
+// Everything a job touches must outlive its run: the destructor, and `take` when it
+// rethrows a job's failure, stop every job that has not started and wait for the
+// running ones. Declare the scratch before the OrderedJobs object, so that a caller
+// who leaves through any exception destroys the jobs first.
+//
+// While a worker has no job it may start, it helps the running ones: a job that
+// smooths on a worker spreads the blocks of its convolution over the idle workers
+// (dsp/GaussConvolution.h), which changes no number.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "dsp/GaussConvolution.h"
 #include "platform/Messages.h"
 
 namespace varnel {
@@ -49,40 +63,78 @@ class OrderedJobs {
 public:
     using Job = std::function<void(std::size_t job, std::size_t slot)>;
 
-    // With one thread every job runs inside `take`, on the calling thread.
-    explicit OrderedJobs(std::size_t count, unsigned threads = WorkerThreads());
+    // `count` jobs are published at once. With one thread every job runs inside
+    // `take`, on the calling thread. slotBytes: the size of one job's scratch.
+    explicit OrderedJobs(std::size_t count, unsigned threads = WorkerThreads(), std::size_t keep = 1,
+                         std::uint64_t slotBytes = 0);
     ~OrderedJobs();
     OrderedJobs(const OrderedJobs&) = delete;
     OrderedJobs& operator=(const OrderedJobs&) = delete;
 
-    // Number of scratch slots the jobs use with `threads` threads.
-    static std::size_t SlotsFor(unsigned threads) { return threads <= 1 ? 1 : 4 * std::size_t{threads}; }
+    // Number of scratch slots the jobs use with `threads` threads, keeping the
+    // outputs of `keep` jobs for the caller, each slot of slotBytes. Jobs may run up to
+    // slots - keep jobs ahead of the one the caller waits for: sixteen per thread, so
+    // that a long job does not hold up the others, unless the slots would then take
+    // more than kSlotBudget bytes (never fewer than two per thread).
+    static constexpr std::uint64_t kSlotBudget = std::uint64_t{256} << 20;
+    static std::size_t SlotsFor(unsigned threads, std::size_t keep = 1, std::uint64_t slotBytes = 0);
     std::size_t slots() const { return slots_.size(); }
     void start(Job job);
-    // Waits for job i (jobs are taken in increasing order), shows its messages and
-    // rethrows its failure.
+    // Jobs below `count` may run (the count never goes down). Whatever they read must
+    // be in place before this call.
+    void publish(std::size_t count);
+    // Waits for job i (jobs are taken in increasing order and must be published),
+    // shows its messages and rethrows its failure.
     void take(std::size_t i);
+    // No job starts any more; returns when none is running.
+    void cancel();
 
 private:
-    struct Slot {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // One job's results, on a cache line of its own (the workers write them side by
+    // side).
+    struct alignas(64) Slot {
         MessageLog messages;
         std::exception_ptr failure;
-        std::size_t finished = static_cast<std::size_t>(-1);
+        std::atomic<std::size_t> finished{kNone};  // the job whose results these are
     };
-    void work();
+    // The parts of one convolution that a worker's job offers to the idle workers.
+    // Each worker has one, reused for every offer it makes.
+    struct alignas(64) Offer {
+        std::atomic<std::uint64_t> state{0};  // odd while open; moves on at each opening and closing
+        std::atomic<unsigned> helpers{0};     // workers that may still take a part
+        std::atomic<std::size_t> next{0};     // next part to take
+        std::atomic<std::size_t> count{0};
+        const std::function<void(std::size_t)>* part = nullptr;
+        void runParts(std::size_t parts);
+    };
+    class WorkerHelpers;
 
-    std::size_t count_;
+    void work();
+    void runJob(std::size_t job);
+    bool claim(std::size_t& job);
+    bool help();
+    bool workable() const;
+    void idle();
+    void wakeSleepers();
+    void spread(Offer& offer, std::size_t count, const std::function<void(std::size_t)>& part);
+
     unsigned threads_;
+    std::size_t keep_;
     std::vector<Slot> slots_;
+    std::vector<Offer> offers_;
     Job job_;
+    alignas(64) std::atomic<std::size_t> published_;  // jobs below this one may run
+    std::atomic<std::size_t> released_{0};            // a job below released_ + slots() may start
+    alignas(64) std::atomic<std::size_t> next_{0};    // next job to start
+    alignas(64) std::atomic<bool> stop_{false};
+    std::atomic<unsigned> sleepers_{0};     // workers asleep on workable_
+    std::atomic<bool> callerAsleep_{false};  // the caller asleep on finished_
+    std::atomic<unsigned> joined_{0};       // workers that entered work()
     std::mutex mutex_;
-    std::condition_variable workable_;  // workers: a job may start, or stop
+    std::condition_variable workable_;  // workers: a job may start, an offer opened, or stop
     std::condition_variable finished_;  // the caller: a job is done, or a worker left
-    std::size_t next_ = 0;              // next job to start
-    std::size_t released_ = 0;          // jobs below this one have been taken
-    bool stop_ = false;
-    unsigned active_ = 0;               // workers still in work()
-    unsigned idle_ = 0;                 // workers waiting for a free slot
+    unsigned active_ = 0;               // workers still in work(), under mutex_
 };
 
 }  // namespace varnel

@@ -25,6 +25,12 @@ namespace {
 // its end, which are dropped.
 constexpr std::size_t kBlock = 256;
 
+// A convolution is spread over helpers when it has at least this many multiply-adds
+// (about 50 microseconds of work): below that, waking a helper costs more than it saves.
+constexpr std::size_t kSpreadWork = std::size_t{1} << 18;
+
+thread_local ConvolutionHelpers* t_helpers = nullptr;
+
 // One block of outputs. centre[i] is x[b + i]; centre[i + k] and centre[i - k] are its
 // neighbours at offset k (the extended copy holds them without wrapping). Offsets are
 // taken four at a time, but each output adds them one after another in offset order.
@@ -66,6 +72,12 @@ void FinishNegativeZero(double& sum, const double* x, std::size_t i, std::size_t
 
 }  // namespace
 
+ScopedConvolutionHelpers::ScopedConvolutionHelpers(ConvolutionHelpers* helpers) : previous_(t_helpers) {
+    t_helpers = helpers;
+}
+
+ScopedConvolutionHelpers::~ScopedConvolutionHelpers() { t_helpers = previous_; }
+
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar) {
     const std::size_t length = n;
@@ -79,8 +91,9 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
     DoubleArray work(static_cast<std::uint64_t>(channels) * length + extended, "Bad pdTemp memory Allocation");
     double* temp = work.data();
     double* copy = temp + static_cast<std::size_t>(channels) * length;
-    alignas(32) double block[kBlock];
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);
+    ConvolutionHelpers* helpers = bar ? nullptr : t_helpers;
+    const bool spread = helpers && padded > kBlock && reach * length >= kSpreadWork;
 
     for (std::size_t c = 0; c < channels && length > 0; ++c) {
         const double* x = values + c * length;
@@ -91,7 +104,10 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
             if (++source == length) source = 0;
         }
         double* out = temp + c * length;
-        for (std::size_t b = 0; b < length; b += kBlock) {
+        // Outputs b ... b + kBlock - 1 (those below the length): they read only the
+        // copy, x and the weights, and write only their own places in out.
+        auto outputs = [&](std::size_t b) {
+            alignas(32) double block[kBlock];
             SmoothBlock(copy + reach + b, g, reach, block);
             const std::size_t end = std::min(b + kBlock, length);
             for (std::size_t i = b; i < end; ++i) {
@@ -100,6 +116,14 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
                     FinishNegativeZero(sum, x, i, length, g, reach, size);
                 out[i] = sum;
             }
+            return end;
+        };
+        if (spread) {
+            helpers->spread(padded / kBlock, [&](std::size_t part) { outputs(part * kBlock); });
+            continue;
+        }
+        for (std::size_t b = 0; b < length; b += kBlock) {
+            const std::size_t end = outputs(b);
             if (bar) {
                 for (std::size_t i = (b + interval - 1) / interval * interval; i < end; i += interval) bar->stepIt();
             }

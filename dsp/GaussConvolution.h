@@ -13,7 +13,13 @@
 // terms left out, 0 * (a + b), could change a sum only where it is -0 (they may turn it
 // into +0) or where a value is not finite (0 * inf is NaN): those outputs, and those
 // channels, get the remaining terms too.
+//
+// The blocks of outputs are independent of each other, so a convolution may spread
+// them over helper threads (below): each block is computed by the same code from the
+// same extended copy, whichever thread computes it, and the doubles do not change.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "dsp/GaussKernel.h"
 
@@ -21,9 +27,35 @@ namespace varnel {
 
 class ProgressBar;
 
+// Threads that may compute parts of a convolution beside the thread that runs it (the
+// analyses' worker pool provides them to its jobs).
+class ConvolutionHelpers {
+public:
+    // Runs part(0) ... part(count - 1), each once, on the calling thread and on idle
+    // helpers; returns when all are done. A part must not throw.
+    virtual void spread(std::size_t count, const std::function<void(std::size_t)>& part) = 0;
+
+protected:
+    ~ConvolutionHelpers() = default;
+};
+
+// Makes `helpers` available to the convolutions of the calling thread for the lifetime
+// of the object (without one, a convolution runs on its own thread alone).
+class ScopedConvolutionHelpers {
+public:
+    explicit ScopedConvolutionHelpers(ConvolutionHelpers* helpers);
+    ~ScopedConvolutionHelpers();
+    ScopedConvolutionHelpers(const ScopedConvolutionHelpers&) = delete;
+    ScopedConvolutionHelpers& operator=(const ScopedConvolutionHelpers&) = delete;
+
+private:
+    ConvolutionHelpers* previous_;
+};
+
 // values: channels x n doubles, channel-major, smoothed in place. `bar`, when given, is
 // stepped once for each sample index that is a multiple of n div 98 (of every sample
-// when n < 98). Throws Failure("Bad pdTemp memory Allocation").
+// when n < 98); a convolution with a bar runs on its own thread alone. Throws
+// Failure("Bad pdTemp memory Allocation").
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar);
 

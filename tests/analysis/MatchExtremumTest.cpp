@@ -113,10 +113,10 @@ HeapBlock Reference(std::uint32_t length) {
 std::pair<std::vector<double>, std::vector<double>> Bisect(CountingRecord& record, unsigned threads,
                                                            std::uint32_t half, int steps) {
     HeapBlock reference = Reference(64);
-    ProbeSlots probes(reference, 64, OrderedJobs::SlotsFor(threads));
+    ScaleProbes probes(record, reference, 64, BisectionPending(half), threads);
     std::vector<double> mas1(half), mas2(half);
     ProgressBar bar(0, steps);
-    RunBisection(record, probes, threads, half, mas1.data(), mas2.data(), steps, &bar);
+    RunBisection(probes, half, mas1.data(), mas2.data(), steps, &bar);
     return {mas1, mas2};
 }
 

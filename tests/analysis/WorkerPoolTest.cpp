@@ -17,8 +17,8 @@ namespace {
 // `failing` shows its message and then fails.
 void RunJobs(unsigned threads, std::size_t count, std::size_t failing, std::vector<std::size_t>& consumed,
              std::string& failure) {
+    std::vector<std::size_t> outputs(OrderedJobs::SlotsFor(threads));
     OrderedJobs jobs(count, threads);
-    std::vector<std::size_t> outputs(jobs.slots());
     jobs.start([&](std::size_t job, std::size_t slot) {
         std::this_thread::sleep_for(std::chrono::microseconds(50 * (count - job)));
         messages().ok("job " + std::to_string(job));
@@ -95,6 +95,74 @@ TEST(WorkerPool, AbandonedRunWaitsForItsJobs) {
         jobs.take(0);
     }
     EXPECT_EQ(running.load(), 0);
+}
+
+TEST(WorkerPool, AFailureStopsEveryLaterJobBeforeTheCallerLeaves) {
+    // The caller's data is declared after the jobs, as a careless caller would: once
+    // take() has rethrown the failure, no job may run or start on it any more.
+    for (unsigned threads : {2u, 8u}) {
+        std::atomic<int> running{0}, startedAfter{0};
+        std::atomic<bool> failed{false};
+        OrderedJobs jobs(500, threads);
+        std::vector<int> scratch(jobs.slots());
+        jobs.start([&](std::size_t job, std::size_t slot) {
+            if (failed) ++startedAfter;
+            ++running;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            scratch[slot] = static_cast<int>(job);
+            --running;
+            if (job == 3) throw Failure("job 3 failed");
+        });
+        std::string text;
+        try {
+            for (std::size_t i = 0; i < 500; ++i) jobs.take(i);
+        } catch (const Failure& f) {
+            failed = true;
+            text = f.what();
+            EXPECT_EQ(running.load(), 0) << threads;
+        }
+        EXPECT_EQ(text, "job 3 failed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(startedAfter.load(), 0) << threads;
+    }
+}
+
+TEST(WorkerPool, JobsPublishedWhileTakingSeeTheirInputs) {
+    // Job i doubles input[i], which the caller writes just before publishing it, and
+    // the caller publishes the next jobs only after taking earlier ones, as the
+    // bracket search does. With keep = 2 the output of job i - 1 is still in its slot
+    // when job i is taken.
+    for (unsigned threads : {1u, 3u, 8u}) {
+        const std::size_t count = 300;
+        std::vector<std::size_t> input(count, 0);
+        std::vector<std::size_t> outputs(OrderedJobs::SlotsFor(threads, 2));
+        OrderedJobs jobs(0, threads, 2);
+        ASSERT_EQ(jobs.slots(), outputs.size());
+        jobs.start([&](std::size_t job, std::size_t slot) { outputs[slot] = 2 * input[job]; });
+        std::size_t published = 0;
+        auto publishUpTo = [&](std::size_t n) {
+            for (; published < n && published < count; ++published) input[published] = published + 7;
+            jobs.publish(published);
+        };
+        publishUpTo(5);
+        for (std::size_t i = 0; i < count; ++i) {
+            jobs.take(i);
+            ASSERT_EQ(outputs[i % outputs.size()], 2 * (i + 7)) << threads << " threads, job " << i;
+            if (i > 0) {
+                ASSERT_EQ(outputs[(i - 1) % outputs.size()], 2 * (i + 6)) << threads << " threads, job " << i;
+            }
+            publishUpTo(i + 1 + (i % 7));
+        }
+    }
+}
+
+TEST(WorkerPool, SlotsStayWithinTheMemoryBudget) {
+    EXPECT_EQ(OrderedJobs::SlotsFor(1), 1u);
+    EXPECT_EQ(OrderedJobs::SlotsFor(1, 2), 2u);
+    EXPECT_EQ(OrderedJobs::SlotsFor(4, 1, 1000), 64u);
+    EXPECT_EQ(OrderedJobs::SlotsFor(4, 2, 1000), 65u);
+    EXPECT_EQ(OrderedJobs::SlotsFor(4, 1, OrderedJobs::kSlotBudget / 10), 10u);
+    EXPECT_EQ(OrderedJobs::SlotsFor(4, 1, OrderedJobs::kSlotBudget), 8u);  // never below two per thread
 }
 
 TEST(WorkerPool, ThreadCountFromTheEnvironment) {

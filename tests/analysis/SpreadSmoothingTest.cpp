@@ -1,0 +1,135 @@
+// A convolution whose output blocks are spread over helper threads gives the same
+// doubles, byte for byte, as the one computed on its own thread: with helpers that
+// run the parts out of order on other threads, and on the worker pool itself, where
+// idle workers help the running jobs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "analysis/WorkerPool.h"
+#include "dsp/GaussConvolution.h"
+#include "dsp/GaussKernel.h"
+#include "platform/Progress.h"
+
+using namespace varnel;
+
+namespace {
+
+std::vector<double> Signal(std::size_t count, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::uniform_real_distribution<double> value(-2147483648.0, 2147483647.0);
+    std::vector<double> out(count);
+    for (double& v : out) v = value(engine) * 0.37;
+    return out;
+}
+
+// Runs every part on a thread of its own, the last part first, and counts the parts.
+class ScatteringHelpers final : public ConvolutionHelpers {
+public:
+    void spread(std::size_t count, const std::function<void(std::size_t)>& part) override {
+        ++spreads;
+        std::vector<std::thread> threads;
+        for (std::size_t i = count; i-- > 0;) threads.emplace_back([&, i] {
+            part(i);
+            std::lock_guard<std::mutex> lock(mutex);
+            ++runs[i];
+        });
+        for (std::thread& t : threads) t.join();
+        parts += count;
+    }
+    std::mutex mutex;
+    std::vector<int> runs = std::vector<int>(4096, 0);
+    int spreads = 0;
+    std::size_t parts = 0;
+};
+
+struct Case {
+    const char* name;
+    std::uint32_t n, channels;
+    double level;
+    bool narrow, derivative;
+    double special;  // 0 for none, else written over a stretch of the signal
+};
+
+const std::vector<Case> kCases = {
+    {"wide, coarse", 4096, 1, 1.0, false, false, 0},
+    {"wide, middle, stereo", 3000, 2, 0.7, false, false, 0},
+    {"narrow, coarse, derivative", 8192, 1, 1.0, true, true, 0},
+    {"ragged last block", 4097, 1, 0.9, false, false, 0},
+    {"negative zeros", 4096, 1, 0.3, false, false, -0.0},
+    {"infinite values", 4096, 1, 0.3, false, false, std::numeric_limits<double>::infinity()},
+};
+
+std::vector<double> Input(const Case& c) {
+    std::vector<double> input = Signal(std::size_t{c.channels} * c.n, c.n + c.channels);
+    if (c.special != 0.0 || std::signbit(c.special))
+        for (std::size_t i = 100; i < 900; ++i) input[i] = c.special;
+    return input;
+}
+
+GaussKernel KernelOf(const Case& c) {
+    return c.narrow ? GaussKernel::Narrow(c.level, c.n) : GaussKernel::Wide(c.level, c.n);
+}
+
+TEST(SpreadSmoothing, PartsOutOfOrderOnOtherThreadsGiveTheSameDoubles) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const GaussKernel kernel = KernelOf(c);
+        std::vector<double> alone = Input(c), spread = alone;
+        SmoothChannels(alone.data(), c.channels, c.n, kernel, c.derivative, nullptr);
+        ScatteringHelpers helpers;
+        {
+            ScopedConvolutionHelpers scope(&helpers);
+            SmoothChannels(spread.data(), c.channels, c.n, kernel, c.derivative, nullptr);
+        }
+        EXPECT_EQ(helpers.spreads, static_cast<int>(c.channels));
+        const std::size_t blocks = (c.n + 255) / 256;
+        EXPECT_EQ(helpers.parts, blocks * c.channels);
+        for (std::size_t i = 0; i < blocks; ++i) EXPECT_EQ(helpers.runs[i], static_cast<int>(c.channels)) << i;
+        ASSERT_EQ(std::memcmp(alone.data(), spread.data(), alone.size() * sizeof(double)), 0);
+    }
+}
+
+TEST(SpreadSmoothing, SmallConvolutionsAndProgressBarsStayOnTheirThread) {
+    ScatteringHelpers helpers;
+    ScopedConvolutionHelpers scope(&helpers);
+    std::vector<double> small = Signal(4096, 1);
+    SmoothChannels(small.data(), 1, 4096, GaussKernel::Wide(0.1, 4096), false, nullptr);  // a few offsets
+    std::vector<double> shown = Signal(4096, 2);
+    ProgressBar bar(0, 100);
+    SmoothChannels(shown.data(), 1, 4096, GaussKernel::Wide(1.0, 4096), false, &bar);
+    EXPECT_EQ(helpers.spreads, 0);
+}
+
+TEST(SpreadSmoothing, IdleWorkersOfThePoolHelpWithoutChangingADouble) {
+    // Fewer jobs than threads, so most workers are idle and help the running ones.
+    for (unsigned threads : {2u, 8u}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::vector<double>> outputs(kCases.size());
+        OrderedJobs jobs(kCases.size(), threads);
+        std::vector<std::vector<double>> work(OrderedJobs::SlotsFor(threads));
+        jobs.start([&](std::size_t job, std::size_t slot) {
+            const Case& c = kCases[job];
+            work[slot] = Input(c);
+            SmoothChannels(work[slot].data(), c.channels, c.n, KernelOf(c), c.derivative, nullptr);
+        });
+        for (std::size_t i = 0; i < kCases.size(); ++i) {
+            jobs.take(i);
+            const Case& c = kCases[i];
+            std::vector<double> alone = Input(c);
+            SmoothChannels(alone.data(), c.channels, c.n, KernelOf(c), c.derivative, nullptr);
+            const std::vector<double>& spread = work[i % work.size()];
+            ASSERT_EQ(spread.size(), alone.size()) << c.name;
+            EXPECT_EQ(std::memcmp(alone.data(), spread.data(), alone.size() * sizeof(double)), 0) << c.name;
+        }
+    }
+}
+
+}  // namespace
