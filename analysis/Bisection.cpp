@@ -18,16 +18,17 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
       scales_(pending ? pending : 1),
       slots_(OrderedJobs::SlotsFor(threads, 2, SlotBytes(length))),
       jobs_(0, threads, 2, SlotBytes(length)) {
-    for (Slot& slot : slots_) {
-        slot.values = HeapBlock::allocate(kHeaderSize + 8ull * length, "Bad pvd2Data memory Allocation");
-        std::memcpy(slot.values.data(), reference.data(), kHeaderSize);
-        slot.list = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length},
-                                        "Bad Level1 memory Allocation");
-    }
     jobs_.start([this](std::size_t i, std::size_t slot) { probe(i, slots_[slot]); });
 }
 
 void ScaleProbes::probe(std::size_t i, Slot& slot) {
+    // A slot's blocks are allocated by its first probe, on that probe's thread.
+    if (!slot.values) {
+        slot.values = HeapBlock::allocate(kHeaderSize + 8ull * length_, "Bad pvd2Data memory Allocation");
+        std::memcpy(slot.values.data(), reference_.data(), kHeaderSize);
+        slot.list = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length_},
+                                        "Bad Level1 memory Allocation");
+    }
     std::uint8_t* buffer = slot.values.data();
     std::memcpy(buffer + kHeaderSize, reference_.data() + kHeaderSize, 8ull * length_);
     auto* list = reinterpret_cast<ExtremumRec*>(slot.list.data() + kHeaderSize);

@@ -95,17 +95,18 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     // The slots come before the jobs, which are stopped first on the way out.
     const std::uint64_t slotBytes = (1ull + C) * kHeaderSize + valueBytes + C * sizeof(ExtremumRec) * std::uint64_t{length};
     std::vector<LevelSlot> slots(OrderedJobs::SlotsFor(threads, 1, slotBytes));
-    for (LevelSlot& slot : slots) {
-        slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
-        std::memcpy(slot.values.data(), work, kHeaderSize);
-        for (int c = 0; c < C; ++c)
-            slot.lists[c] = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length},
-                                                "Bad Level1 memory Allocation");
-    }
     // The levels are independent smoothings of copies of the unsmoothed stretch.
     OrderedJobs jobs(L, threads, 1, slotBytes);
     jobs.start([&](std::size_t level, std::size_t s) {
         LevelSlot& slot = slots[s];
+        // A slot's blocks are allocated by its first job, on that job's thread.
+        if (!slot.values) {
+            slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
+            std::memcpy(slot.values.data(), work, kHeaderSize);
+            for (int c = 0; c < C; ++c)
+                slot.lists[c] = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length},
+                                                    "Bad Level1 memory Allocation");
+        }
         auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
         std::memcpy(values, unsmoothed, valueBytes);
         ExtremumRec* list2 = slot.list(C == 2 ? 1 : 0);

@@ -81,14 +81,15 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     };
     // The slots come before the jobs, which are stopped first on the way out.
     std::vector<Slot> slots(OrderedJobs::SlotsFor(threads, 1, kHeaderSize + valueBytes));
-    for (Slot& slot : slots) {
-        slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
-        std::memcpy(slot.values.data(), work, kHeaderSize);
-    }
     // The levels are independent smoothings of copies of the unsmoothed stretch.
     OrderedJobs jobs(L, threads, 1, kHeaderSize + valueBytes);
     jobs.start([&](std::size_t level, std::size_t s) {
         Slot& slot = slots[s];
+        // A slot's block is allocated by its first job, on that job's thread.
+        if (!slot.values) {
+            slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
+            std::memcpy(slot.values.data(), work, kHeaderSize);
+        }
         auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
         std::memcpy(values, unsmoothed, valueBytes);
         SmoothGauss(values, HeaderOf(slot.values.data()), static_cast<double>(level) / (L + 1.0), length,
