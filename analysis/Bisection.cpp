@@ -16,26 +16,22 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
       reference_(reference),
       length_(length),
       scales_(pending ? pending : 1),
-      slots_(OrderedJobs::SlotsFor(threads, 2, SlotBytes(length))),
-      jobs_(0, threads, 2, SlotBytes(length)) {
-    jobs_.start([this](std::size_t i, std::size_t slot) { probe(i, slots_[slot]); });
+      slots_(OrderedJobs::SlotsFor(threads, Window(length))),
+      values_(slots_, 8ull * length, "Bad pvd2Data memory Allocation"),
+      lists_(slots_, sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation"),
+      counts_(slots_),
+      jobs_(0, threads, Window(length)) {
+    jobs_.start([this](std::size_t i, std::size_t slot) { probe(i, slot); });
 }
 
-void ScaleProbes::probe(std::size_t i, Slot& slot) {
-    // A slot's blocks are allocated by its first probe, on that probe's thread.
-    if (!slot.values) {
-        slot.values = HeapBlock::allocate(kHeaderSize + 8ull * length_, "Bad pvd2Data memory Allocation");
-        std::memcpy(slot.values.data(), reference_.data(), kHeaderSize);
-        slot.list = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length_},
-                                        "Bad Level1 memory Allocation");
-    }
-    std::uint8_t* buffer = slot.values.data();
-    std::memcpy(buffer + kHeaderSize, reference_.data() + kHeaderSize, 8ull * length_);
-    auto* list = reinterpret_cast<ExtremumRec*>(slot.list.data() + kHeaderSize);
+void ScaleProbes::probe(std::size_t i, std::size_t slot) {
+    std::uint8_t* buffer = values_.part(slot);
+    std::memcpy(buffer, reference_.data(), kHeaderSize + 8ull * length_);
     std::uint32_t count1 = 0, count2 = 0;
     record_.SmoothGauss(reinterpret_cast<double*>(buffer + kHeaderSize), HeaderOf(buffer),
-                        std::log2(1.0 + scales_[i % scales_.size()]), length_, &count1, &count2, list, list, 0, 0, 0);
-    slot.count = count1;
+                        std::log2(1.0 + scales_[i % scales_.size()]), length_, &count1, &count2, list(slot),
+                        list(slot), 0, 0, 0);
+    counts_[slot].n = count1;
 }
 
 void ScaleProbes::add(double s) {
@@ -47,11 +43,11 @@ void ScaleProbes::add(double s) {
 
 std::uint32_t ScaleProbes::take() {
     jobs_.take(taken_);
-    return slots_[taken_++ % slots_.size()].count;
+    return counts_[taken_++ % slots_].n;
 }
 
 const ExtremumRec* ScaleProbes::records() const {
-    return reinterpret_cast<const ExtremumRec*>(slots_[(taken_ - 1) % slots_.size()].list.data() + kHeaderSize);
+    return reinterpret_cast<const ExtremumRec*>(lists_.part((taken_ - 1) % slots_) + kHeaderSize);
 }
 
 ChannelBrackets::ChannelBrackets(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::uint32_t N,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/SlotBlocks.h"
 #include "analysis/WorkerPool.h"
 #include "core/TreeFormat.h"
 #include "dsp/DoubleArray.h"
@@ -37,23 +38,27 @@ public:
     const ExtremumRec* records() const;
 
 private:
-    // Per worker slot: the smoothed copy and its extremum list (room for every sample,
-    // starting at byte 44 of its block so that the records are aligned), and the count.
-    struct alignas(64) Slot {
-        HeapBlock values;
-        HeapBlock list;
-        std::uint32_t count = 0;
-    };
-    void probe(std::size_t i, Slot& slot);
-    static std::uint64_t SlotBytes(std::uint32_t length) {
-        return 2 * kHeaderSize + (8 + sizeof(ExtremumRec)) * std::uint64_t{length};
+    // Two lists stay for the walk; the probes' costs vary widely, so they run far ahead.
+    static JobWindow Window(std::uint32_t length) {
+        return {2, 2 * kHeaderSize + (8 + sizeof(ExtremumRec)) * std::uint64_t{length}, 16};
     }
+    void probe(std::size_t i, std::size_t slot);
+    ExtremumRec* list(std::size_t slot) { return reinterpret_cast<ExtremumRec*>(lists_.part(slot) + kHeaderSize); }
+
+    struct alignas(64) Count {
+        std::uint32_t n = 0;
+    };
 
     CVarnel& record_;
     const HeapBlock& reference_;
     std::uint32_t length_;
     std::vector<double> scales_;  // probe i at scales_[i % size]
-    std::vector<Slot> slots_;
+    // Per slot: the smoothed copy (header image and doubles), the extremum list (room
+    // for every sample, aligned from byte 44) and the count.
+    std::size_t slots_;
+    SlotBlocks values_;
+    SlotBlocks lists_;
+    std::vector<Count> counts_;
     std::size_t added_ = 0;
     std::size_t taken_ = 0;
     OrderedJobs jobs_;  // last: destroyed first, so no probe outlives the slots

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/MessageLine.h"
+#include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
 #include "analysis/WorkerPool.h"
 #include "core/Varnel.h"
@@ -20,14 +21,9 @@ constexpr const char* kBadKind = "A maxima tree is of kind 0 (tree) or 1 (skelet
 constexpr const char* kMoreExtrema =
     "A smoothing level has more extrema than the unsmoothed stretch: the tree cannot hold them.";
 
-// Working storage of one level: the smoothed copy and the extremum list of each
-// channel (room for every sample, from byte 44 of its block, where a record is
-// aligned), and the counts the smoothing returned.
-struct alignas(64) LevelSlot {
-    HeapBlock values;
-    HeapBlock lists[2];
-    std::uint32_t counts[2] = {0, 0};
-    ExtremumRec* list(int c) { return reinterpret_cast<ExtremumRec*>(lists[c].data() + kHeaderSize); }
+// The counts of the level in one slot, on a cache line of its own.
+struct alignas(64) LevelCounts {
+    std::uint32_t n[2] = {0, 0};
 };
 
 }  // namespace
@@ -92,49 +88,59 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     std::uint8_t* records[2] = {recordArea, recordArea + std::uint64_t{extrema[0]} * L * sizeof(TreeRec)};
 
     const unsigned threads = WorkerThreads();
-    // The slots come before the jobs, which are stopped first on the way out.
-    const std::uint64_t slotBytes = (1ull + C) * kHeaderSize + valueBytes + C * sizeof(ExtremumRec) * std::uint64_t{length};
-    std::vector<LevelSlot> slots(OrderedJobs::SlotsFor(threads, 1, slotBytes));
+    // Per slot: the smoothed copy (header image and doubles), the extremum list of each
+    // channel (room for every sample, aligned from byte 44 of the part) and the counts.
+    // They come before the jobs, which are stopped first on the way out.
+    const std::uint64_t listBytes = sizeof(ExtremumRec) * std::uint64_t{length};
+    const JobWindow window{1, 2 * kHeaderSize + valueBytes + C * listBytes, 16};
+    const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
+    SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
+    SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation");
+    std::vector<LevelCounts> counts(slots);
+    auto listOf = [&](std::size_t slot, int c) {
+        return reinterpret_cast<ExtremumRec*>(listBlocks.part(slot) + kHeaderSize + c * listBytes);
+    };
     // The levels are independent smoothings of copies of the unsmoothed stretch.
-    OrderedJobs jobs(L, threads, 1, slotBytes);
+    OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
-        LevelSlot& slot = slots[s];
-        // A slot's blocks are allocated by its first job, on that job's thread.
-        if (!slot.values) {
-            slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
-            std::memcpy(slot.values.data(), work, kHeaderSize);
-            for (int c = 0; c < C; ++c)
-                slot.lists[c] = HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length},
-                                                    "Bad Level1 memory Allocation");
-        }
-        auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
+        std::uint8_t* buffer = valueBlocks.part(s);
+        std::memcpy(buffer, work, kHeaderSize);
+        auto* values = reinterpret_cast<double*>(buffer + kHeaderSize);
         std::memcpy(values, unsmoothed, valueBytes);
-        ExtremumRec* list2 = slot.list(C == 2 ? 1 : 0);
-        SmoothGaussNarrow(values, HeaderOf(slot.values.data()), static_cast<double>(level) / (L + 1.0), length,
-                          &slot.counts[0], &slot.counts[1], slot.list(0), list2, 0, 0, 0);
+        std::uint32_t* n = counts[s].n;
+        SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0], &n[1],
+                          listOf(s, 0), listOf(s, C == 2 ? 1 : 0), 0, 0, 0);
+        // The level's TREERECs, in place of its extremum records (record k needs record
+        // k + 1, still unchanged, and the last one record 0, kept aside). The records
+        // are read through memcpy, as every record of a tree payload.
+        for (int c = 0; c < C; ++c) {
+            const std::uint32_t count = n[c];
+            auto* list = reinterpret_cast<std::uint8_t*>(listOf(s, c));
+            const ExtremumRec zeroth = count > 0 ? LoadRec(list, 0) : ExtremumRec{};
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const ExtremumRec here = LoadRec(list, k);
+                const ExtremumRec next = k + 1 == count ? zeroth : LoadRec(list, k + 1);
+                TreeRec rec{};
+                rec.pos = here.pos;
+                rec.mid = k + 1 == count ? (here.pos + ((next.pos - here.pos + length) >> 1)) % length
+                                         : here.pos + ((next.pos - here.pos) >> 1);
+                rec.ampl = next.ampl - here.ampl;
+                StoreRec(list, k, rec);
+            }
+        }
     });
 
     std::uint32_t stored[2] = {0, 0};
     for (std::uint32_t l = 0; l < L; ++l) {
         jobs.take(l);
         if (bar) bar->stepIt();
-        LevelSlot& slot = slots[l % slots.size()];
+        const std::size_t s = l % slots;
         for (int c = 0; c < C; ++c) {
-            const std::uint32_t n = slot.counts[c];
+            const std::uint32_t n = counts[s].n[c];
             if (n > extrema[c]) throw Failure(kMoreExtrema);
             if (l + 1 < L) StoreU32(levelTables[c], l + 1, LoadU32(levelTables[c], l) + n);
-            // The records are read through memcpy, as every record of a tree payload.
-            const auto* list = reinterpret_cast<const std::uint8_t*>(slot.list(c));
-            for (std::uint32_t k = 0; k < n; ++k) {
-                const ExtremumRec here = LoadRec(list, k);
-                const ExtremumRec next = LoadRec(list, (k + 1) % n);
-                TreeRec rec{};
-                rec.pos = here.pos;
-                rec.mid = k + 1 == n ? (here.pos + ((next.pos - here.pos + length) >> 1)) % length
-                                     : here.pos + ((next.pos - here.pos) >> 1);
-                rec.ampl = next.ampl - here.ampl;
-                StoreRec(records[c], stored[c]++, rec);
-            }
+            std::memcpy(records[c] + std::uint64_t{stored[c]} * sizeof(TreeRec), listOf(s, c), n * sizeof(TreeRec));
+            stored[c] += n;
         }
     }
 

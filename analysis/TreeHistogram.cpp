@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/MessageLine.h"
+#include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
 #include "analysis/WorkerPool.h"
 #include "core/Varnel.h"
@@ -75,31 +76,29 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
 
     const unsigned threads = WorkerThreads();
-    struct alignas(64) Slot {
-        HeapBlock values;
-        std::uint32_t counts[2] = {0, 0};
+    // Per slot: the smoothed copy (header image and doubles) and the counts. They come
+    // before the jobs, which are stopped first on the way out.
+    struct alignas(64) Counts {
+        std::uint32_t n[2] = {0, 0};
     };
-    // The slots come before the jobs, which are stopped first on the way out.
-    std::vector<Slot> slots(OrderedJobs::SlotsFor(threads, 1, kHeaderSize + valueBytes));
+    const JobWindow window{1, kHeaderSize + valueBytes, 16};
+    const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
+    SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
+    std::vector<Counts> levelCounts(slots);
     // The levels are independent smoothings of copies of the unsmoothed stretch.
-    OrderedJobs jobs(L, threads, 1, kHeaderSize + valueBytes);
+    OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
-        Slot& slot = slots[s];
-        // A slot's block is allocated by its first job, on that job's thread.
-        if (!slot.values) {
-            slot.values = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd2Data memory Allocation");
-            std::memcpy(slot.values.data(), work, kHeaderSize);
-        }
-        auto* values = reinterpret_cast<double*>(slot.values.data() + kHeaderSize);
+        std::uint8_t* buffer = valueBlocks.part(s);
+        std::memcpy(buffer, work, kHeaderSize);
+        auto* values = reinterpret_cast<double*>(buffer + kHeaderSize);
         std::memcpy(values, unsmoothed, valueBytes);
-        SmoothGauss(values, HeaderOf(slot.values.data()), static_cast<double>(level) / (L + 1.0), length,
-                    &slot.counts[0], &slot.counts[1], nullptr, nullptr, 0, 0, 0);
+        SmoothGauss(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &levelCounts[s].n[0],
+                    &levelCounts[s].n[1], nullptr, nullptr, 0, 0, 0);
     });
     for (std::uint32_t l = 0; l < L; ++l) {
         jobs.take(l);
         if (bar) bar->stepIt();
-        const Slot& slot = slots[l % slots.size()];
-        for (std::uint16_t c = 0; c < C; ++c) counts[std::uint64_t{c} * L + l] = slot.counts[c];
+        for (std::uint16_t c = 0; c < C; ++c) counts[std::uint64_t{c} * L + l] = levelCounts[l % slots].n[c];
     }
 
     for (std::uint16_t c = 0; c < C; ++c) ShowPowerLaw(counts + std::uint64_t{c} * L, L);

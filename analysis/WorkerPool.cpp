@@ -13,6 +13,34 @@ namespace varnel {
 
 namespace {
 
+// How long a thread that has nothing to do keeps looking before it sleeps: the jobs of
+// an analysis follow each other within microseconds, and waking a sleeping thread
+// costs about as much as a small job.
+constexpr auto kSpin = std::chrono::microseconds(200);
+
+// Calls `ready` until it returns true or `spin` has passed; returns its last answer.
+// The spinning thread yields its processor now and then, so that it does not hold up
+// a thread with work (the caller finishing an analysis, say).
+template <class Ready>
+bool SpinUntil(Ready ready, std::chrono::microseconds spin = kSpin) {
+    const auto until = std::chrono::steady_clock::now() + spin;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (ready()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until) return ready();
+        std::this_thread::yield();
+    }
+}
+
+// A crew thread back from its task looks for the next one this long before it sleeps:
+// an analysis starts its jobs soon after the one before ended, and sleeping threads
+// would join them late.
+constexpr auto kCrewSpin = std::chrono::microseconds(1000);
+
 // The threads that serve every OrderedJobs: started on first use, grown when more are
 // asked for, and kept until the program ends, so that an analysis does not start
 // threads for each run of jobs.
@@ -23,19 +51,27 @@ public:
         return crew;
     }
 
-    // Runs `task` once on each of `count` crew threads.
+    // Runs `task` once on each of `count` crew threads. A task calls retire() once it
+    // has nothing left to do and before it tells its owner so, so that the owner's
+    // next launch finds the thread free rather than starting another one.
     void launch(unsigned count, const std::function<void()>& task) {
         std::lock_guard<std::mutex> lock(mutex_);
         while (threads_.size() < count + busy_) threads_.emplace_back([this] { serve(); });
         for (unsigned i = 0; i < count; ++i) queue_.push_back(task);
+        queued_.store(queue_.size());
         busy_ += count;
         ready_.notify_all();
+    }
+
+    void retire() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --busy_;
     }
 
     ~Crew() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
+            quit_.store(true);
         }
         ready_.notify_all();
         for (std::thread& thread : threads_) thread.join();
@@ -49,19 +85,21 @@ private:
             if (queue_.empty()) return;
             std::function<void()> task = std::move(queue_.front());
             queue_.pop_front();
+            queued_.store(queue_.size());
             lock.unlock();
             task();
+            SpinUntil([this] { return queued_.load() > 0 || quit_.load(); }, kCrewSpin);
             lock.lock();
-            --busy_;
         }
     }
 
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<std::size_t> queued_{0};  // queue_.size(), for the threads that spin
     std::vector<std::thread> threads_;
     std::size_t busy_ = 0;  // tasks queued or running
-    bool quit_ = false;
+    std::atomic<bool> quit_{false};
 };
 
 }  // namespace
@@ -86,29 +124,6 @@ void MessageLog::replay() {
     entries_.clear();
 }
 
-namespace {
-
-// How long a thread that has nothing to do keeps looking before it sleeps: the jobs of
-// an analysis follow each other within microseconds, and waking a sleeping thread
-// costs about as much as a small job.
-constexpr auto kSpin = std::chrono::microseconds(200);
-
-// Calls `ready` until it returns true or kSpin has passed; returns its last answer.
-template <class Ready>
-bool SpinUntil(Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    for (;;) {
-        for (int i = 0; i < 64; ++i) {
-            if (ready()) return true;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
-        if (std::chrono::steady_clock::now() >= until) return ready();
-    }
-}
-
-}  // namespace
 
 // The convolution helpers of one worker: its job's convolutions offer their parts
 // through the worker's own offer.
@@ -124,18 +139,19 @@ private:
     Offer& offer_;
 };
 
-std::size_t OrderedJobs::SlotsFor(unsigned threads, std::size_t keep, std::uint64_t slotBytes) {
-    if (keep == 0) keep = 1;
+std::size_t OrderedJobs::SlotsFor(unsigned threads, const JobWindow& window) {
+    const std::size_t keep = window.keep ? window.keep : 1;
     if (threads <= 1) return keep;
-    std::uint64_t ahead = 16ull * threads;
-    if (slotBytes > 0) ahead = std::min(ahead, std::max<std::uint64_t>(2ull * threads, kSlotBudget / slotBytes));
+    std::uint64_t ahead = std::uint64_t{window.ahead ? window.ahead : 1u} * threads;
+    if (window.slotBytes > 0)
+        ahead = std::min(ahead, std::max<std::uint64_t>(2ull * threads, JobWindow::kSlotBudget / window.slotBytes));
     return static_cast<std::size_t>(ahead) + keep - 1;
 }
 
-OrderedJobs::OrderedJobs(std::size_t count, unsigned threads, std::size_t keep, std::uint64_t slotBytes)
+OrderedJobs::OrderedJobs(std::size_t count, unsigned threads, JobWindow window)
     : threads_(threads ? threads : 1u),
-      keep_(keep ? keep : 1),
-      slots_(SlotsFor(threads_, keep_, slotBytes)),
+      keep_(window.keep ? window.keep : 1),
+      slots_(SlotsFor(threads_, window)),
       offers_(threads_ > 1 ? threads_ : 0),
       published_(count) {}
 
@@ -218,6 +234,7 @@ void OrderedJobs::work() {
             idle();
         }
     }
+    Crew::instance().retire();
     std::lock_guard<std::mutex> lock(mutex_);
     --active_;
     finished_.notify_all();

@@ -59,25 +59,30 @@ private:
     std::vector<Entry> entries_;
 };
 
+// How far the jobs of an OrderedJobs may run ahead of the caller, and what the caller
+// keeps. Jobs may run up to `ahead` jobs per thread beyond the one the caller waits
+// for, unless their slots would then take more than kSlotBudget bytes (never fewer
+// than two per thread); the outputs of the last `keep` jobs taken stay in place.
+struct JobWindow {
+    static constexpr std::uint64_t kSlotBudget = std::uint64_t{256} << 20;
+    std::size_t keep = 1;
+    std::uint64_t slotBytes = 0;  // one slot's scratch
+    unsigned ahead = 16;           // a long job then does not hold up the others
+};
+
 class OrderedJobs {
 public:
     using Job = std::function<void(std::size_t job, std::size_t slot)>;
 
     // `count` jobs are published at once. With one thread every job runs inside
-    // `take`, on the calling thread. slotBytes: the size of one job's scratch.
-    explicit OrderedJobs(std::size_t count, unsigned threads = WorkerThreads(), std::size_t keep = 1,
-                         std::uint64_t slotBytes = 0);
+    // `take`, on the calling thread.
+    explicit OrderedJobs(std::size_t count, unsigned threads = WorkerThreads(), JobWindow window = {});
     ~OrderedJobs();
     OrderedJobs(const OrderedJobs&) = delete;
     OrderedJobs& operator=(const OrderedJobs&) = delete;
 
-    // Number of scratch slots the jobs use with `threads` threads, keeping the
-    // outputs of `keep` jobs for the caller, each slot of slotBytes. Jobs may run up to
-    // slots - keep jobs ahead of the one the caller waits for: sixteen per thread, so
-    // that a long job does not hold up the others, unless the slots would then take
-    // more than kSlotBudget bytes (never fewer than two per thread).
-    static constexpr std::uint64_t kSlotBudget = std::uint64_t{256} << 20;
-    static std::size_t SlotsFor(unsigned threads, std::size_t keep = 1, std::uint64_t slotBytes = 0);
+    // Number of scratch slots the jobs use with `threads` threads.
+    static std::size_t SlotsFor(unsigned threads, const JobWindow& window = {});
     std::size_t slots() const { return slots_.size(); }
     void start(Job job);
     // Jobs below `count` may run (the count never goes down). Whatever they read must

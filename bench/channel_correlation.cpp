@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "dsp/ChannelCorrelation.h"
 
 namespace {
@@ -43,26 +43,6 @@ void Correlate(benchmark::State& state, Sums sums, std::uint32_t n) {
     }
 }
 
-// Keeps the CPU time per iteration of every run, in seconds.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) {
-            double seconds = run.GetAdjustedCPUTime();
-            switch (run.time_unit) {
-                case benchmark::kNanosecond: seconds *= 1e-9; break;
-                case benchmark::kMicrosecond: seconds *= 1e-6; break;
-                case benchmark::kMillisecond: seconds *= 1e-3; break;
-                case benchmark::kSecond: break;
-            }
-            times[run.run_name.function_name] = seconds;
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
 constexpr std::uint32_t kTenMinutes = 600u * 11025u;
 
 }  // namespace
@@ -80,17 +60,17 @@ int main(int argc, char** argv) {
         ->Iterations(1);
 
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    varnel::bench::RatioReporter reporter(varnel::bench::RatioReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\nCPU time ratio, direct sum / FFT (one run):\n");
     for (std::uint32_t n : {1u << 14, 1u << 16}) {
         const std::string size = "/n=" + std::to_string(n);
-        const double fast = reporter.times["fast" + size], direct = reporter.times["direct" + size];
-        if (fast > 0 && direct > 0) std::printf("  n = %-8u %8.0fx\n", n, direct / fast);
+        const double ratio = reporter.ratio("direct" + size, "fast" + size);
+        if (ratio > 0) std::printf("  n = %-8u %8.0fx\n", n, ratio);
     }
-    const double longRun = reporter.times["fast/10 minutes at 11025 Hz"];
+    const double longRun = reporter.seconds("fast/10 minutes at 11025 Hz");
     if (longRun > 0)
         std::printf("10-minute stereo recording at 11025 Hz (%u frames): %.2f s of CPU\n", kTenMinutes, longRun);
     return 0;

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/ExtremumScan.h"
 #include "analysis/ExtremumScanReference.h"
+#include "bench/Ratios.h"
 #include "core/Varnel.h"
 
 namespace {
@@ -84,16 +84,6 @@ void CountMax(benchmark::State& state, bool noisy) {
     }
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,21 +98,18 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("CountMax/" + kind).c_str(), CountMax, noisy)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    varnel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto& t = reporter.times;
     std::printf("\nstraightforward / sliding, n = %u, measured in this run:\n", kN);
-    for (const char* kind : {"noisy", "plateaus"}) {
-        const std::string fast = std::string("sliding/") + kind, slow = std::string("straightforward/") + kind;
-        const std::string whole = std::string("CountMax/") + kind;
-        const std::string count = std::string("count-only/") + kind;
-        const std::string countSlow = std::string("count-only-straightforward/") + kind;
-        if (t.count(fast) && t.count(slow) && t.count(count) && t.count(countSlow))
+    for (const std::string kind : {"noisy", "plateaus"}) {
+        const double listing = reporter.ratio("straightforward/" + kind, "sliding/" + kind);
+        const double counting = reporter.ratio("count-only-straightforward/" + kind, "count-only/" + kind);
+        if (listing > 0 && counting > 0)
             std::printf("  %-9s listing %6.2fx, counting only %6.2fx   (CountMax with lists and check: %.2f ns per "
                         "sample)\n",
-                        kind, t[slow] / t[fast], t[countSlow] / t[count], t.count(whole) ? t[whole] * 1e3 / kN : 0.0);
+                        kind.c_str(), listing, counting, reporter.seconds("CountMax/" + kind) * 1e9 / kN);
     }
     return 0;
 }

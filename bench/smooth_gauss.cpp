@@ -9,11 +9,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/Ratios.h"
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
@@ -50,26 +50,6 @@ std::string Name(const char* loop, std::uint32_t n, double level) {
     return text;
 }
 
-// Keeps the real time per iteration of every run, in seconds.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) {
-            double seconds = run.GetAdjustedRealTime();
-            switch (run.time_unit) {
-                case benchmark::kNanosecond: seconds *= 1e-9; break;
-                case benchmark::kMicrosecond: seconds *= 1e-6; break;
-                case benchmark::kMillisecond: seconds *= 1e-3; break;
-                case benchmark::kSecond: break;
-            }
-            times[run.benchmark_name()] = seconds;
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,23 +69,21 @@ int main(int argc, char** argv) {
         ->Iterations(1);
 
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    varnel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto& t = reporter.times;
     std::printf("\nstraightforward / fast, measured in this run:\n");
     for (double level : levels) {
-        const std::string fast = Name("fast", 4096, level), slow = Name("straightforward", 4096, level);
-        if (t.count(fast) && t.count(slow))
-            std::printf("  n = 4096     level %.2f: %8.1fx\n", level, t[slow] / t[fast]);
+        const double ratio = reporter.ratio(Name("straightforward", 4096, level), Name("fast", 4096, level));
+        if (ratio > 0) std::printf("  n = 4096     level %.2f: %8.1fx\n", level, ratio);
     }
-    const std::string bigFast = Name("fast", 1u << 20, 0.5);
-    const std::string bigSlow = Name("straightforward", 1u << 16, 0.5) + "/iterations:1";
-    if (t.count(bigFast) && t.count(bigSlow)) {
-        const double estimate = t[bigSlow] * 256.0;  // (2^20 x 2^19) / (2^16 x 2^15)
+    const double bigFast = reporter.seconds(Name("fast", 1u << 20, 0.5));
+    const double bigSlow = reporter.seconds(Name("straightforward", 1u << 16, 0.5));
+    if (bigFast > 0 && bigSlow > 0) {
+        const double estimate = bigSlow * 256.0;  // (2^20 x 2^19) / (2^16 x 2^15)
         std::printf("  n = 1048576  level 0.50: %8.1fx (straightforward estimated at %.0f s from n = 65536)\n",
-                    estimate / t[bigFast], estimate);
+                    estimate / bigFast, estimate);
     }
     return 0;
 }

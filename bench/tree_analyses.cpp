@@ -13,11 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
-#include <map>
 #include <string>
-#include <thread>
+#include <type_traits>
+#include <vector>
 
+#include "analysis/WorkerPool.h"
+#include "bench/Ratios.h"
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
@@ -65,7 +66,9 @@ public:
 void Load(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav"); }
 
 void SetThreads(unsigned threads) { setenv("VARNEL_THREADS", std::to_string(threads).c_str(), 1); }
-unsigned AllThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The threads of the "all threads" runs: VARNEL_THREADS when it is set, else the
+// machine's.
+unsigned AllThreads() { return varnel::WorkerThreads(); }
 
 // A stretch of the demo whose full tree completes at each length.
 struct Stretch {
@@ -74,11 +77,17 @@ struct Stretch {
 constexpr Stretch kFull4096{7500, 4096};
 constexpr Stretch kFull512{9000, 512};
 
+// The fast analyses first run once untimed, so that the times are those of a warm
+// pool (its threads started, their memory in place), with one thread as with many.
 template <class Record>
 void FullTree(benchmark::State& state, Stretch stretch, unsigned threads) {
     Record record;
     Load(record);
     SetThreads(threads);
+    if constexpr (std::is_same_v<Record, CVarnel>) {  // the straightforward loop takes seconds
+        record.FullTree(stretch.first, stretch.length, 1, 0, false, false, 0);
+        record.pvdData.release();
+    }
     for (auto _ : state) {
         record.FullTree(stretch.first, stretch.length, 1, 0, false, false, 0);
         if (record.pvdData.empty()) state.SkipWithError("the full tree gave no result");
@@ -90,6 +99,8 @@ void MaximaTree(benchmark::State& state, unsigned threads) {
     CVarnel record;
     Load(record);
     SetThreads(threads);
+    record.MaximaTree(0, 4096, 13, 192, false, false, 0);
+    record.pvdData.release();
     for (auto _ : state) {
         record.MaximaTree(0, 4096, 13, 192, false, false, 0);
         benchmark::DoNotOptimize(record.pvdData.data());
@@ -117,25 +128,6 @@ double StraightforwardSmoothing(std::uint32_t n) {
     return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) {
-            double seconds = run.GetAdjustedRealTime();
-            switch (run.time_unit) {
-                case benchmark::kNanosecond: seconds *= 1e-9; break;
-                case benchmark::kMicrosecond: seconds *= 1e-6; break;
-                case benchmark::kMillisecond: seconds *= 1e-3; break;
-                case benchmark::kSecond: break;
-            }
-            times[run.benchmark_name()] = seconds;
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,9 +141,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("FullTree4096" + allName).c_str(), FullTree<CVarnel>, kFull4096, all)
         ->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("MaximaTree4096x192/threads=1", MaximaTree, 1u)
-        ->Unit(benchmark::kMillisecond)->Iterations(2);
-    benchmark::RegisterBenchmark(("MaximaTree4096x192" + allName).c_str(), MaximaTree, all)
         ->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark(("MaximaTree4096x192" + allName).c_str(), MaximaTree, all)
+        ->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark(("FullTree512" + allName).c_str(), FullTree<CVarnel>, kFull512, all)
         ->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RegisterBenchmark("FullTree512/straightforward/threads=1", FullTree<StraightforwardVarnel>,
@@ -159,10 +151,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->Iterations(1);
 
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    varnel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto& t = reporter.times;
 
     // The straightforward full tree of 4096 samples, estimated from its smoothings.
     CountingVarnel counted;
@@ -175,23 +166,19 @@ int main(int argc, char** argv) {
     const double perSmoothing = StraightforwardSmoothing(4096);
     const double estimate = outside + static_cast<double>(counted.calls.load()) * perSmoothing;
 
-    std::printf("\nmeasured in this run (%u hardware threads):\n", all);
-    auto ratio = [&](const std::string& slow, const std::string& fast) {
-        return t.count(slow) && t.count(fast) ? t[slow] / t[fast] : 0.0;
-    };
-    const double fullSpeedUp = ratio("FullTree4096/threads=1/iterations:2", "FullTree4096" + allName + "/iterations:5");
-    const double maximaSpeedUp =
-        ratio("MaximaTree4096x192/threads=1/iterations:2", "MaximaTree4096x192" + allName + "/iterations:5");
+    std::printf("\nmeasured in this run (all threads: %u):\n", all);
+    const double fullSpeedUp = reporter.ratio("FullTree4096/threads=1", "FullTree4096" + allName);
+    const double maximaSpeedUp = reporter.ratio("MaximaTree4096x192/threads=1", "MaximaTree4096x192" + allName);
     std::printf("  FullTree 4096, all threads over one:      %6.2fx (%.0f %% of %u)\n", fullSpeedUp,
                 100 * fullSpeedUp / all, all);
     std::printf("  MaximaTree 4096 x 192, all over one:      %6.2fx (%.0f %% of %u)\n", maximaSpeedUp,
                 100 * maximaSpeedUp / all, all);
     std::printf("  FullTree 512, straightforward 1 thread over fast all threads: %6.1fx\n",
-                ratio("FullTree512/straightforward/threads=1/iterations:1", "FullTree512" + allName + "/iterations:10"));
-    const std::string fastAll = "FullTree4096" + allName + "/iterations:5";
-    if (t.count(fastAll))
+                reporter.ratio("FullTree512/straightforward/threads=1", "FullTree512" + allName));
+    const double fastAll = reporter.seconds("FullTree4096" + allName);
+    if (fastAll > 0)
         std::printf("  FullTree 4096, straightforward 1 thread over fast all threads: %6.1fx (straightforward "
                     "estimated at %.0f s: %ld smoothings of %.2f ms)\n",
-                    estimate / t[fastAll], estimate, counted.calls.load(), perSmoothing * 1e3);
+                    estimate / fastAll, estimate, counted.calls.load(), perSmoothing * 1e3);
     return 0;
 }

@@ -135,8 +135,9 @@ TEST(WorkerPool, JobsPublishedWhileTakingSeeTheirInputs) {
     for (unsigned threads : {1u, 3u, 8u}) {
         const std::size_t count = 300;
         std::vector<std::size_t> input(count, 0);
-        std::vector<std::size_t> outputs(OrderedJobs::SlotsFor(threads, 2));
-        OrderedJobs jobs(0, threads, 2);
+        const JobWindow window{2, 0, 4};
+        std::vector<std::size_t> outputs(OrderedJobs::SlotsFor(threads, window));
+        OrderedJobs jobs(0, threads, window);
         ASSERT_EQ(jobs.slots(), outputs.size());
         jobs.start([&](std::size_t job, std::size_t slot) { outputs[slot] = 2 * input[job]; });
         std::size_t published = 0;
@@ -157,12 +158,20 @@ TEST(WorkerPool, JobsPublishedWhileTakingSeeTheirInputs) {
 }
 
 TEST(WorkerPool, SlotsStayWithinTheMemoryBudget) {
-    EXPECT_EQ(OrderedJobs::SlotsFor(1), 1u);
-    EXPECT_EQ(OrderedJobs::SlotsFor(1, 2), 2u);
-    EXPECT_EQ(OrderedJobs::SlotsFor(4, 1, 1000), 64u);
-    EXPECT_EQ(OrderedJobs::SlotsFor(4, 2, 1000), 65u);
-    EXPECT_EQ(OrderedJobs::SlotsFor(4, 1, OrderedJobs::kSlotBudget / 10), 10u);
-    EXPECT_EQ(OrderedJobs::SlotsFor(4, 1, OrderedJobs::kSlotBudget), 8u);  // never below two per thread
+    struct Case {
+        unsigned threads;
+        JobWindow window;
+        std::size_t slots;
+    };
+    const std::uint64_t budget = JobWindow::kSlotBudget;
+    for (const Case& c : std::vector<Case>{{1, {1, 0, 16}, 1},
+                                           {1, {2, 1000, 16}, 2},
+                                           {4, {1, 1000, 16}, 64},
+                                           {4, {2, 1000, 16}, 65},
+                                           {4, {1, 1000, 4}, 16},
+                                           {4, {1, budget / 10, 16}, 10},
+                                           {4, {1, budget, 16}, 8}})  // never below two per thread
+        EXPECT_EQ(OrderedJobs::SlotsFor(c.threads, c.window), c.slots) << c.threads << " " << c.window.slotBytes;
 }
 
 TEST(WorkerPool, ThreadCountFromTheEnvironment) {

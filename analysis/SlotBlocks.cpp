@@ -1,0 +1,76 @@
+#include "analysis/SlotBlocks.h"
+
+#include <mutex>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace varnel {
+
+namespace {
+
+// The blocks of the last runs of jobs, kept for the next ones (up to kKept bytes in
+// all): an analysis that follows another one finds its slots' pages in place instead
+// of taking a page fault for each of them again.
+constexpr std::uint64_t kKept = std::uint64_t{64} << 20;
+
+std::mutex g_keptMutex;
+std::vector<HeapBlock>& Kept() {
+    static std::vector<HeapBlock> kept;
+    return kept;
+}
+
+// A hint to the system that the whole pages of the block may come as large pages:
+// the slots of a run are touched once each, and a fault per large page costs far less
+// than one per small page. Changes nothing but the speed.
+void AskForLargePages(HeapBlock& block) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(block.data());
+    const auto begin = (start + kLarge - 1) / kLarge * kLarge;
+    const auto end = (start + block.size()) / kLarge * kLarge;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+#endif
+}
+
+}  // namespace
+
+SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText)
+    : stride_((kHeaderSize + bytes + 63) / 64 * 64) {
+    const std::uint64_t size = stride_ * slots;
+    {
+        std::lock_guard<std::mutex> lock(g_keptMutex);
+        auto& kept = Kept();
+        // The smallest kept block that holds the slots, unless it is a quarter larger.
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->size() >= size && it->size() <= size + size / 4 && (best == kept.end() || it->size() < best->size()))
+                best = it;
+        if (best != kept.end()) {
+            block_ = std::move(*best);
+            kept.erase(best);
+            return;
+        }
+    }
+    block_ = HeapBlock::allocate(size, failText);
+    AskForLargePages(block_);
+}
+
+SlotBlocks::~SlotBlocks() {
+    if (block_.empty() || block_.size() > kKept) return;
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    auto& kept = Kept();
+    std::uint64_t total = block_.size();
+    for (const HeapBlock& b : kept) total += b.size();
+    while (total > kKept && !kept.empty()) {  // the oldest go first
+        total -= kept.front().size();
+        kept.erase(kept.begin());
+    }
+    kept.push_back(std::move(block_));
+}
+
+}  // namespace varnel

@@ -1,0 +1,33 @@
+#pragma once
+// Equal parts of one heap block, one part per job slot: allocated once for a run of
+// jobs, its pages coming in as the slots' jobs first touch them, on the threads that
+// run them, and kept for the next run when it is not too large (many small blocks
+// allocated and freed on every run would cost page faults and trims every time).
+//
+// Byte 44 of every part is 16-byte aligned (the parts are whole cache lines long), so
+// a part holds a header image and doubles, or aligned extremum records from byte 44.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/WaveHeader.h"
+#include "platform/HeapBlock.h"
+
+namespace varnel {
+
+class SlotBlocks {
+public:
+    // `slots` parts of kHeaderSize + bytes each. Throws Failure(failText).
+    SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText);
+    ~SlotBlocks();
+    SlotBlocks(const SlotBlocks&) = delete;
+    SlotBlocks& operator=(const SlotBlocks&) = delete;
+
+    std::uint8_t* part(std::size_t slot) { return block_.data() + slot * stride_; }
+    const std::uint8_t* part(std::size_t slot) const { return block_.data() + slot * stride_; }
+
+private:
+    std::uint64_t stride_;
+    HeapBlock block_;
+};
+
+}  // namespace varnel
