@@ -3,6 +3,7 @@
 // kind 2. A bracket search finds the scale ranges at which a given number of
 // maximum-minimum pairs has vanished; a walk from coarse to fine matches the extrema
 // of neighbouring ranges and splits one segment into three at every new pair.
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -77,14 +78,6 @@ void SetCoarse(TreeNode& node, const SegmentEnd& end) {
     node.spanCoarse = end.span;
 }
 
-void SetFine(TreeNode& node, const SegmentEnd& end) {
-    node.scaleFine = end.scale;
-    node.meanFine = end.mean;
-    node.diffFine = end.diff;
-    node.mid2Fine = end.mid2;
-    node.spanFine = end.span;
-}
-
 // The node array of one channel and the current list of segments in positional order.
 class Genealogy {
 public:
@@ -124,11 +117,20 @@ public:
     }
 
     // Fine ends of the listed segments from Q, segment i running from Q[m + i].
+    // Only the five fine fields of each node are written (this runs for every listed
+    // segment at every range, on the caller while the workers wait for it).
     void fineEnds(const ExtremumList& Q, std::uint32_t m, double scale, std::uint32_t length) {
-        for (std::uint32_t i = 0; i < nseg_ && i < Q.count(); ++i) {
-            TreeNode node = segmentNode(i);
-            SetFine(node, EndOf(Q[std::uint64_t{m} + i], Q[std::uint64_t{m} + i + 1], scale, length));
-            storeSegment(i, node);
+        const std::uint32_t count = nseg_ < Q.count() ? nseg_ : Q.count();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t at = segment(i);
+            if (at >= nodeCount_) throw Failure(kTreeOverflow);
+            const SegmentEnd end = EndOf(Q[std::uint64_t{m} + i], Q[std::uint64_t{m} + i + 1], scale, length);
+            std::uint8_t* node = nodes_.data() + std::uint64_t{at} * sizeof(TreeNode);
+            std::memcpy(node + offsetof(TreeNode, scaleFine), &end.scale, sizeof end.scale);
+            std::memcpy(node + offsetof(TreeNode, meanFine), &end.mean, sizeof end.mean);
+            std::memcpy(node + offsetof(TreeNode, diffFine), &end.diff, sizeof end.diff);
+            std::memcpy(node + offsetof(TreeNode, mid2Fine), &end.mid2, sizeof end.mid2);
+            std::memcpy(node + offsetof(TreeNode, spanFine), &end.span, sizeof end.span);
         }
     }
 
