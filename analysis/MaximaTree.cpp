@@ -61,6 +61,7 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     const std::uint64_t total = std::uint64_t{extrema[0]} * L + (C == 2 ? std::uint64_t{extrema[1]} * L : 0);
     const std::uint64_t tables = std::uint64_t{C} * L;
     HeapBlock tree = HeapBlock::allocate(kTreeHeadersSize + (tables + 4 * total) * 4, "Bad Treevoid memory Allocation");
+    AskForLargePages(tree);  // this thread fills it while the levels are being smoothed
     messages().ok(MessageLine("Huge size:", "%llu\n", static_cast<unsigned long long>(16 * total)));
 
     WaveHeader* header = HeaderOf(tree.data());

@@ -22,9 +22,8 @@ std::vector<HeapBlock>& Kept() {
     return kept;
 }
 
-// A hint to the system that the whole pages of the block may come as large pages:
-// the slots of a run are touched once each, and a fault per large page costs far less
-// than one per small page. Changes nothing but the speed.
+}  // namespace
+
 void AskForLargePages(HeapBlock& block) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
@@ -36,8 +35,6 @@ void AskForLargePages(HeapBlock& block) {
     (void)block;
 #endif
 }
-
-}  // namespace
 
 SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText)
     : stride_((kHeaderSize + bytes + 63) / 64 * 64) {

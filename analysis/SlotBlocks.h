@@ -14,6 +14,11 @@
 
 namespace varnel {
 
+// A hint to the system that the whole pages of a large block that is filled once
+// may come as large pages: one page fault for each instead of one for every 4 KiB.
+// Changes nothing but the speed.
+void AskForLargePages(HeapBlock& block);
+
 class SlotBlocks {
 public:
     // `slots` parts of kHeaderSize + bytes each. Throws Failure(failText).

@@ -18,12 +18,12 @@ namespace {
 // costs about as much as a small job.
 constexpr auto kSpin = std::chrono::microseconds(200);
 
-// Calls `ready` until it returns true or `spin` has passed; returns its last answer.
+// Calls `ready` until it returns true or kSpin has passed; returns its last answer.
 // The spinning thread yields its processor now and then, so that it does not hold up
 // a thread with work (the caller finishing an analysis, say).
 template <class Ready>
-bool SpinUntil(Ready ready, std::chrono::microseconds spin = kSpin) {
-    const auto until = std::chrono::steady_clock::now() + spin;
+bool SpinUntil(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
     for (;;) {
         for (int i = 0; i < 64; ++i) {
             if (ready()) return true;
@@ -35,11 +35,6 @@ bool SpinUntil(Ready ready, std::chrono::microseconds spin = kSpin) {
         std::this_thread::yield();
     }
 }
-
-// A crew thread back from its task looks for the next one this long before it sleeps:
-// an analysis starts its jobs soon after the one before ended, and sleeping threads
-// would join them late.
-constexpr auto kCrewSpin = std::chrono::microseconds(1000);
 
 // The threads that serve every OrderedJobs: started on first use, grown when more are
 // asked for, and kept until the program ends, so that an analysis does not start
@@ -58,7 +53,6 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         while (threads_.size() < count + busy_) threads_.emplace_back([this] { serve(); });
         for (unsigned i = 0; i < count; ++i) queue_.push_back(task);
-        queued_.store(queue_.size());
         busy_ += count;
         ready_.notify_all();
     }
@@ -71,7 +65,7 @@ public:
     ~Crew() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            quit_.store(true);
+            quit_ = true;
         }
         ready_.notify_all();
         for (std::thread& thread : threads_) thread.join();
@@ -85,10 +79,8 @@ private:
             if (queue_.empty()) return;
             std::function<void()> task = std::move(queue_.front());
             queue_.pop_front();
-            queued_.store(queue_.size());
             lock.unlock();
             task();
-            SpinUntil([this] { return queued_.load() > 0 || quit_.load(); }, kCrewSpin);
             lock.lock();
         }
     }
@@ -96,10 +88,9 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::function<void()>> queue_;
-    std::atomic<std::size_t> queued_{0};  // queue_.size(), for the threads that spin
     std::vector<std::thread> threads_;
     std::size_t busy_ = 0;  // tasks queued or running
-    std::atomic<bool> quit_{false};
+    bool quit_ = false;
 };
 
 }  // namespace

@@ -12,8 +12,8 @@
 //
 // Each job works in a scratch slot (job i in slot i % slots()) that the caller sets up
 // before `start`. The slot of job i stays untouched by other jobs from the moment job
-// i is done until the caller takes job i + keep (keep is 1 unless the constructor
-// says otherwise), so the caller reads job i's output until then.
+// i is done until the caller takes job i + keep (JobWindow), so the caller reads job
+// i's output until then: job i + slots() starts only after that take.
 //
 // Everything a job touches must outlive its run: the destructor, and `take` when it
 // rethrows a job's failure, stop every job that has not started and wait for the
