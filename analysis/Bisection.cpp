@@ -25,8 +25,7 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
 }
 
 void ScaleProbes::probe(std::size_t i, std::size_t slot) {
-    std::uint8_t* buffer = values_.part(slot);
-    std::memcpy(buffer, reference_.data(), kHeaderSize + 8ull * length_);
+    std::uint8_t* buffer = values_.fill(slot, reference_);
     std::uint32_t count1 = 0, count2 = 0;
     record_.SmoothGauss(reinterpret_cast<double*>(buffer + kHeaderSize), HeaderOf(buffer),
                         std::log2(1.0 + scales_[i % scales_.size()]), length_, &count1, &count2, list(slot),
@@ -57,6 +56,10 @@ ChannelBrackets::ChannelBrackets(CVarnel& record, const HeapBlock& reference, st
       mas1(half, "Bad mas1 memory Allocation"),
       mas2(half, "Bad mas2 memory Allocation") {
     RunBisection(probes, half, mas1.data(), mas2.data(), steps, bar);
+}
+
+void ShowSearchProgress(std::optional<ProgressBar>& bar, bool show, std::uint16_t channels, int steps) {
+    if (show) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(channels * steps)), 1);
 }
 
 int BisectionSteps(std::uint32_t length) {

@@ -6,6 +6,7 @@
 // smooths a fresh copy of the reference at level log2(1 + s).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/SlotBlocks.h"
@@ -13,12 +14,11 @@
 #include "core/TreeFormat.h"
 #include "dsp/DoubleArray.h"
 #include "platform/HeapBlock.h"
+#include "platform/Progress.h"
 
 class CVarnel;
 
 namespace varnel {
-
-class ProgressBar;
 
 // The smoothings of one reference at scale values added one after another. They run
 // on the worker pool as soon as they are added and are taken in the order they were
@@ -67,6 +67,10 @@ private:
 // Passes of the bracket search: 16 + the number of halvings of length - 1 down to 0
 // (28 for 4096 samples).
 int BisectionSteps(std::uint32_t length);
+
+// The progress bar of the bracket search over `channels` channels, when `show`: one
+// step per pass (its range taken as a 16-bit count).
+void ShowSearchProgress(std::optional<ProgressBar>& bar, bool show, std::uint16_t channels, int steps);
 
 // Probes that RunBisection may have added and not yet taken at once.
 inline std::size_t BisectionPending(std::uint32_t half) { return 2 * std::size_t{half}; }

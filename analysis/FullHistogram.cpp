@@ -21,7 +21,7 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
     const std::uint16_t C = wavHeader.channels;
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
-    if (showProgress) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(C * steps)), 1);
+    ShowSearchProgress(bar, showProgress, C, steps);
 
     HeapBlock staircase;
     for (std::uint16_t c = 1; c <= C; ++c) {

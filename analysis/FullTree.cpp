@@ -259,7 +259,7 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
     const std::uint16_t C = wavHeader.channels;
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
-    if (showProgress) bar.emplace(0, static_cast<int>(static_cast<std::uint16_t>(C * steps)), 1);
+    ShowSearchProgress(bar, showProgress, C, steps);
 
     std::vector<HeapBlock> nodeArrays;
     std::uint32_t extrema[2] = {0, 0};

@@ -104,10 +104,8 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     // The levels are independent smoothings of copies of the unsmoothed stretch.
     OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
-        std::uint8_t* buffer = valueBlocks.part(s);
-        std::memcpy(buffer, work, kHeaderSize);
+        std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
         auto* values = reinterpret_cast<double*>(buffer + kHeaderSize);
-        std::memcpy(values, unsmoothed, valueBytes);
         std::uint32_t* n = counts[s].n;
         SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0], &n[1],
                           listOf(s, 0), listOf(s, C == 2 ? 1 : 0), 0, 0, 0);

@@ -1,7 +1,10 @@
 #include "analysis/SlotBlocks.h"
 
+#include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "platform/Failure.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -55,6 +58,12 @@ SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failT
     }
     block_ = HeapBlock::allocate(size, failText);
     AskForLargePages(block_);
+}
+
+std::uint8_t* SlotBlocks::fill(std::size_t slot, const HeapBlock& source) {
+    if (source.size() > stride_) throw Failure("A job slot is too small for its input.");
+    std::memcpy(part(slot), source.data(), source.size());
+    return part(slot);
 }
 
 SlotBlocks::~SlotBlocks() {

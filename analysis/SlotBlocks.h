@@ -28,6 +28,9 @@ public:
     SlotBlocks& operator=(const SlotBlocks&) = delete;
 
     std::uint8_t* part(std::size_t slot) { return block_.data() + slot * stride_; }
+    // Copies the whole of `source` (a header image and its doubles, say) to the start
+    // of the slot's part, which it must fit; returns the part.
+    std::uint8_t* fill(std::size_t slot, const HeapBlock& source);
     const std::uint8_t* part(std::size_t slot) const { return block_.data() + slot * stride_; }
 
 private:

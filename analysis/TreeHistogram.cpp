@@ -71,7 +71,6 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     WaveHeader* work = HeaderOf(pvd1.data());
     work->dataSize = B;
     work->riffSize = B + 36;
-    const auto* unsmoothed = reinterpret_cast<const double*>(pvd1.data() + kHeaderSize);
     auto* counts = reinterpret_cast<double*>(result.data() + kHeaderSize);
     for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
 
@@ -88,10 +87,8 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     // The levels are independent smoothings of copies of the unsmoothed stretch.
     OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
-        std::uint8_t* buffer = valueBlocks.part(s);
-        std::memcpy(buffer, work, kHeaderSize);
+        std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
         auto* values = reinterpret_cast<double*>(buffer + kHeaderSize);
-        std::memcpy(values, unsmoothed, valueBytes);
         SmoothGauss(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &levelCounts[s].n[0],
                     &levelCounts[s].n[1], nullptr, nullptr, 0, 0, 0);
     });
