@@ -1,0 +1,54 @@
+// The job slots' block: every part keeps its doubles and records aligned, a part
+// never overlaps the next, an input that does not fit is refused, and a block comes
+// back for the next run of jobs without ever being handed to two runs at once.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "analysis/SlotBlocks.h"
+#include "platform/Failure.h"
+
+using namespace varnel;
+
+namespace {
+
+TEST(SlotBlocks, PartsAreAlignedAndApart) {
+    for (std::uint64_t bytes : {0ull, 1ull, 8ull, 20ull, 100ull, 4097ull}) {
+        SlotBlocks blocks(5, bytes, "test");
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.part(i) + kHeaderSize) % 16, 0u) << bytes << " " << i;
+            if (i > 0) {
+                EXPECT_GE(blocks.part(i) - blocks.part(i - 1), static_cast<std::ptrdiff_t>(kHeaderSize + bytes));
+            }
+        }
+        // Every part can be written in full without touching its neighbours.
+        for (std::size_t i = 0; i < 5; ++i) std::memset(blocks.part(i), static_cast<int>(i + 1), kHeaderSize + bytes);
+        for (std::size_t i = 0; i < 5; ++i)
+            for (std::uint64_t b = 0; b < kHeaderSize + bytes; ++b) ASSERT_EQ(blocks.part(i)[b], i + 1) << bytes;
+    }
+}
+
+TEST(SlotBlocks, FillCopiesTheWholeSourceOrRefusesIt) {
+    SlotBlocks blocks(3, 16, "test");
+    HeapBlock fits = HeapBlock::allocate(kHeaderSize + 16, "test");
+    for (std::size_t b = 0; b < fits.size(); ++b) fits.data()[b] = static_cast<std::uint8_t>(b);
+    EXPECT_EQ(blocks.fill(2, fits), blocks.part(2));
+    EXPECT_EQ(std::memcmp(blocks.part(2), fits.data(), fits.size()), 0);
+    HeapBlock tooLarge = HeapBlock::allocate(kHeaderSize + 4096, "test");
+    EXPECT_THROW(blocks.fill(1, tooLarge), Failure);
+}
+
+TEST(SlotBlocks, ABlockComesBackForTheNextRunButNeverTwice) {
+    const std::uint8_t* first = nullptr;
+    {
+        SlotBlocks run(64, 1000, "test");
+        first = run.part(0);
+    }
+    SlotBlocks next(64, 1000, "test");
+    EXPECT_EQ(next.part(0), first);      // kept from the run before
+    SlotBlocks beside(64, 1000, "test");  // while `next` holds it
+    EXPECT_NE(beside.part(0), next.part(0));
+}
+
+}  // namespace
