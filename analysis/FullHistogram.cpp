@@ -8,7 +8,6 @@
 #include "analysis/ChannelStretch.h"
 #include "analysis/StretchCheck.h"
 #include "core/Varnel.h"
-#include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
 
