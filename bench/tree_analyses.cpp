@@ -74,8 +74,8 @@ unsigned AllThreads() { return varnel::WorkerThreads(); }
 struct Stretch {
     std::uint32_t first, length;
 };
-constexpr Stretch kFull4096{7500, 4096};
-constexpr Stretch kFull512{9000, 512};
+constexpr Stretch kFull4096{5000, 4096};
+constexpr Stretch kFull512{7000, 512};
 
 // The fast analyses first run once untimed, so that the times are those of a warm
 // pool (its threads started, their memory in place), with one thread as with many.

@@ -5,6 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-espeak-ng -v en -s 150 -w "$tmp/speech.wav" \
-  "Varnel follows the peaks and valleys of a signal across many levels of smoothing."
-sox "$tmp/speech.wav" -r 11025 -c 1 -b 16 -e signed-integer examples/demo.wav
+espeak-ng -v en -s 170 -w "$tmp/speech.wav" "Listen to the sound of a simple sentence."
+sox -D "$tmp/speech.wav" -r 11025 -c 1 -b 16 -e signed-integer examples/demo.wav

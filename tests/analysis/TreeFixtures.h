@@ -68,7 +68,9 @@ inline std::vector<std::int16_t> Stereo(const std::vector<std::int16_t>& left, c
     return s;
 }
 
-inline void LoadDemo(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav"); }
+// A longer spoken sentence kept for the tests (tests/data/speech.wav, 55185 samples),
+// whose stretches at the offsets the tests use are known to complete or to stop.
+inline void LoadDemo(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_TEST_DATA) + "/speech.wav"); }
 
 // Messages collected (not printed) and no progress bar, for the test's lifetime; a
 // fixed dither seed.

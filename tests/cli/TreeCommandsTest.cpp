@@ -38,17 +38,17 @@ TEST(TreeCommands, EveryAnalysisRunsWithItsDefaultsOnTheDemo) {
         int status;
         std::uint16_t format;  // of the reopened output
     };
-    // The demo's default stretch (4096 samples, Interval 13) still has four extrema at
-    // the coarsest smoothing, so the full tree stops with its failure there.
+    // The default stretch of the demo (4096 samples, Interval 6) completes its full tree
+    // with the dither seed fixed at 1.
     const Case cases[] = {{"maxima-tree", 0, WAVE_FORMAT_VARNEL},
                           {"maxima-skeleton", 0, WAVE_FORMAT_VARNEL},
                           {"tree-histogram", 0, WAVE_FORMAT_PCM},
                           {"full-histogram", 0, WAVE_FORMAT_PCM},
-                          {"full-tree", 1, 0}};
+                          {"full-tree", 0, WAVE_FORMAT_VARNEL}};
     for (const Case& c : cases) {
         const std::string output = Scratch(std::string(c.command) + ".wav");
         std::remove(output.c_str());
-        Outcome run = RunCli({c.command, kDemo, "-o", output, "--quiet"});
+        Outcome run = RunCli({c.command, kDemo, "-o", output, "--quiet", "--seed", "1"});
         ASSERT_EQ(run.status, c.status) << c.command << ": " << run.err;
         if (c.status != 0) {
             EXPECT_EQ(run.err, "Bad Smoothing, not 2 extrema, or bad structure\n");
@@ -58,22 +58,27 @@ TEST(TreeCommands, EveryAnalysisRunsWithItsDefaultsOnTheDemo) {
         CVarnel reopened;
         ReadDocument(reopened, output);
         EXPECT_EQ(reopened.wavHeader.formatTag, c.format) << c.command;
-        if (c.format == WAVE_FORMAT_VARNEL) {
+        if (c.format == WAVE_FORMAT_VARNEL && reopened.treeHead.kind != TREE_FULL) {
             EXPECT_EQ(reopened.treeHead.levels, 192u);
             EXPECT_EQ(reopened.treeHead.extent, 4096u);
+        }
+        if (c.format == WAVE_FORMAT_VARNEL && reopened.treeHead.kind == TREE_FULL) {
+            EXPECT_EQ(reopened.treeHead.extent, 2u * 4096u);
+            EXPECT_EQ(reopened.treeHead.top1, 2u);
         }
     }
     // The defaults are the dialog's: 4096 samples from 0, Interval F >> 12, 192 levels.
     const std::string explicitOut = Scratch("explicit.wav");
-    Outcome run = RunCli({"maxima-tree", "--first", "0", "--length", "4096", "--interval", "13", "--levels", "192",
-                          kDemo, "-o", explicitOut, "--quiet"});
+    Outcome run = RunCli({"maxima-tree", "--first", "0", "--length", "4096", "--interval", "6", "--levels", "192",
+                          kDemo, "-o", explicitOut, "--quiet", "--seed", "1"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadBytes(explicitOut), ReadBytes(Scratch("maxima-tree.wav")));
 }
 
 TEST(TreeCommands, TreeResultsReopenInLaterCommands) {
     const std::string full = Scratch("full.wav");
-    Outcome run = RunCli({"full-tree", "--first", "16500", "--length", "256", "--interval", "1", kDemo, "-o", full});
+    Outcome run = RunCli({"full-tree", "--first", "4000", "--length", "256", "--interval", "1", "--seed", "1", kDemo,
+                          "-o", full});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("Ready. Huge size: ", 0), 0u) << run.out;
     EXPECT_EQ(RunCli({"info", full}).status, 0);
@@ -109,11 +114,11 @@ TEST(TreeCommands, RefusalsAndUsage) {
         int status;
         std::string err;  // start of stderr
     };
-    // The demo has 55185 samples: its full length is 55184.
+    // The demo has 26768 samples: its full length is 26768.
     const std::vector<Case> cases = {
-        {{"maxima-tree", "--first", "51089", "--length", "4096", "--interval", "1"}, 1, kLastSampleExceeds},
-        {{"tree-histogram", "--interval", "14"}, 1, kLastSampleExceeds},
-        {{"full-histogram", "--first", "55183", "--length", "2", "--interval", "1"}, 1, kLastSampleExceeds},
+        {{"maxima-tree", "--first", "22673", "--length", "4096", "--interval", "1"}, 1, kLastSampleExceeds},
+        {{"tree-histogram", "--interval", "7"}, 1, kLastSampleExceeds},
+        {{"full-histogram", "--first", "26767", "--length", "2", "--interval", "1"}, 1, kLastSampleExceeds},
         {{"full-tree", "--length", "0"}, 1, "The Length must be at least 1 sample."},
         {{"maxima-tree", "--levels", "0"}, 1, "The number of Levels must be from 1 to 32767."},
         {{"maxima-tree", "--levels", "40000"}, 2, "varnel-cli maxima-tree: --levels takes an integer"},
@@ -131,7 +136,7 @@ TEST(TreeCommands, RefusalsAndUsage) {
         EXPECT_FALSE(Exists(output)) << args[0];
     }
     // The last sample may be the signal's last one within the full length.
-    Outcome edge = RunCli({"maxima-tree", "--first", "55183", "--length", "2", "--interval", "0", "--levels", "2",
+    Outcome edge = RunCli({"maxima-tree", "--first", "26767", "--length", "2", "--interval", "0", "--levels", "2",
                            kDemo, "-o", Scratch("edge.wav")});
     EXPECT_EQ(edge.status, 0) << edge.err;
 }
