@@ -99,11 +99,11 @@ void MaximaTree(benchmark::State& state, unsigned threads) {
     CVarnel record;
     Load(record);
     SetThreads(threads);
-    record.MaximaTree(0, 4096, 13, 192, false, false, 0);
+    record.MaximaTree(0, 4096, 6, 192, false, false, 0);
     record.pvdData.release();
     for (auto _ : state) {
-        record.MaximaTree(0, 4096, 13, 192, false, false, 0);
-        benchmark::DoNotOptimize(record.pvdData.data());
+        record.MaximaTree(0, 4096, 6, 192, false, false, 0);
+        if (record.pvdData.empty()) state.SkipWithError("the maxima tree gave no result");
         record.pvdData.release();
     }
 }
