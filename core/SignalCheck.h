@@ -22,4 +22,8 @@ bool RequirePcmSignal(CVarnel& record);
 // resampling operations take neighbours modulo the length).
 bool RequireSamples(CVarnel& record);
 
+// The refusal itself: releases any stale result, shows `text` as a refusal and returns
+// false, for the checks of other operations too.
+bool RefuseOperation(CVarnel& record, const char* text);
+
 }  // namespace varnel
