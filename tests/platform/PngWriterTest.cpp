@@ -15,6 +15,9 @@
 #include "support/ScratchFiles.h"
 #include "platform/headless/RasterSurface.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -185,4 +188,35 @@ TEST(PngWriter, AFileThatCannotBeWrittenIsAFailure) {
     } catch (const varnel::Failure& failure) {
         EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
     }
+}
+
+// A write that stops half-way (here the file size limit) leaves the file that was
+// there untouched, and no partial image beside it.
+TEST(PngWriter, AWriteThatStopsHalfWayLeavesThePreviousFile) {
+    const std::string path = testfx::TestScratchPath("kept.png");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "previous";
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        varnel::WritePng(path, 100, 100, Bytes(100 * 100 * 3, 7));
+    } catch (const varnel::Failure& failure) {
+        failed = true;
+        EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(failed);
+    std::ifstream in(path, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == "previous") << "the file now holds " << kept.size() << " bytes";
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("kept.png."), std::string::npos) << entry.path();
 }
