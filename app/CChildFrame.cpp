@@ -44,8 +44,12 @@ CChildFrame::~CChildFrame() {
     varnel::ForgetStatusBar(statusBar_);
     CVarnelDoc* document = document_;
     document->RemoveView(view_);
-    // The view goes with this frame; the document goes with its last frame.
+    // The view goes with this frame; the document goes with its last frame. The MDI
+    // area may still name this frame as the active one while it goes, so it stops
+    // naming its view and document before they are destroyed.
     delete widget();
+    view_ = nullptr;
+    document_ = nullptr;
     if (CVarnelApp* app = CVarnelApp::instance()) app->FrameClosed(document);
 }
 
