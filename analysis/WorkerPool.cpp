@@ -46,15 +46,24 @@ public:
         return crew;
     }
 
-    // Runs `task` once on each of `count` crew threads. A task calls retire() once it
-    // has nothing left to do and before it tells its owner so, so that the owner's
-    // next launch finds the thread free rather than starting another one.
-    void launch(unsigned count, const std::function<void()>& task) {
+    // Runs `task` once on each of `count` crew threads, or on as many as the system lets
+    // it start (each task has a thread of its own at once); returns how many. A task
+    // calls retire() once it has nothing left to do and before it tells its owner so,
+    // so that the owner's next launch finds the thread free rather than starting
+    // another one.
+    unsigned launch(unsigned count, const std::function<void()>& task) {
         std::lock_guard<std::mutex> lock(mutex_);
-        while (threads_.size() < count + busy_) threads_.emplace_back([this] { serve(); });
-        for (unsigned i = 0; i < count; ++i) queue_.push_back(task);
-        busy_ += count;
+        try {
+            while (threads_.size() < count + busy_) threads_.emplace_back([this] { serve(); });
+        } catch (const std::exception&) {
+            // No further thread (std::system_error from the thread, or no room to list
+            // it): the tasks go to the threads there are.
+        }
+        const auto started = static_cast<unsigned>(std::min<std::size_t>(count, threads_.size() - busy_));
+        for (unsigned i = 0; i < started; ++i) queue_.push_back(task);
+        busy_ += started;
         ready_.notify_all();
+        return started;
     }
 
     void retire() {
@@ -162,7 +171,13 @@ void OrderedJobs::start(Job job) {
         std::lock_guard<std::mutex> lock(mutex_);
         active_ = threads_;
     }
-    Crew::instance().launch(threads_, [this] { work(); });
+    const unsigned launched = Crew::instance().launch(threads_, [this] { work(); });
+    if (launched == threads_) return;
+    // The workers the system did not start are not waited for; with none at all, every
+    // job runs inside `take`, on the calling thread, as with one thread.
+    std::lock_guard<std::mutex> lock(mutex_);
+    active_ -= threads_ - launched;
+    if (launched == 0) threads_ = 1;
 }
 
 // A thread that makes something workable (a job published or released, an offer

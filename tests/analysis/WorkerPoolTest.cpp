@@ -4,6 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "TreeFixtures.h"
 #include "analysis/WorkerPool.h"
 #include "platform/Failure.h"
@@ -185,6 +188,31 @@ TEST(WorkerPool, ThreadCountFromTheEnvironment) {
         EXPECT_EQ(WorkerThreads(), std::max(1u, std::thread::hardware_concurrency())) << bad;
     }
     unsetenv("VARNEL_THREADS");
+}
+
+// When the system refuses every new thread, the jobs still run, in order, and the run
+// ends instead of waiting for workers that never started. The child process gives up
+// its right to start threads (as root it first becomes nobody, since root is not held
+// to the limit); the alarm turns a hang into a death by signal.
+[[noreturn]] void RunJobsWithoutNewThreads() {
+    alarm(10);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(5);
+    std::vector<std::size_t> consumed;
+    std::string failure;
+    {
+        Collect collect;
+        RunJobs(4, 40, 99, consumed, failure);
+    }
+    bool inOrder = consumed.size() == 40 && failure.empty();
+    for (std::size_t i = 0; inOrder && i < 40; ++i) inOrder = consumed[i] == i * 10;
+    _exit(inOrder ? 0 : 3);
+}
+
+TEST(WorkerPool, JobsRunWhenNoThreadCanBeStarted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunJobsWithoutNewThreads(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
