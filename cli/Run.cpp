@@ -1,5 +1,7 @@
 #include <charconv>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <ostream>
 #include <thread>
 
@@ -135,6 +137,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         status = kExitUsage;
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
+        status = kExitFailed;
+    } catch (const std::bad_alloc&) {
+        // A working buffer outside the record (an image, a list) that the machine
+        // cannot give.
+        err << "Bad Memory Allocation\n";
+        status = kExitFailed;
+    } catch (const std::exception& other) {
+        // Whatever else the library reports (a thread that cannot be started, say)
+        // ends the command, not the process.
+        err << other.what() << '\n';
         status = kExitFailed;
     }
     dither::SetFixedSeed(previousSeed);
