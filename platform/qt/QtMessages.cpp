@@ -28,11 +28,19 @@ QMessageBox::StandardButtons buttonsOf(Messages::Buttons buttons) {
     return QMessageBox::Ok;
 }
 
+// The window the box stands over: the active one, unless it is a start-up picture,
+// which goes by itself after a while and would take the box along.
+QWidget* ownerWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->windowType() == Qt::SplashScreen) return nullptr;
+    return active;
+}
+
 }  // namespace
 
 Messages::Answer QtMessages::show(const std::string& text, Buttons buttons, Icon icon) {
     QMessageBox box(iconOf(icon), QString::fromLatin1(kMessageCaption), QString::fromStdString(text),
-                    buttonsOf(buttons), QApplication::activeWindow());
+                    buttonsOf(buttons), ownerWindow());
     switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
