@@ -33,11 +33,16 @@ Invocation parse(const Command& command, const std::vector<std::string>& args, s
         const std::string& arg = args[i];
         if (arg == "-o") {
             if (i + 1 >= args.size()) throw UsageError{"-o needs a file name"};
+            // The same option with two different values says two things at once.
+            if (inv.output && *inv.output != args[i + 1]) throw UsageError{"-o given twice with different files"};
             inv.output = args[++i];
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             std::string name = arg.substr(2);
             if (contains(command.valueOptions, name) || contains(kCommonValues, name)) {
                 if (i + 1 >= args.size()) throw UsageError{"--" + name + " needs a value"};
+                auto known = inv.values.find(name);
+                if (known != inv.values.end() && known->second != args[i + 1])
+                    throw UsageError{"--" + name + " given twice with different values"};
                 inv.values[name] = args[++i];
             } else if (contains(command.flagOptions, name) || contains(kCommonFlags, name)) {
                 inv.flags.insert(name);
