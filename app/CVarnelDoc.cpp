@@ -58,10 +58,19 @@ bool CVarnelDoc::DoSaveAs() {
     QWidget* parent = CVarnelApp::instance() ? CVarnelApp::instance()->mainFrame() : nullptr;
     QString proposed = path_.isEmpty() ? title_ + QStringLiteral(".wav") : path_;
     const QString filters = QString::fromLatin1(kWaveFilter) + ";;" + QString::fromLatin1(kAllFilesFilter);
-    QString selected;
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), proposed, filters, &selected);
+    QFileDialog dialog(parent, QStringLiteral("Save As"), proposed, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // With the wave filter a name typed without suffix gets ".wav". The dialog adds it
+    // itself, so that its question before replacing an existing file is about the name
+    // that is written.
+    auto suffixFor = [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == QString::fromLatin1(kWaveFilter) ? QStringLiteral("wav") : QString());
+    };
+    suffixFor(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const QString path = dialog.selectedFiles().front();
     if (path.isEmpty()) return false;
-    if (selected == QString::fromLatin1(kWaveFilter) && QFileInfo(path).suffix().isEmpty()) path += ".wav";
     try {
         OnSaveDocument(path);
     } catch (const varnel::Failure& failure) {
