@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "platform/Failure.h"
@@ -76,7 +77,12 @@ SlotBlocks::~SlotBlocks() {
         total -= kept.front().size();
         kept.erase(kept.begin());
     }
-    kept.push_back(std::move(block_));
+    // Keeping the block is only a saving: when the list cannot grow (the analysis may be
+    // unwinding from a memory shortage), the block is simply freed.
+    try {
+        kept.push_back(std::move(block_));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 }  // namespace varnel
