@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <exception>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -236,6 +238,10 @@ void CMainFrame::Dispatch(int command) {
         varnel::ShowFailure(failure);
     } catch (const std::bad_alloc&) {
         varnel::ShowFailure(varnel::Failure("Bad Memory Allocation"));
+    } catch (const std::exception& other) {
+        // Anything else the libraries throw (a thread that cannot be started) abandons
+        // the command too, instead of ending the program.
+        varnel::ShowFailure(varnel::Failure(other.what()));
     }
 }
 
