@@ -316,17 +316,8 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
     SetId(header->dataId, "xxxx");
     header->dataSize = 0;
     header->riffSize = static_cast<std::uint32_t>(std::uint64_t{header->bitsPerSample} / 8 * C * length + 36);
-    TreeHead head{};
-    SetId(head.treeId, "TREE");
-    head.chunkSize = 28;
-    head.kind = TREE_FULL;
-    head.extent = static_cast<std::uint32_t>(2ull * length);
-    head.count1 = extrema[0];
-    head.count2 = extrema[1];
-    head.top1 = 2;
-    head.top2 = C == 2 ? 2 : 0;
-    SetId(head.dataId, "data");
-    head.dataSize = static_cast<std::uint32_t>(bytes);
+    const TreeHead head = MakeTreeHead(TREE_FULL, static_cast<std::uint32_t>(2ull * length), 0, extrema[0],
+                                       extrema[1], 2, C == 2 ? 2 : 0, static_cast<std::uint32_t>(bytes));
     std::memcpy(result.data() + kHeaderSize, &head, sizeof head);
     pvdData = std::move(result);
 }

@@ -69,16 +69,8 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     header->formatTag = WAVE_FORMAT_VARNEL;
     SetId(header->dataId, "xxxx");
     header->dataSize = 0;
-    TreeHead head{};
-    SetId(head.treeId, "TREE");
-    head.chunkSize = 28;
-    head.kind = kind;
-    head.extent = length;
-    head.levels = L;
-    head.count1 = extrema[0];
-    head.count2 = extrema[1];
-    SetId(head.dataId, "data");
-    head.dataSize = static_cast<std::uint32_t>((tables + 4 * total) * 4);
+    TreeHead head = MakeTreeHead(kind, length, L, extrema[0], extrema[1], 0, 0,
+                                 static_cast<std::uint32_t>((tables + 4 * total) * 4));
 
     // The level tables start at 0. Every record slot that survives the final shrink is
     // written in full by the level loop, so the record area needs no clearing.

@@ -57,6 +57,24 @@ struct TreeNode {
 };
 static_assert(sizeof(TreeNode) == 88, "TREENODE is 88 bytes");
 
+// A TREEHEAD with its chunk ids and chunk size filled in.
+inline TreeHead MakeTreeHead(std::uint16_t kind, std::uint32_t extent, std::uint32_t levels, std::uint32_t count1,
+                             std::uint32_t count2, std::uint32_t top1, std::uint32_t top2, std::uint32_t dataSize) {
+    TreeHead h{};
+    std::memcpy(h.treeId, "TREE", 4);
+    h.chunkSize = 28;
+    h.kind = kind;
+    h.extent = extent;
+    h.levels = levels;
+    h.count1 = count1;
+    h.count2 = count2;
+    h.top1 = top1;
+    h.top2 = top2;
+    std::memcpy(h.dataId, "data", 4);
+    h.dataSize = dataSize;
+    return h;
+}
+
 inline TreeRec LoadRec(const std::uint8_t* list, std::uint64_t i) {
     TreeRec r;
     std::memcpy(&r, list + i * sizeof(TreeRec), sizeof r);

@@ -93,16 +93,7 @@ HeapBlock HandTree(std::vector<std::vector<Level>> channels, std::uint32_t exten
     h.formatTag = WAVE_FORMAT_VARNEL;
     SetId(h.dataId, "xxxx");
     std::memcpy(tree.data(), &h, kHeaderSize);
-    TreeHead head{};
-    SetId(head.treeId, "TREE");
-    head.chunkSize = 28;
-    head.kind = kind;
-    head.extent = extent;
-    head.levels = L;
-    head.count1 = counts[0];
-    head.count2 = counts[1];
-    SetId(head.dataId, "data");
-    head.dataSize = dataSize;
+    const TreeHead head = MakeTreeHead(kind, extent, L, counts[0], counts[1], 0, 0, dataSize);
     std::memcpy(tree.data() + kHeaderSize, &head, sizeof head);
     std::uint8_t* payload = tree.data() + kTreeHeadersSize;
     std::uint8_t* recs = payload + 4ull * C * L;

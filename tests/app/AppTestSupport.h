@@ -19,6 +19,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
+#include "core/PcmHeader.h"
 #include "core/WaveHeader.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -38,20 +39,8 @@ inline QApplication& App() {
 // The bytes of a canonical PCM WAV file.
 inline std::vector<std::uint8_t> WavBytes(std::uint16_t channels, std::uint16_t bits, std::uint32_t rate,
                                           const std::vector<std::uint8_t>& payload) {
-    varnel::WaveHeader h{};
-    varnel::SetId(h.riffId, "RIFF");
-    varnel::SetId(h.waveId, "WAVE");
-    varnel::SetId(h.fmtId, "fmt ");
-    varnel::SetId(h.dataId, "data");
-    h.fmtSize = 16;
-    h.formatTag = 1;
-    h.channels = channels;
-    h.bitsPerSample = bits;
-    h.sampleRate = rate;
-    h.blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    h.byteRate = rate * h.blockAlign;
-    h.dataSize = static_cast<std::uint32_t>(payload.size());
-    h.riffSize = h.dataSize + 36;
+    const varnel::WaveHeader h =
+        varnel::PcmHeader(channels, bits, rate, static_cast<std::uint32_t>(payload.size()));
     std::vector<std::uint8_t> bytes(sizeof h);
     std::memcpy(bytes.data(), &h, sizeof h);
     bytes.insert(bytes.end(), payload.begin(), payload.end());

@@ -17,7 +17,7 @@ using namespace varnel;
 using testfx::DoubleBlock;
 using testfx::PcmHeader;
 using testfx::TreeDocument;
-using testfx::TreeHeadOf;
+using varnel::MakeTreeHead;
 
 namespace {
 
@@ -26,7 +26,7 @@ HeapBlock MaximaTree(std::uint16_t kind) {
     std::vector<std::uint8_t> payload(2 * 4 + 3 * 16, 0);
     StoreU32(payload.data(), 1, 2);
     for (std::uint32_t r = 0; r < 3; ++r) StoreRec(payload.data() + 8, r, TreeRec{r * 10, r * 10 + 5, 1.5 * r});
-    return TreeDocument(1, TreeHeadOf(kind, 64, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
+    return TreeDocument(1, MakeTreeHead(kind, 64, 2, 3, 0, 0, 0, static_cast<std::uint32_t>(payload.size())), payload);
 }
 
 // Full tree, stereo: channel 1 has N1 = 2 extrema (two leaves), channel 2 has N2 = 4
@@ -40,7 +40,7 @@ HeapBlock FullTree() {
     split.child[2] = 4;
     std::vector<std::uint8_t> payload(nodes.size() * sizeof(TreeNode));
     for (std::size_t i = 0; i < nodes.size(); ++i) StoreNode(payload.data(), i, nodes[i]);
-    return TreeDocument(2, TreeHeadOf(TREE_FULL, 64, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
+    return TreeDocument(2, MakeTreeHead(TREE_FULL, 64, 0, 2, 4, 2, 2, static_cast<std::uint32_t>(payload.size())), payload);
 }
 
 std::vector<std::uint8_t> BufferBytes(const CVarnel& record) {

@@ -61,7 +61,7 @@ TEST(StatusLine, AHeadWithoutItsLevelTablesCountsNothing) {
     record.wavHeader.formatTag = varnel::WAVE_FORMAT_VARNEL;
     record.wavHeader.channels = 2;
     record.wavHeader.sampleRate = 100;
-    varnel::TreeHead head = TreeHeadOf(varnel::TREE_MAXIMA, 8, 5, 10, 10, 0, 0, 0);
+    varnel::TreeHead head = MakeTreeHead(varnel::TREE_MAXIMA, 8, 5, 10, 10, 0, 0, 0);
     std::memcpy(record.pBuffer.data(), &record.wavHeader, 44);
     std::memcpy(record.pBuffer.data() + 44, &head, 44);
     EXPECT_EQ(varnel::StatusLineText(record), "Samples:0 Chan:2 Bits:16 Freq:100 Max1:0 Max2:0");

@@ -102,7 +102,7 @@ inline Bytes CanonicalPcm(const Format& f, const Bytes& samples) {
 
 // ---- tree documents ----
 
-using testfx::TreeHeadOf;
+using varnel::MakeTreeHead;
 
 // A tree-document file: header image (RIFF size as given, "xxxx" of size 0), head,
 // payload.
@@ -143,7 +143,7 @@ inline Bytes StereoMaximaTree(std::uint16_t kind = varnel::TREE_MAXIMA) {
     for (std::uint32_t p : {0u, 4u}) PutRec(payload, p, p + 2, -1.0);
     const std::uint32_t dataSize = (2 * 2 + 4 * (6 + 4)) * 4;
     EXPECT_EQ(payload.size(), dataSize);
-    return TreeFile({varnel::WAVE_FORMAT_VARNEL, 2, 8000, 16}, TreeHeadOf(kind, 8, 2, 6, 4, 0, 0, dataSize), payload,
+    return TreeFile({varnel::WAVE_FORMAT_VARNEL, 2, 8000, 16}, MakeTreeHead(kind, 8, 2, 6, 4, 0, 0, dataSize), payload,
                     8 * 2 * 2 + 36);
 }
 
@@ -155,7 +155,7 @@ inline Bytes MonoOneLevelTree() {
     PutRec(payload, 2, 3, -2.0);
     PutRec(payload, 4, 4, 1.0);
     const std::uint32_t dataSize = (1 * 1 + 4 * 3) * 4;
-    return TreeFile({varnel::WAVE_FORMAT_VARNEL, 1, 11025, 8}, TreeHeadOf(varnel::TREE_MAXIMA, 6, 1, 3, 0, 0, 0, dataSize),
+    return TreeFile({varnel::WAVE_FORMAT_VARNEL, 1, 11025, 8}, MakeTreeHead(varnel::TREE_MAXIMA, 6, 1, 3, 0, 0, 0, dataSize),
                     payload, 6 + 36);
 }
 
@@ -182,7 +182,7 @@ inline Bytes StereoFullTree() {
     PutNode(payload, -1, -1, -1, 1.0);
     PutNode(payload, -1, -1, -1, 1.0);
     const std::uint32_t dataSize = 7 * 88;
-    return TreeFile({varnel::WAVE_FORMAT_VARNEL, 2, 22050, 16}, TreeHeadOf(varnel::TREE_FULL, 32, 0, 4, 2, 2, 2, dataSize),
+    return TreeFile({varnel::WAVE_FORMAT_VARNEL, 2, 22050, 16}, MakeTreeHead(varnel::TREE_FULL, 32, 0, 4, 2, 2, 2, dataSize),
                     payload, 16 * 2 * 2 + 36);
 }
 

@@ -47,7 +47,7 @@ void LoadTree(CVarnel& record) {
         StoreNode(leaves.data(), static_cast<std::uint64_t>(i), leaf);
     }
     const auto bytes = static_cast<std::uint32_t>(leaves.size());
-    HeapBlock tree = testfx::TreeDocument(2, testfx::TreeHeadOf(TREE_FULL, 0, 0, 2, 2, 2, 2, bytes), leaves);
+    HeapBlock tree = testfx::TreeDocument(2, varnel::MakeTreeHead(TREE_FULL, 0, 0, 2, 2, 2, 2, bytes), leaves);
     ASSERT_TRUE(record.AdoptResult(tree));
 }
 
