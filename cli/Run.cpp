@@ -127,6 +127,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     TerminalProgress progress;
     Services previous = installServices(Services{&messages, &progress, nullptr, nullptr});
     auto previousSeed = dither::FixedSeed();
+    const char* threadsText = std::getenv("VARNEL_THREADS");
+    const std::optional<std::string> previousThreads =
+        threadsText ? std::optional<std::string>(threadsText) : std::nullopt;
     int status = kExitOk;
     try {
         Context context{parse(*command, args, 1), messages, out, err};
@@ -154,7 +157,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << other.what() << '\n';
         status = kExitFailed;
     }
+    // The settings of this command line end with it (the tests run many in one process).
     dither::SetFixedSeed(previousSeed);
+    if (previousThreads)
+        setenv("VARNEL_THREADS", previousThreads->c_str(), 1);
+    else
+        unsetenv("VARNEL_THREADS");
     installServices(previous);
     return status;
 }
