@@ -134,6 +134,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     try {
         Context context{parse(*command, args, 1), messages, out, err};
         messages.setQuiet(context.args.flag("quiet"));
+        // The document goes to standard output: every message goes to stderr.
+        if (context.args.output && *context.args.output == "-") messages.setOut(&err);
         if (auto seed = context.args.integer("seed", 0, 0xFFFFFFFFll))
             dither::SetFixedSeed(static_cast<std::uint32_t>(*seed));
         if (auto threads = context.args.integer("threads", 1, 1024))
@@ -145,6 +147,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         status = kExitUsage;
     } catch (const Failure& failure) {
         err << failure.what() << '\n';
+        if (!failure.detail().empty()) err << failure.detail() << '\n';
         status = kExitFailed;
     } catch (const std::bad_alloc&) {
         // A working buffer outside the record (an image, a list) that the machine
