@@ -2,7 +2,6 @@
 // way it takes bytes, refused with its cause, or replaced whole.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,16 +160,11 @@ TEST(SafeOutput, AWriteThatStopsHalfWayLeavesThePreviousFile) {
     const std::string dir = Folder("halfway");
     const std::string path = dir + "/target.wav";
     WriteBytes(path, kOld);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::string detail = SaveDetail(path, Bytes(5000, 9));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(detail, path + ": File too large");
+    {
+        testfx::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        EXPECT_EQ(SaveDetail(path, Bytes(5000, 9)), path + ": File too large");
+    }
     EXPECT_EQ(ReadBytes(path), kOld);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"target.wav"});
 }
