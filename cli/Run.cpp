@@ -1,13 +1,11 @@
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <ostream>
 
 #include "cli/Cli.h"
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
-#include "platform/Failure.h"
+#include "platform/Boundary.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
 #include "platform/headless/TerminalProgress.h"
@@ -87,41 +85,40 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         threadsText ? std::optional<std::string>(threadsText) : std::nullopt;
     int status = kExitOk;
     try {
-        Context context{Parse(*command, args, 1), messages, out, err};
-        const Invocation& invocation = context.args;
-        const bool writesFile = *command->outputExtension != '\0';
-        if (invocation.flag("help")) {
-            PrintCommandHelp(*command, out);
-        } else {
-            messages.setQuiet(invocation.flag("quiet"));
-            dither::SetFixedSeed(SeedOf(invocation));
-            if (auto threads = invocation.integer("threads", 1, 1024))
-                setenv("VARNEL_THREADS", std::to_string(*threads).c_str(), 1);
-            if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
-                status = RunBatch(*command, invocation, out, err);
-            else if (invocation.inputs.size() > 1)
-                throw UsageError{"several INPUTs need -O DIR (one output per input)"};
-            else
-                status = command->run(context);
-        }
+        // The command boundary: a failure prints its text and ends the command, not
+        // the process.
+        Guarded(
+            [&] {
+                Context context{Parse(*command, args, 1), messages, out, err};
+                const Invocation& invocation = context.args;
+                if (invocation.flag("help")) {
+                    PrintCommandHelp(*command, out);
+                    return;
+                }
+                messages.setQuiet(invocation.flag("quiet"));
+                // The document goes to standard output: every message goes to stderr.
+                if (invocation.output && *invocation.output == "-") messages.setOut(&err);
+                dither::SetFixedSeed(SeedOf(invocation));
+                if (auto threads = invocation.integer("threads", 1, 1024))
+                    setenv("VARNEL_THREADS", std::to_string(*threads).c_str(), 1);
+                const bool writesFile = *command->outputExtension != '\0';
+                if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
+                    status = RunBatch(*command, invocation, out, err);
+                else if (invocation.inputs.size() > 1)
+                    throw UsageError{"several INPUTs need -O DIR (one output per input)"};
+                else
+                    status = command->run(context);
+            },
+            [&](const Failure& failure) {
+                err << failure.what() << '\n';
+                if (!failure.detail().empty()) err << failure.detail() << '\n';
+                status = kExitFailed;
+            });
     } catch (const UsageError& usage) {
         err << "varnel-cli " << command->name << ": " << usage.text << '\n'
             << "usage: varnel-cli " << command->name << ' ' << command->usage << '\n'
             << "Try 'varnel-cli " << command->name << " --help' for its options.\n";
         status = kExitUsage;
-    } catch (const Failure& failure) {
-        err << failure.what() << '\n';
-        status = kExitFailed;
-    } catch (const std::bad_alloc&) {
-        // A working buffer outside the record (an image, a list) that the machine
-        // cannot give.
-        err << "Bad Memory Allocation\n";
-        status = kExitFailed;
-    } catch (const std::exception& other) {
-        // Whatever else the library reports (a thread that cannot be started, say)
-        // ends the command, not the process.
-        err << other.what() << '\n';
-        status = kExitFailed;
     }
     // The settings of this command line end with it (the tests run many in one process).
     dither::SetFixedSeed(previousSeed);
