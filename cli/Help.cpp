@@ -33,7 +33,7 @@ const OptionHelp* HelpOf(const Command& command, const std::string& name) {
 
 const std::vector<OptionHelp>& CommonOptions() {
     static const std::vector<OptionHelp> options = {
-        {"-o", "OUTPUT", "the file to write"},
+        {"-o", "OUTPUT", "the file to write; - writes it to standard output"},
         {"-O", "DIR", "one output per INPUT in DIR, named INPUT-STEM.COMMAND.EXT (made when missing)"},
         {"--jobs", "N", "with -O, run up to N inputs at once, 1 to 1024 (default 1)"},
         {"--seed", "S|time", "dither seed, 0 to 4294967295 (default 1, so runs repeat; time: the clock, as the "
@@ -55,7 +55,8 @@ void PrintUsage(std::ostream& stream) {
     for (const auto& command : Commands())
         stream << "  " << std::left << std::setw(16) << command.name << ' ' << command.usage << '\n';
     PrintCommonOptions(stream);
-    stream << "Options take their value as --name value or --name=value; -- ends the options.\n"
+    stream << "An INPUT of - is read from standard input.\n"
+              "Options take their value as --name value or --name=value; -- ends the options.\n"
               "Exit status: 0 done, 1 the operation failed or was refused, 2 a usage error.\n"
               "'varnel-cli help COMMAND' shows a command's options with their ranges and defaults.\n";
 }
