@@ -136,6 +136,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             [&] {
                 Context context{parse(*command, args, 1), messages, out, err};
                 messages.setQuiet(context.args.flag("quiet"));
+                // The document goes to standard output: every message goes to stderr.
+                if (context.args.output && *context.args.output == "-") messages.setOut(&err);
                 if (auto seed = context.args.integer("seed", 0, 0xFFFFFFFFll))
                     dither::SetFixedSeed(static_cast<std::uint32_t>(*seed));
                 if (auto threads = context.args.integer("threads", 1, 1024))
@@ -144,6 +146,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             },
             [&](const Failure& failure) {
                 err << failure.what() << '\n';
+                if (!failure.detail().empty()) err << failure.detail() << '\n';
                 status = kExitFailed;
             });
     } catch (const UsageError& usage) {
