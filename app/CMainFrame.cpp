@@ -1,7 +1,5 @@
 #include "app/CMainFrame.h"
 
-#include <exception>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -20,8 +18,7 @@
 #include "app/CommandTable.h"
 #include "app/Icons.h"
 #include "app/PrintCommands.h"
-#include "app/ShowFailure.h"
-#include "platform/Failure.h"
+#include "platform/Boundary.h"
 #include "ui/CVarnelView.h"
 
 using namespace cmd;
@@ -232,17 +229,7 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::Dispatch(int command) {
-    try {
-        route(command);
-    } catch (const varnel::Failure& failure) {
-        varnel::ShowFailure(failure);
-    } catch (const std::bad_alloc&) {
-        varnel::ShowFailure(varnel::Failure("Bad Memory Allocation"));
-    } catch (const std::exception& other) {
-        // Anything else the libraries throw (a thread that cannot be started) abandons
-        // the command too, instead of ending the program.
-        varnel::ShowFailure(varnel::Failure(other.what()));
-    }
+    varnel::Guarded([&] { route(command); });
 }
 
 void CMainFrame::route(int command) {

@@ -1,7 +1,5 @@
 #include <charconv>
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <ostream>
 #include <thread>
 
@@ -9,7 +7,7 @@
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
-#include "platform/Failure.h"
+#include "platform/Boundary.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
 #include "platform/headless/TerminalProgress.h"
@@ -132,30 +130,29 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         threadsText ? std::optional<std::string>(threadsText) : std::nullopt;
     int status = kExitOk;
     try {
-        Context context{parse(*command, args, 1), messages, out, err};
-        messages.setQuiet(context.args.flag("quiet"));
-        if (auto seed = context.args.integer("seed", 0, 0xFFFFFFFFll))
-            dither::SetFixedSeed(static_cast<std::uint32_t>(*seed));
-        if (auto threads = context.args.integer("threads", 1, 1024))
-            setenv("VARNEL_THREADS", std::to_string(*threads).c_str(), 1);
-        status = command->run(context);
+        // The command boundary: a failure prints its text and ends the command, not
+        // the process.
+        Guarded(
+            [&] {
+                Context context{parse(*command, args, 1), messages, out, err};
+                messages.setQuiet(context.args.flag("quiet"));
+                // The document goes to standard output: every message goes to stderr.
+                if (context.args.output && *context.args.output == "-") messages.setOut(&err);
+                if (auto seed = context.args.integer("seed", 0, 0xFFFFFFFFll))
+                    dither::SetFixedSeed(static_cast<std::uint32_t>(*seed));
+                if (auto threads = context.args.integer("threads", 1, 1024))
+                    setenv("VARNEL_THREADS", std::to_string(*threads).c_str(), 1);
+                status = command->run(context);
+            },
+            [&](const Failure& failure) {
+                err << failure.what() << '\n';
+                if (!failure.detail().empty()) err << failure.detail() << '\n';
+                status = kExitFailed;
+            });
     } catch (const UsageError& usage) {
         err << "varnel-cli " << command->name << ": " << usage.text << '\n'
             << "usage: varnel-cli " << command->name << ' ' << command->usage << '\n';
         status = kExitUsage;
-    } catch (const Failure& failure) {
-        err << failure.what() << '\n';
-        status = kExitFailed;
-    } catch (const std::bad_alloc&) {
-        // A working buffer outside the record (an image, a list) that the machine
-        // cannot give.
-        err << "Bad Memory Allocation\n";
-        status = kExitFailed;
-    } catch (const std::exception& other) {
-        // Whatever else the library reports (a thread that cannot be started, say)
-        // ends the command, not the process.
-        err << other.what() << '\n';
-        status = kExitFailed;
     }
     // The settings of this command line end with it (the tests run many in one process).
     dither::SetFixedSeed(previousSeed);
