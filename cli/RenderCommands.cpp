@@ -38,7 +38,14 @@ int render(Context& context) {
 
 void AddRenderCommands(std::vector<Command>& table) {
     table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] INPUT -o OUTPUT.png",
-                     {"width", "height", "from", "to"}, {"envelope"}, render});
+                     {"width", "height", "from", "to"}, {"envelope"}, render,
+                     "Draws the document as a view of that size shows it, into a PNG picture.",
+                     {{"width", "W", "picture width in pixels, 1 to 16384 (default 640)"},
+                      {"height", "H", "picture height in pixels, 1 to 16384 (default 480)"},
+                      {"from", "S", "first position drawn, as a view zoomed to [S, --to) shows it (default 0)"},
+                      {"to", "S", "position after the last one drawn (default: the document's length)"},
+                      {"envelope", "", "each column drawn as the span of its smallest to its largest sample"}},
+                     ".png"});
 }
 
 }  // namespace varnel::cli
