@@ -1,5 +1,5 @@
-// edflib hides the annotation signals of EDF+ and BDF+ files and numbers the others
-// from 0; the import numbers them from 1 in the same order. The header's own fields
+// The import numbers the signals from 1 in the file's order, leaving out the
+// annotation signals (as edflib does for EDF+ and BDF+ files). The header's own fields
 // are read here only for what edflib does not report: the EDF+D mark and the number
 // of signals including the annotation ones.
 #include "io/EdfSource.h"
@@ -36,7 +36,7 @@ std::string OpenProblem(int code) {
     switch (code) {
         case EDFLIB_MALLOC_ERROR: return "not enough memory to read its header";
         case EDFLIB_NO_SUCH_FILE_OR_DIRECTORY: return "the file cannot be opened";
-        case EDFLIB_FILE_CONTAINS_FORMAT_ERRORS: return "damaged header (its fields do not agree with each other or with the file size)";
+        case EDFLIB_FILE_CONTAINS_FORMAT_ERRORS: return "damaged header or truncated file (its fields do not agree with each other or with the file size)";
         case EDFLIB_MAXFILES_REACHED: return "too many EDF files are open";
         case EDFLIB_FILE_READ_ERROR: return "damaged header: the file ends inside it or cannot be read";
         case EDFLIB_FILE_ALREADY_OPENED: return "the file is already open";
@@ -92,6 +92,9 @@ EdfSource::EdfSource(const std::string& path) : path_(path) {
         const edf_param_struct& p = header->signalparam[s];
         ImportSignal signal;
         signal.label = Trimmed(p.label, sizeof p.label);
+        // edflib hides the annotation signals of EDF+ and BDF+ only; those of a plain
+        // EDF or BDF file are left out here.
+        if (IsAnnotationLabel(signal.label)) continue;
         signal.dimension = Trimmed(p.physdimension, sizeof p.physdimension);
         signal.physicalMin = p.phys_min;
         signal.physicalMax = p.phys_max;
@@ -103,12 +106,13 @@ EdfSource::EdfSource(const std::string& path) : path_(path) {
                           : 0.0;
         layout_.signals.push_back(signal);
         recordSamples_.push_back(p.smp_in_datarecord);
+        edfIndex_.push_back(s);
     }
-    layout_.channels = static_cast<unsigned>(signals);
+    layout_.channels = static_cast<unsigned>(layout_.signals.size());
     // The header's signal count (bytes 252 to 255) includes the annotation signals.
     const long total = head.size() >= 256 ? std::strtol(head.substr(252, 4).c_str(), nullptr, 10) : 0;
-    if (total > signals) layout_.annotationSignals = static_cast<unsigned>(total - signals);
-    if (signals == 0) {
+    if (total > static_cast<long>(layout_.channels)) layout_.annotationSignals = static_cast<unsigned>(total - layout_.channels);
+    if (layout_.channels == 0) {
         edfclose_file(handle_);
         throw Failure(path + ": the recording holds no signals, only annotations");
     }
@@ -141,7 +145,6 @@ unsigned EdfSource::chosenSignal(const ImportChoice& choice) const {
 ImportPlan EdfSource::plan(const ImportChoice& choice) {
     const unsigned s = chosenSignal(choice);
     const ImportSignal& signal = layout_.signals[s];
-    if (IsAnnotationLabel(signal.label)) throw Failure(path_ + ": " + kAnnotationSignal);
     if (signal.samples <= 0) throw Failure(path_ + ": empty signal: \"" + signal.label + "\" holds no samples");
     if (recordDuration_ <= 0) throw Failure(path_ + ": damaged header: its data records last no time");
     if (signal.digitalMax <= signal.digitalMin)
@@ -158,7 +161,7 @@ ImportPlan EdfSource::plan(const ImportChoice& choice) {
         plan.warnings.push_back(path_ + ": \"" + signal.label + "\" has " + Number(signal.rate) +
                                 " samples per second; the document's rate is " + std::to_string(plan.rate) + " Hz");
 
-    signal_ = static_cast<int>(s);
+    signal_ = edfIndex_[s];
     digitalMin_ = signal.digitalMin;
     digitalRange_ = static_cast<double>(signal.digitalMax) - signal.digitalMin;
     exact_ = signal.digitalMin >= -32768 && signal.digitalMax <= 32767;

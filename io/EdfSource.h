@@ -34,8 +34,9 @@ private:
     int handle_ = -1;
     ImportLayout layout_;
     std::vector<long long> recordSamples_;  // samples per data record, per signal
+    std::vector<int> edfIndex_;             // edflib's index of each signal
     long long recordDuration_ = 0;          // in units of 100 ns
-    int signal_ = 0;                        // edflib's index of the chosen signal
+    int signal_ = 0;                        // edflib's index of the chosen one
     bool exact_ = true;                     // digital values kept as they are
     int digitalMin_ = 0;
     double digitalRange_ = 1;

@@ -56,6 +56,7 @@ ImportReport Import(ImportSource& source, const std::string& path, const ImportC
     ImportReport report;
     report.clipped = ConvertInto(source, plan, choice.bits, path, record);
     report.warnings = std::move(plan.warnings);
+    report.physical = plan.scale;
     if (plan.scale) report.scale = ScaleText(*plan.scale, choice.bits);
     return report;
 }

@@ -22,7 +22,8 @@ namespace varnel::io {
 struct ImportReport {
     std::uint64_t clipped = 0;           // samples beyond the document's range
     std::vector<std::string> warnings;   // a sample rate rounded to an integer
-    std::optional<std::string> scale;    // EEG: the physical scale of the samples
+    std::optional<std::string> scale;    // EEG: ScaleText of `physical`
+    std::optional<PhysicalScale> physical;  // EEG: of the 16-bit samples
 };
 
 // Opens the file with the reader that fits it: edflib for a file that begins like an
