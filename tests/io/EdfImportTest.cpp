@@ -6,10 +6,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "io/ImportFixtures.h"
+#include "io/ImportFileFixtures.h"
 #include "io/ImportText.h"
 
-using namespace importfx;
+using namespace iofx;
 using varnel::io::ImportChoice;
 
 namespace {

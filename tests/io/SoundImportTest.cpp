@@ -9,10 +9,10 @@
 
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
-#include "io/ImportFixtures.h"
+#include "io/ImportFileFixtures.h"
 #include "io/ImportText.h"
 
-using namespace importfx;
+using namespace iofx;
 using varnel::io::ImportChoice;
 
 namespace {

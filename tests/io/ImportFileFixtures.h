@@ -16,7 +16,7 @@
 #include "io/ImportFile.h"
 #include "support/ScratchFiles.h"
 
-namespace importfx {
+namespace iofx {
 
 // Deterministic test values: a small linear congruential sequence.
 class Values {
@@ -149,4 +149,4 @@ std::string FailureText(Call call) {
     return "";
 }
 
-}  // namespace importfx
+}  // namespace iofx
