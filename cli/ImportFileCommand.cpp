@@ -70,7 +70,18 @@ void AddImportFileCommands(std::vector<Command>& table) {
                      "(INPUT is any sound file or an EDF/EDF+/BDF recording)",
                      {"channel", "label", "bits"},
                      {"mix", "list"},
-                     importFile});
+                     importFile,
+                     "File > Import: any sound file libsndfile reads (WAV of any sample format, FLAC, Ogg, AIFF, "
+                     "W64, ...) or one signal of an EDF/EDF+/BDF recording, as a 16-bit (or 8-bit) document at the "
+                     "stored rate. Wider samples are dithered; clipped samples are counted on stderr; an EEG "
+                     "signal's physical scale goes to stdout.",
+                     {{"channel", "N", "the sound channel or EEG signal to take, from 1 (needed for 3 or more channels, "
+                                       "or an EEG file with more than one signal)"},
+                      {"label", "L", "the EEG signal with this label (as --list shows it; case is ignored)"},
+                      {"mix", "", "the mean of all channels of a sound file, as a mono document"},
+                      {"bits", "B", "8 or 16 bits per sample in the document (default 16)"},
+                      {"list", "", "print what the file holds (for EEG: number, label, samples per second, "
+                                   "dimension, physical minimum and maximum of each signal) and write nothing"}}});
 }
 
 }  // namespace varnel::cli

@@ -38,6 +38,8 @@ void CheckChoice(const ImportLayout& layout, const std::string& path, const Impo
 }  // namespace
 
 std::unique_ptr<ImportSource> OpenImport(const std::string& path) {
+    // Both libraries read the file where it lies; a stream has no length to plan for.
+    if (path == "-") throw Failure("-: import reads a named file, not standard input");
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) throw Failure(path + ": no such file");

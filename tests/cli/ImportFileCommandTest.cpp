@@ -36,46 +36,33 @@ std::string TwoSignalEdf(const std::string& name) {
 
 }  // namespace
 
-TEST(ImportFileCommand, UsageErrorsExitTwoAndWriteNothing) {
+// A usage error exits with 2, a refusal with 1; neither writes anything.
+TEST(ImportFileCommand, UsageErrorsAndRefusalsWriteNothing) {
     const std::string four = FourChannels("four.wav");
+    const std::string edf = TwoSignalEdf("two.edf");
     const std::string out = testfx::TestScratchPath("out.wav");
     const struct {
         std::vector<std::string> args;
+        int status;
         std::string text;
     } cases[] = {
-        {{"import", four, "-o", out}, four + " has 4 channels: choose one with --channel N (1 to 4) or mix them with --mix"},
-        {{"import", TwoSignalEdf("two.edf"), "-o", out}, "has 2 signals: choose one with --channel N (1 to 2) or --label L"},
-        {{"import", four, "--mix", "--channel", "2", "-o", out}, "--channel, --label and --mix exclude each other"},
-        {{"import", four, "--label", "x", "--channel", "2", "-o", out}, "--channel, --label and --mix exclude each other"},
-        {{"import", four, "--bits", "12", "--mix", "-o", out}, "--bits takes 8 or 16"},
-        {{"import", four, "--channel", "0", "-o", out}, "--channel takes an integer from 1"},
-        {{"import", four, "--mix"}, "missing -o OUTPUT"},
+        {{"import", four, "-o", out}, 2, four + " has 4 channels: choose one with --channel N (1 to 4) or mix them with --mix"},
+        {{"import", edf, "-o", out}, 2, "has 2 signals: choose one with --channel N (1 to 2) or --label L"},
+        {{"import", four, "--mix", "--channel", "2", "-o", out}, 2, "--channel, --label and --mix exclude each other"},
+        {{"import", four, "--label", "x", "--channel", "2", "-o", out}, 2, "--channel, --label and --mix exclude each other"},
+        {{"import", four, "--bits", "12", "--mix", "-o", out}, 2, "--bits takes 8 or 16"},
+        {{"import", four, "--channel", "0", "-o", out}, 2, "--channel takes an integer from 1"},
+        {{"import", four, "--mix"}, 2, "missing -o OUTPUT"},
+        {{"import", four, "--channel", "5", "-o", out}, 1, "no channel 5: the file has 4 channels"},
+        {{"import", edf, "--label", "Cz", "-o", out}, 1, edf + ": no signal labelled \"Cz\" (the file has 2 signals: Fp1, ECG)"},
+        {{"import", edf, "--label", "EDF Annotations", "-o", out}, 1, "annotation signal"},
+        {{"import", iofx::Truncated(edf, 600, "cut.edf"), "--channel", "1", "-o", out}, 1, "damaged header"},
+        {{"import", "-", "-o", out}, 1, "-: import reads a named file, not standard input"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Outcome outcome = RunCli(c.args);
-        EXPECT_EQ(outcome.status, 2);
-        EXPECT_NE(outcome.err.find(c.text), std::string::npos) << outcome.err;
-        EXPECT_FALSE(std::filesystem::exists(out));
-    }
-}
-
-TEST(ImportFileCommand, RefusalsExitOneWithTheirTextAndWriteNothing) {
-    const std::string edf = TwoSignalEdf("refused.edf");
-    const std::string out = testfx::TestScratchPath("out.wav");
-    const struct {
-        std::vector<std::string> args;
-        std::string text;
-    } cases[] = {
-        {{"import", FourChannels("five.wav"), "--channel", "5", "-o", out}, "no channel 5: the file has 4 channels"},
-        {{"import", edf, "--label", "Cz", "-o", out}, edf + ": no signal labelled \"Cz\" (the file has 2 signals: Fp1, ECG)"},
-        {{"import", edf, "--label", "EDF Annotations", "-o", out}, "annotation signal"},
-        {{"import", iofx::Truncated(edf, 600, "cut.edf"), "--channel", "1", "-o", out}, "damaged header"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const Outcome outcome = RunCli(c.args);
-        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.status, c.status);
         EXPECT_NE(outcome.err.find(c.text), std::string::npos) << outcome.err;
         EXPECT_FALSE(std::filesystem::exists(out));
     }

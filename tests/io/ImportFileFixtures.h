@@ -31,33 +31,36 @@ private:
     std::uint32_t state_;
 };
 
-// A sound file of interleaved samples written by libsndfile: ints are left-justified
-// 32-bit values (libsndfile keeps their top bits for narrower formats), doubles are
-// at full scale 1.0.
-inline void WriteSound(const std::string& path, int format, int channels, int rate, const std::vector<int>& ints) {
+// A new sound file of this format for libsndfile to write (closed by sf_close).
+inline SNDFILE* OpenForWriting(const std::string& path, int format, int channels, int rate) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
+    return file;
+}
+
+// A sound file of interleaved samples written by libsndfile: ints are left-justified
+// 32-bit values (libsndfile keeps their top bits for narrower formats), doubles are
+// at full scale 1.0 and written as they are (beyond it too).
+inline void WriteSound(const std::string& path, int format, int channels, int rate, const std::vector<int>& ints) {
+    SNDFILE* file = OpenForWriting(path, format, channels, rate);
+    if (!file) return;
     sf_command(file, SFC_SET_DITHER_ON_WRITE, nullptr, SF_FALSE);
-    EXPECT_EQ(sf_writef_int(file, ints.data(), static_cast<sf_count_t>(ints.size() / channels)),
-              static_cast<sf_count_t>(ints.size() / channels));
+    const auto frames = static_cast<sf_count_t>(ints.size() / channels);
+    EXPECT_EQ(sf_writef_int(file, ints.data(), frames), frames);
     sf_close(file);
 }
 
 inline void WriteSoundDoubles(const std::string& path, int format, int channels, int rate,
                               const std::vector<double>& values) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
+    SNDFILE* file = OpenForWriting(path, format, channels, rate);
+    if (!file) return;
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_FALSE);
-    sf_writef_double(file, values.data(), static_cast<sf_count_t>(values.size() / channels));
+    const auto frames = static_cast<sf_count_t>(values.size() / channels);
+    EXPECT_EQ(sf_writef_double(file, values.data(), frames), frames);
     sf_close(file);
 }
 
