@@ -1,5 +1,7 @@
 #include "dsp/FftKernels.h"
 
+#include "dsp/SpectrumButterfly.h"
+
 namespace varnel::fft {
 
 namespace {
@@ -35,6 +37,11 @@ void FirstTwo(double* data, std::size_t count, const double* w1, const double* w
     }
 }
 
+void SpectrumRows(double* ar, double* ai, double* br, double* bi, const double* ur, const double* ui,
+                  std::size_t count) {
+    for (std::size_t c = 0; c < count; ++c) SpectrumButterfly(ar[c], ai[c], br[c], bi[c], ur[c], ui[c]);
+}
+
 bool HasAvx() {
 #if defined(__x86_64__) && defined(__GNUC__)
     return __builtin_cpu_supports("avx");
@@ -46,7 +53,7 @@ bool HasAvx() {
 }  // namespace
 
 const Butterflies& PlainButterflies() {
-    static const Butterflies plain{Rows2, Rows4, FirstTwo};
+    static const Butterflies plain{Rows2, Rows4, FirstTwo, SpectrumRows};
     return plain;
 }
 

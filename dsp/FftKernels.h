@@ -1,5 +1,5 @@
 #pragma once
-// The butterflies of ComplexFFT, over rows of elements (interleaved complex doubles).
+// The butterflies of the transforms, over rows of elements (interleaved complex doubles).
 // A butterfly of elements x, y and twiddle w computes
 //   t = (w.re * y.re - w.im * y.im, w.re * y.im + w.im * y.re),  y = x - t,  x = x + t
 // with exactly these operations, none fused, so every vector width gives the same
@@ -19,6 +19,11 @@ struct Butterflies {
     // The stages of half 1 and 2 on `count` elements (a multiple of 4) with their
     // twiddles w1 (one pair) and w2 (two pairs).
     void (*firstTwo)(double* data, std::size_t count, const double* w1, const double* w2);
+    // LogSpectrum's butterflies on split rows (real parts ar, br; imaginary ai, bi):
+    //   t = a + b,  d = a - b,  b = (d.re * u.re - d.im * u.im, d.re * u.im + d.im * u.re),  a = t
+    // with twiddle (ur[c], ui[c]) for c < count.
+    void (*spectrumRows)(double* ar, double* ai, double* br, double* bi, const double* ur, const double* ui,
+                         std::size_t count);
 };
 
 // The widest set this processor runs.

@@ -2,6 +2,7 @@
 // alternating subtract/add of the complex multiplication as separate instructions
 // (no FMA), in the order of the one-at-a-time loop.
 #include "dsp/FftKernels.h"
+#include "dsp/SpectrumButterfly.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -93,10 +94,26 @@ VARNEL_AVX void FirstTwo(double* data, std::size_t count, const double* w1, cons
     }
 }
 
+VARNEL_AVX void SpectrumRows(double* ar, double* ai, double* br, double* bi, const double* ur, const double* ui,
+                             std::size_t count) {
+    std::size_t c = 0;
+    for (; c + 4 <= count; c += 4) {
+        const __m256d xr = _mm256_loadu_pd(ar + c), xi = _mm256_loadu_pd(ai + c);
+        const __m256d yr = _mm256_loadu_pd(br + c), yi = _mm256_loadu_pd(bi + c);
+        const __m256d wr = _mm256_loadu_pd(ur + c), wi = _mm256_loadu_pd(ui + c);
+        const __m256d dr = _mm256_sub_pd(xr, yr), di = _mm256_sub_pd(xi, yi);
+        _mm256_storeu_pd(br + c, _mm256_sub_pd(_mm256_mul_pd(dr, wr), _mm256_mul_pd(di, wi)));
+        _mm256_storeu_pd(bi + c, _mm256_add_pd(_mm256_mul_pd(dr, wi), _mm256_mul_pd(di, wr)));
+        _mm256_storeu_pd(ar + c, _mm256_add_pd(xr, yr));
+        _mm256_storeu_pd(ai + c, _mm256_add_pd(xi, yi));
+    }
+    for (; c < count; ++c) SpectrumButterfly(ar[c], ai[c], br[c], bi[c], ur[c], ui[c]);
+}
+
 }  // namespace
 
 const Butterflies* AvxButterflies() {
-    static const Butterflies avx{Rows2, Rows4, FirstTwo};
+    static const Butterflies avx{Rows2, Rows4, FirstTwo, SpectrumRows};
     return &avx;
 }
 
