@@ -98,7 +98,7 @@ void WholeStage(double* d, std::size_t n, std::size_t h, int sign, const double*
         for (std::size_t b = 0; b < n; b += 2 * h) k.rows2(d + 2 * b, d + 2 * (b + h), table, h);
         return;
     }
-    fft::StageRecurrence recurrence(sign, h);
+    fft::AngleRecurrence recurrence = fft::AngleRecurrence::Stage(sign, h);
     double twiddles[2 * kChunk];
     for (std::size_t j = 0; j < h; j += kChunk) {
         const std::size_t count = std::min(kChunk, h - j);
@@ -197,7 +197,7 @@ void RealFFT(double* data, std::uint32_t n, int sign) {
     if (const double* table = fft::RealTable(sign, n)) {
         for (std::size_t i = 2; i <= quarter; ++i) untangle(i, table + 2 * (i - 2));
     } else if (quarter >= 2) {
-        fft::RealRecurrence recurrence(sign, n);
+        fft::AngleRecurrence recurrence = fft::AngleRecurrence::Real(sign, n);
         double twiddles[2 * kChunk];
         for (std::size_t i = 2; i <= quarter; i += kChunk) {
             const std::size_t count = std::min(kChunk, quarter + 1 - i);

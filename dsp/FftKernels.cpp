@@ -1,22 +1,13 @@
 #include "dsp/FftKernels.h"
 
-#include "dsp/SpectrumButterfly.h"
+#include "dsp/Butterfly.h"
 
 namespace varnel::fft {
 
 namespace {
 
-inline void Butterfly(double* x, double* y, const double* w) {
-    const double tr = w[0] * y[0] - w[1] * y[1];
-    const double ti = w[0] * y[1] + w[1] * y[0];
-    y[0] = x[0] - tr;
-    y[1] = x[1] - ti;
-    x[0] = x[0] + tr;
-    x[1] = x[1] + ti;
-}
-
 void Rows2(double* x, double* y, const double* w, std::size_t count) {
-    for (std::size_t c = 0; c < count; ++c) Butterfly(x + 2 * c, y + 2 * c, w + 2 * c);
+    for (std::size_t c = 0; c < count; ++c) ComplexButterfly(x + 2 * c, y + 2 * c, w + 2 * c);
 }
 
 void Rows4(double* a, double* b, double* c, double* d, const double* w1, const double* w2a, const double* w2b,
@@ -30,10 +21,10 @@ void Rows4(double* a, double* b, double* c, double* d, const double* w1, const d
 void FirstTwo(double* data, std::size_t count, const double* w1, const double* w2) {
     for (std::size_t e = 0; e < count; e += 4) {
         double* p = data + 2 * e;
-        Butterfly(p, p + 2, w1);
-        Butterfly(p + 4, p + 6, w1);
-        Butterfly(p, p + 4, w2);
-        Butterfly(p + 2, p + 6, w2 + 2);
+        ComplexButterfly(p, p + 2, w1);
+        ComplexButterfly(p + 4, p + 6, w1);
+        ComplexButterfly(p, p + 4, w2);
+        ComplexButterfly(p + 2, p + 6, w2 + 2);
     }
 }
 

@@ -2,7 +2,7 @@
 // alternating subtract/add of the complex multiplication as separate instructions
 // (no FMA), in the order of the one-at-a-time loop.
 #include "dsp/FftKernels.h"
-#include "dsp/SpectrumButterfly.h"
+#include "dsp/Butterfly.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -27,15 +27,6 @@ VARNEL_AVX inline void Butterfly(__m256d& x, __m256d& y, __m256d w) {
     x = _mm256_add_pd(x, t);
 }
 
-VARNEL_AVX inline void ScalarButterfly(double* x, double* y, const double* w) {
-    const double tr = w[0] * y[0] - w[1] * y[1];
-    const double ti = w[0] * y[1] + w[1] * y[0];
-    y[0] = x[0] - tr;
-    y[1] = x[1] - ti;
-    x[0] = x[0] + tr;
-    x[1] = x[1] + ti;
-}
-
 VARNEL_AVX void Rows2(double* x, double* y, const double* w, std::size_t count) {
     std::size_t c = 0;
     for (; c + 2 <= count; c += 2) {
@@ -45,7 +36,7 @@ VARNEL_AVX void Rows2(double* x, double* y, const double* w, std::size_t count) 
         _mm256_storeu_pd(x + 2 * c, vx);
         _mm256_storeu_pd(y + 2 * c, vy);
     }
-    for (; c < count; ++c) ScalarButterfly(x + 2 * c, y + 2 * c, w + 2 * c);
+    for (; c < count; ++c) ComplexButterfly(x + 2 * c, y + 2 * c, w + 2 * c);
 }
 
 VARNEL_AVX void Rows4(double* a, double* b, double* c, double* d, const double* w1, const double* w2a,
@@ -67,10 +58,10 @@ VARNEL_AVX void Rows4(double* a, double* b, double* c, double* d, const double* 
     }
     for (; e < count; ++e) {
         const std::size_t o = 2 * e;
-        ScalarButterfly(a + o, b + o, w1 + o);
-        ScalarButterfly(c + o, d + o, w1 + o);
-        ScalarButterfly(a + o, c + o, w2a + o);
-        ScalarButterfly(b + o, d + o, w2b + o);
+        ComplexButterfly(a + o, b + o, w1 + o);
+        ComplexButterfly(c + o, d + o, w1 + o);
+        ComplexButterfly(a + o, c + o, w2a + o);
+        ComplexButterfly(b + o, d + o, w2b + o);
     }
 }
 

@@ -8,34 +8,24 @@
 
 namespace varnel::fft {
 
-StageRecurrence::StageRecurrence(int sign, std::size_t half) {
-    const double theta = sign * (6.28318530717959 / static_cast<double>(2 * half));
+AngleRecurrence::AngleRecurrence(double theta, bool startAtOne) {
     const double s = std::sin(0.5 * theta);
     pr_ = -2.0 * s * s;
     pi_ = std::sin(theta);
+    cr_ = startAtOne ? 1.0 : 1.0 + pr_;
+    ci_ = startAtOne ? 0.0 : pi_;
 }
 
-void StageRecurrence::fill(double* out, std::size_t count) {
-    for (std::size_t t = 0; t < count; ++t) {
-        out[2 * t] = cr_;
-        out[2 * t + 1] = ci_;
-        const double old = cr_;
-        cr_ = cr_ * pr_ - ci_ * pi_ + cr_;
-        ci_ = ci_ * pr_ + old * pi_ + ci_;
-    }
+AngleRecurrence AngleRecurrence::Stage(int sign, std::size_t half) {
+    return AngleRecurrence(sign * (6.28318530717959 / static_cast<double>(2 * half)), true);
 }
 
-RealRecurrence::RealRecurrence(int sign, std::size_t n) {
-    double theta = 3.141592653589793 / static_cast<double>(n / 2);
-    if (sign != 1) theta = -theta;
-    const double s = std::sin(0.5 * theta);
-    pr_ = -2.0 * s * s;
-    pi_ = std::sin(theta);
-    cr_ = 1.0 + pr_;
-    ci_ = pi_;
+AngleRecurrence AngleRecurrence::Real(int sign, std::size_t n) {
+    const double theta = 3.141592653589793 / static_cast<double>(n / 2);
+    return AngleRecurrence(sign == 1 ? theta : -theta, false);
 }
 
-void RealRecurrence::fill(double* out, std::size_t count) {
+void AngleRecurrence::fill(double* out, std::size_t count) {
     for (std::size_t t = 0; t < count; ++t) {
         out[2 * t] = cr_;
         out[2 * t + 1] = ci_;
@@ -95,13 +85,13 @@ const double* Kept(Kind kind, int sign, std::size_t size, std::size_t doubles, B
 
 const double* StageTable(int sign, std::size_t half) {
     if (half == 0 || half > kMaxTableHalf) return nullptr;
-    return Kept(kStage, sign, half, 2 * half, [&](double* out) { StageRecurrence(sign, half).fill(out, half); });
+    return Kept(kStage, sign, half, 2 * half, [&](double* out) { AngleRecurrence::Stage(sign, half).fill(out, half); });
 }
 
 const double* RealTable(int sign, std::size_t n) {
     if (n < 8 || n / 4 > kMaxTableHalf) return nullptr;
     return Kept(kReal, sign == 1 ? 1 : -1, n, 2 * (n / 4 - 1),
-                [&](double* out) { RealRecurrence(sign, n).fill(out, n / 4 - 1); });
+                [&](double* out) { AngleRecurrence::Real(sign, n).fill(out, n / 4 - 1); });
 }
 
 const double* SpectrumTable(std::size_t half) {

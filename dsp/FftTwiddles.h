@@ -8,25 +8,20 @@
 
 namespace varnel::fft {
 
-// ComplexFFT's stage whose butterflies join elements `half` apart: w_0 = 1 and
-// w_(t+1) = w_t + w_t * (-2 sin^2(theta/2), sin theta), theta = sign * 2 pi / (2 half).
-class StageRecurrence {
+// The recurrence w_(t+1) = w_t + w_t * (-2 sin^2(theta/2), sin theta) of ComplexFFT's
+// stages and RealFFT's untangling loop.
+class AngleRecurrence {
 public:
-    StageRecurrence(int sign, std::size_t half);
+    // ComplexFFT's stage whose butterflies join elements `half` apart: w_0 = 1,
+    // theta = sign * 2 pi / (2 half).
+    static AngleRecurrence Stage(int sign, std::size_t half);
+    // RealFFT's factors for positions i = 2 ... n/4: w_0 = w_1 of theta = +-pi / (n/2).
+    static AngleRecurrence Real(int sign, std::size_t n);
     // The next `count` factors as (re, im) pairs.
     void fill(double* out, std::size_t count);
 
 private:
-    double pr_, pi_, cr_ = 1.0, ci_ = 0.0;
-};
-
-// RealFFT's factors for positions i = 2 ... n/4 of its untangling loop.
-class RealRecurrence {
-public:
-    RealRecurrence(int sign, std::size_t n);
-    void fill(double* out, std::size_t count);
-
-private:
+    AngleRecurrence(double theta, bool startAtOne);
     double pr_, pi_, cr_, ci_;
 };
 

@@ -17,7 +17,7 @@
 #include "dsp/Fft.h"
 #include "dsp/FftKernels.h"
 #include "dsp/FftTwiddles.h"
-#include "dsp/SpectrumButterfly.h"
+#include "dsp/Butterfly.h"
 #include "platform/Failure.h"
 
 namespace varnel {
