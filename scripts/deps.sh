@@ -12,6 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
