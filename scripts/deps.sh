@@ -13,6 +13,7 @@ packages=(
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
