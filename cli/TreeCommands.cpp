@@ -4,6 +4,7 @@
 // and are checked with the dialog's rule and message.
 #include <cstdint>
 
+#include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "cli/Cli.h"
 #include "core/Varnel.h"
@@ -69,9 +70,14 @@ int fullHistogram(Context& context) {
     });
 }
 
+// --complete: the complete full tree, for every stretch with two or more extrema.
 int fullTree(Context& context) {
-    return RunInterval(context, [](CVarnel& record, const IntervalParameters& p) {
-        record.FullTree(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
+    const bool complete = context.args.flag("complete");
+    return RunInterval(context, [complete](CVarnel& record, const IntervalParameters& p) {
+        if (complete)
+            CompleteFullTree(record, p.first, p.length, p.interval, true);
+        else
+            record.FullTree(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
     });
 }
 
@@ -97,7 +103,9 @@ void AddTreeCommands(std::vector<Command>& table) {
     table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton});
     table.push_back({"tree-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, treeHistogram});
     table.push_back({"full-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, fullHistogram});
-    table.push_back({"full-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, fullTree});
+    table.push_back({"full-tree",
+                     "[--complete] [--first N] [--length N] [--interval N] [--levels N] [--log-scale] INPUT -o OUTPUT",
+                     kIntervalValues, {"log-scale", "complete"}, fullTree});
     table.push_back({"extract-level", "--level L [--linear] INPUT -o OUTPUT (INPUT a maxima tree or skeleton)",
                      {"level"}, {"linear"}, extractLevel});
 }
