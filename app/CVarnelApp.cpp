@@ -18,8 +18,7 @@
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
 #include "app/HandOff.h"
-#include "app/ShowFailure.h"
-#include "platform/Failure.h"
+#include "platform/Boundary.h"
 #include "platform/Services.h"
 #include "platform/qt/QtCapture.h"
 #include "platform/qt/QtMessages.h"
@@ -41,29 +40,21 @@ bool isServerSwitch(const QString& argument) {
             name.compare("Automation", Qt::CaseInsensitive) == 0);
 }
 
-// Events that are not input: painting, timers and the bookkeeping of widgets. Any
-// other event counts as input after which the idle pass runs.
-bool isQuietEvent(QEvent::Type type) {
-    switch (type) {
-        case QEvent::Paint:
-        case QEvent::UpdateRequest:
-        case QEvent::UpdateLater:
-        case QEvent::Timer:
-        case QEvent::ZeroTimerEvent:
-        case QEvent::LayoutRequest:
-        case QEvent::MetaCall:
-        case QEvent::DeferredDelete:
-        case QEvent::ChildAdded:
-        case QEvent::ChildRemoved:
-        case QEvent::ChildPolished:
-        case QEvent::Polish:
-        case QEvent::PolishRequest:
-        case QEvent::StyleChange:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Expose:
-        case QEvent::PlatformSurface:
-        case QEvent::SockAct:
+// What the idle pass follows: the user's input (keys, pointer, wheel, touch, context
+// menu) and the window system's answers to it (a window closed, activated or
+// maximised). They must come from outside the program: painting, layout, timers and
+// every event the program sends itself (the idle pass's own caption and menu changes,
+// a maximised frame's title that the MDI area writes into the caption) are not input,
+// so an idle pass never causes the next one.
+bool isUserInput(const QEvent* event) {
+    if (!event->spontaneous()) return false;
+    if (event->isInputEvent()) return true;
+    switch (event->type()) {
+        case QEvent::Close:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowStateChange:
+        case QEvent::FileOpen:
             return true;
         default:
             return false;
@@ -86,6 +77,10 @@ CVarnelApp::~CVarnelApp() {
 CVarnelApp* CVarnelApp::instance() { return g_app; }
 
 bool CVarnelApp::InitInstance(const QStringList& arguments) {
+    return varnel::Guarded([&] { start(arguments); });
+}
+
+void CVarnelApp::start(const QStringList& arguments) {
     bool showSplash = true;
     for (const QString& argument : arguments)
         if (isServerSwitch(argument)) showSplash = false;
@@ -125,7 +120,6 @@ bool CVarnelApp::InitInstance(const QStringList& arguments) {
     mainFrame_->update();
     // The splash stays in front of the main window until it goes.
     if (CSplashWnd* splash = CSplashWnd::activeSplash()) splash->raise();
-    return true;
 }
 
 // ---- documents ----
@@ -153,12 +147,7 @@ CVarnelDoc* CVarnelApp::OpenDocumentFile(const QString& path) {
         }
     }
     auto document = std::make_unique<CVarnelDoc>();
-    try {
-        document->OnOpenDocument(path);
-    } catch (const varnel::Failure& failure) {
-        varnel::ShowFailure(failure);
-        return nullptr;
-    }
+    if (!varnel::Guarded([&] { document->OnOpenDocument(path); })) return nullptr;
     AddToRecentFileList(path);
     return adopt(std::move(document));
 }
@@ -279,7 +268,7 @@ void CVarnelApp::OnAppAbout() {
 // ---- idle time ----
 
 bool CVarnelApp::eventFilter(QObject* watched, QEvent* event) {
-    if (!isQuietEvent(event->type())) inputSeen_ = true;
+    if (!inIdle_ && isUserInput(event)) inputSeen_ = true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -287,7 +276,7 @@ void CVarnelApp::OnIdle() {
     if (inIdle_ || !mainFrame_) return;
     inIdle_ = true;
     inputSeen_ = false;
-    try {
+    varnel::Guarded([this] {
         mainFrame_->UpdateMenus();
         CChildFrame* frame = mainFrame_->activeFrame();
         if (frame) {
@@ -296,8 +285,7 @@ void CVarnelApp::OnIdle() {
             view->OnUpdateSmoothLevel();
             frame->OnUpdateTest();
         }
-    } catch (const varnel::Failure& failure) {
-        varnel::ShowFailure(failure);
-    }
+    });
     inIdle_ = false;
+    emit idlePassDone();
 }

@@ -81,10 +81,15 @@ public:
     // input; tests call it directly.
     void OnIdle();
 
+signals:
+    // After every idle pass.
+    void idlePassDone();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void start(const QStringList& arguments);
     void loadRecentFiles();
     void saveRecentFiles() const;
     CVarnelDoc* adopt(std::unique_ptr<CVarnelDoc> document);

@@ -8,10 +8,9 @@
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/HandOff.h"
-#include "app/ShowFailure.h"
+#include "platform/Boundary.h"
 #include "core/ChannelMerge.h"
 #include "core/DocumentFile.h"
-#include "platform/Failure.h"
 #include "platform/Services.h"
 #include "ui/CVarnelView.h"
 
@@ -45,13 +44,7 @@ void CVarnelDoc::OnSaveDocument(const QString& path) {
 
 bool CVarnelDoc::DoFileSave() {
     if (path_.isEmpty()) return DoSaveAs();
-    try {
-        OnSaveDocument(path_);
-    } catch (const varnel::Failure& failure) {
-        varnel::ShowFailure(failure);
-        return false;
-    }
-    return true;
+    return varnel::Guarded([this] { OnSaveDocument(path_); });
 }
 
 bool CVarnelDoc::DoSaveAs() {
@@ -71,13 +64,7 @@ bool CVarnelDoc::DoSaveAs() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     const QString path = dialog.selectedFiles().front();
     if (path.isEmpty()) return false;
-    try {
-        OnSaveDocument(path);
-    } catch (const varnel::Failure& failure) {
-        varnel::ShowFailure(failure);
-        return false;
-    }
-    return true;
+    return varnel::Guarded([&] { OnSaveDocument(path); });
 }
 
 bool CVarnelDoc::SaveModified() {

@@ -6,6 +6,7 @@
 #include "app/CVarnelDoc.h"
 #include "app/HandOff.h"
 #include "core/Globals.h"
+#include "platform/Boundary.h"
 #include "platform/qt/ImageSurface.h"
 
 namespace {
@@ -51,8 +52,12 @@ varnel::Surface& CVarnelView::canvasSurface() {
 void CVarnelView::ShowCanvas() { update(); }
 
 void CVarnelView::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), canvas(), event->rect());
+    // Drawing a record is a boundary too: a failure is shown and the view stays blank.
+    varnel::Guarded([&] {
+        QImage& picture = canvas();
+        QPainter painter(this);
+        painter.drawImage(event->rect().topLeft(), picture, event->rect());
+    });
 }
 
 void CVarnelView::resizeEvent(QResizeEvent* event) {

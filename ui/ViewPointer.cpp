@@ -6,14 +6,12 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cstdint>
-#include <new>
 
 #include "app/CVarnelDoc.h"
 #include "app/HandOff.h"
-#include "app/ShowFailure.h"
+#include "platform/Boundary.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
-#include "platform/Failure.h"
 #include "ui/CVarnelView.h"
 
 namespace {
@@ -33,87 +31,100 @@ void ComplementRow(QImage& picture, int row) {
 
 QPoint Position(const QMouseEvent* event) { return event->position().toPoint(); }
 
-}  // namespace
-
-void CVarnelView::mousePressEvent(QMouseEvent* event) {
+void Press(CVarnelView& view, QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // Moves without a button must reach the view too: they erase a line whose button
     // was released elsewhere.
-    setMouseTracking(true);
+    view.setMouseTracking(true);
     const QPoint at = Position(event);
-    if (IsTree(*this)) {
-        ComplementRow(canvas(), at.y());
-        ShowCanvas();
+    if (IsTree(view)) {
+        ComplementRow(view.canvas(), at.y());
+        view.ShowCanvas();
     }
-    guideX = at.x();
-    guideY = at.y();
+    view.guideX = at.x();
+    view.guideY = at.y();
 }
 
-void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
+void Move(CVarnelView& view, QMouseEvent* event) {
     const QPoint at = Position(event);
     if (event->buttons() & Qt::LeftButton) {
-        if (IsTree(*this)) {
-            QImage& picture = canvas();  // a pending repaint has wiped the old line
-            ComplementRow(picture, guideY);
+        if (IsTree(view)) {
+            QImage& picture = view.canvas();  // a pending repaint has wiped the old line
+            ComplementRow(picture, view.guideY);
             ComplementRow(picture, at.y());
-            ShowCanvas();
+            view.ShowCanvas();
         }
-        guideX = at.x();
-        guideY = at.y();
-    } else if (guideX != -1 || guideY != -1) {
-        if (IsTree(*this)) {
-            ComplementRow(canvas(), guideY);
-            ShowCanvas();
+        view.guideX = at.x();
+        view.guideY = at.y();
+    } else if (view.guideX != -1 || view.guideY != -1) {
+        if (IsTree(view)) {
+            ComplementRow(view.canvas(), view.guideY);
+            view.ShowCanvas();
         }
-        guideX = guideY = -1;
+        view.guideX = view.guideY = -1;
     }
 }
 
-void CVarnelView::mouseReleaseEvent(QMouseEvent* event) {
+void Release(CVarnelView& view, QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    if (IsTree(*this)) {
-        ComplementRow(canvas(), guideY);
-        ShowCanvas();
+    if (IsTree(view)) {
+        ComplementRow(view.canvas(), view.guideY);
+        view.ShowCanvas();
     }
-    guideX = guideY = -1;
+    view.guideX = view.guideY = -1;
 }
 
-void CVarnelView::mouseDoubleClickEvent(QMouseEvent* event) {
+void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     if (!left && event->button() != Qt::RightButton) return;
-    CVarnel& record = GetDocument()->record;
-    if (!IsTree(*this)) return;
+    CVarnel& record = view.GetDocument()->record;
+    if (!IsTree(view)) return;
     // Only maxima trees and skeletons have level tables to extract from.
     const std::uint16_t kind = record.treeHead.kind;
     if (kind != varnel::TREE_MAXIMA && kind != varnel::TREE_SKELETON) return;
     const int channels = record.wavHeader.channels;
     if (channels <= 0) return;
-    const int bandHeight = height() / channels;
+    const int bandHeight = view.height() / channels;
     if (bandHeight <= 0) return;
     const int y = Position(event).y();
     if (y < 0) return;
 
     if (left) {
         // A line still shown is erased before the new document comes up.
-        ComplementRow(canvas(), guideY);
-        ShowCanvas();
-        guideX = guideY = -1;
+        ComplementRow(view.canvas(), view.guideY);
+        view.ShowCanvas();
+        view.guideX = view.guideY = -1;
     }
     // The row's place within its channel's band, scaled to the levels: the top row of
     // either band is level 0.
     const std::uint64_t level =
         std::uint64_t(y % bandHeight) * std::uint64_t{record.treeHead.levels} / std::uint64_t(bandHeight);
-    // A pointer event is its own command boundary: a failure is shown here and the
-    // extraction leaves no result.
+    // Only the result of this extraction is handed over; after a failure none is left.
+    record.pvdData.release();
     try {
-        record.pvdData.release();
         record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
-        varnel::PublishResult(*GetDocument());
-    } catch (const varnel::Failure& failure) {
+        varnel::PublishResult(*view.GetDocument());
+    } catch (...) {
         record.pvdData.release();
-        varnel::ShowFailure(failure);
-    } catch (const std::bad_alloc&) {
-        record.pvdData.release();
-        varnel::ShowFailure(varnel::Failure("Bad Memory Allocation"));
+        throw;
     }
+}
+
+}  // namespace
+
+// Each pointer event is a command boundary: a failure is shown and abandons it.
+void CVarnelView::mousePressEvent(QMouseEvent* event) {
+    varnel::Guarded([&] { Press(*this, event); });
+}
+
+void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
+    varnel::Guarded([&] { Move(*this, event); });
+}
+
+void CVarnelView::mouseReleaseEvent(QMouseEvent* event) {
+    varnel::Guarded([&] { Release(*this, event); });
+}
+
+void CVarnelView::mouseDoubleClickEvent(QMouseEvent* event) {
+    varnel::Guarded([&] { DoubleClick(*this, event); });
 }

@@ -1,9 +1,12 @@
-// A small PNG encoder: 8-bit RGB, no filtering, the image data in stored (uncompressed)
-// deflate blocks inside a zlib stream, with the chunk CRC-32 and the zlib Adler-32.
+// A small PNG encoder: 8-bit RGB, no filtering, the image data deflated by zlib, with
+// the chunk CRC-32.
 #include <array>
-#include <cstdio>
+#include <new>
+
+#include <zlib.h>
 
 #include "platform/Failure.h"
+#include "platform/SafeOutput.h"
 #include "platform/headless/RasterSurface.h"
 
 namespace varnel {
@@ -41,28 +44,15 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     PutU32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-// A zlib stream of stored deflate blocks (at most 65535 bytes each).
-std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
-    std::vector<std::uint8_t> out = {0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + n == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.push_back(static_cast<std::uint8_t>(n >> 8));
-        out.push_back(static_cast<std::uint8_t>(~n));
-        out.push_back(static_cast<std::uint8_t>(~n >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521u;
-        b = (b + a) % 65521u;
-    }
-    PutU32(out, (b << 16) | a);
+// The zlib stream of the raw scan lines, at the best compression (line drawings on a
+// plain background shrink to a few per cent of their raw size).
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    const int status = compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+    if (status == Z_MEM_ERROR) throw std::bad_alloc();
+    if (status != Z_OK) throw Failure("Failed to compress the image");
+    out.resize(size);
     return out;
 }
 
@@ -83,26 +73,16 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     PutU32(ihdr, static_cast<std::uint32_t>(height));
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
     Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", StoredZlib(raw));
+    Chunk(png, "IDAT", Deflate(raw));
     Chunk(png, "IEND", {});
     return png;
 }
 
-// The image goes to a file beside the target, which takes the target's name only once
-// it is complete: a write that stops half-way leaves the previous file as it was.
+// The image is saved as every document is: a write that stops half-way leaves the
+// previous file as it was, and a stream or device target gets the bytes straight.
 void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
     const std::vector<std::uint8_t> png = EncodePng(width, height, rgb);
-    const std::string partPath = path + ".saving";
-    std::FILE* file = std::fopen(partPath.c_str(), "wb");
-    if (!file) throw Failure("Failed to write " + path);
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(partPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(partPath.c_str());
-        throw Failure("Failed to write " + path);
-    }
+    SaveBytes(path, png.data(), png.size(), "Failed to write " + path);
 }
 
 }  // namespace varnel

@@ -1,6 +1,7 @@
 // The PNG writer of the headless platform, read back by a small independent decoder:
-// signature, chunk layout and CRC-32, the zlib stream of stored deflate blocks with
-// its Adler-32, and the pixels row by row after their filter byte.
+// signature, chunk layout and CRC-32 (our own), the zlib stream inflated by zlib with
+// its Adler-32 checked by our own sum, and the pixels row by row after their filter
+// byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include "core/DocumentFile.h"
+#include "core/Varnel.h"
 #include "platform/Failure.h"
-#include "support/ScratchFiles.h"
 #include "platform/headless/RasterSurface.h"
+#include "support/ScratchFiles.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -54,7 +59,7 @@ struct Chunk {
 struct Decoded {
     std::uint32_t width = 0, height = 0;
     Bytes ihdrTail;      // bit depth, colour type, compression, filter, interlace
-    int storedBlocks = 0;
+    std::size_t compressed = 0;  // bytes of the zlib stream
     Bytes rgb;
 };
 
@@ -89,36 +94,30 @@ Decoded Decode(const Bytes& png) {
     out.height = U32(chunks[0].body, 4);
     out.ihdrTail.assign(chunks[0].body.begin() + 8, chunks[0].body.end());
 
-    // zlib: header, stored blocks, Adler-32 of the raw data.
+    // zlib: header, the deflate data (inflated by zlib into exactly the expected
+    // size), the Adler-32 of the raw data.
     const Bytes& z = chunks[1].body;
+    out.compressed = z.size();
     EXPECT_GE(z.size(), 6u);
+    if (z.size() < 6) return out;
     EXPECT_EQ(z[0] & 0x0F, 8);                // deflate
     EXPECT_EQ((z[0] * 256 + z[1]) % 31, 0);   // header check
     EXPECT_EQ(z[1] & 0x20, 0);                // no preset dictionary
-    Bytes raw;
-    std::size_t p = 2;
-    bool last = false;
-    while (!last && p + 5 <= z.size()) {
-        last = (z[p] & 1) != 0;
-        EXPECT_EQ(z[p] & 0x06, 0) << "stored block";
-        const unsigned len = z[p + 1] | z[p + 2] << 8;
-        const unsigned nlen = z[p + 3] | z[p + 4] << 8;
-        EXPECT_EQ(len ^ 0xFFFFu, nlen);
-        p += 5;
-        EXPECT_LE(p + len, z.size());
-        if (p + len > z.size()) return out;
-        raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(p), z.begin() + static_cast<std::ptrdiff_t>(p + len));
-        p += len;
-        ++out.storedBlocks;
-    }
-    EXPECT_TRUE(last);
-    EXPECT_EQ(p + 4, z.size());
-    if (p + 4 == z.size()) {
-        EXPECT_EQ(U32(z, p), Adler(raw));
-    }
+    const std::size_t row = 1 + 3 * std::size_t{out.width};
+    Bytes raw(row * out.height + 1);          // one byte more shows a stream that is too long
+    z_stream stream{};
+    EXPECT_EQ(inflateInit2(&stream, -MAX_WBITS), Z_OK);  // raw deflate: the zlib wrapper is ours to check
+    stream.next_in = const_cast<Bytef*>(z.data() + 2);
+    stream.avail_in = static_cast<uInt>(z.size() - 6);
+    stream.next_out = raw.data();
+    stream.avail_out = static_cast<uInt>(raw.size());
+    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(stream.avail_in, 0u) << "bytes after the deflate data";
+    raw.resize(stream.total_out);
+    inflateEnd(&stream);
+    EXPECT_EQ(U32(z, z.size() - 4), Adler(raw));
 
     // Rows: filter byte 0, then width RGB triples.
-    const std::size_t row = 1 + 3 * std::size_t{out.width};
     EXPECT_EQ(raw.size(), row * out.height);
     for (std::size_t y = 0; y < out.height && (y + 1) * row <= raw.size(); ++y) {
         EXPECT_EQ(raw[y * row], 0) << "filter of row " << y;
@@ -137,24 +136,46 @@ Bytes Pattern(int width, int height) {
     return rgb;
 }
 
+// Bytes that do not compress, so the file is as large as the raster.
+Bytes Noise(std::size_t size) {
+    Bytes bytes(size);
+    std::uint32_t state = 1;
+    for (auto& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return bytes;
+}
+
 }  // namespace
 
-TEST(PngWriter, SmallAndMultiBlockImagesDecodeToTheirPixels) {
+TEST(PngWriter, ImagesOfEverySizeDecodeToTheirPixels) {
     struct Case {
-        int width, height, blocks;
+        int width, height;
     };
-    // 3 x 2 and 1 x 1: one block; 200 x 120: 72120 raw bytes, two blocks (65535 + rest);
-    // 28 x 771: exactly 65535 raw bytes (rows of 85), one block; 21845 x 1: 65536 raw
-    // bytes, a full block and one of a single byte.
-    for (const Case& c : {Case{3, 2, 1}, Case{1, 1, 1}, Case{200, 120, 2}, Case{28, 771, 1}, Case{21845, 1, 2}}) {
+    // 1 x 1 and 3 x 2: tiny; 200 x 120 and 21845 x 1: beyond one 64 KiB deflate window
+    // of raw data; 28 x 771: rows whose filter bytes fall at every phase of it.
+    for (const Case& c : {Case{3, 2}, Case{1, 1}, Case{200, 120}, Case{28, 771}, Case{21845, 1}}) {
         const Bytes rgb = Pattern(c.width, c.height);
         const Decoded d = Decode(varnel::EncodePng(c.width, c.height, rgb));
         EXPECT_EQ(d.width, static_cast<std::uint32_t>(c.width));
         EXPECT_EQ(d.height, static_cast<std::uint32_t>(c.height));
         EXPECT_EQ(d.ihdrTail, (Bytes{8, 2, 0, 0, 0}));  // 8-bit RGB, deflate, no filter, no interlace
-        EXPECT_EQ(d.storedBlocks, c.blocks) << c.width << "x" << c.height;
         EXPECT_EQ(d.rgb, rgb) << c.width << "x" << c.height;
     }
+}
+
+// The demo drawn at the default 640 x 480: the file holds exactly the drawn pixels and
+// is a small fraction of the 922 KB the raw scan lines take.
+TEST(PngWriter, TheDemoPictureIsCompressedAndExact) {
+    CVarnel record;
+    varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav");
+    varnel::RasterSurface surface(640, 480);
+    record.Draw(surface, 0, 0, 640, 480);
+    const Bytes png = varnel::EncodePng(640, 480, surface.rgb());
+    const Decoded d = Decode(png);
+    EXPECT_TRUE(d.rgb == surface.rgb());
+    EXPECT_LT(png.size(), 50u * 1024u);
 }
 
 TEST(PngWriter, DrawnSurfaceIsWrittenToAFileAsDrawn) {
@@ -198,25 +219,22 @@ TEST(PngWriter, AWriteThatStopsHalfWayLeavesThePreviousFile) {
         std::ofstream out(path, std::ios::binary);
         out << "previous";
     }
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        varnel::WritePng(path, 100, 100, Bytes(100 * 100 * 3, 7));
-    } catch (const varnel::Failure& failure) {
-        failed = true;
-        EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
+    {
+        testfx::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        try {
+            varnel::WritePng(path, 100, 100, Noise(100 * 100 * 3));
+        } catch (const varnel::Failure& failure) {
+            failed = true;
+            EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
+            EXPECT_EQ(failure.detail(), path + ": File too large");
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(failed);
     std::ifstream in(path, std::ios::binary);
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(kept == "previous") << "the file now holds " << kept.size() << " bytes";
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
-        EXPECT_EQ(entry.path().filename().string().find("kept.png."), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".varnel-"), std::string::npos) << entry.path();
 }

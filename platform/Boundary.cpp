@@ -1,4 +1,6 @@
-#include "app/ShowFailure.h"
+#include "platform/Boundary.h"
+
+#include <string>
 
 #include "platform/Services.h"
 

@@ -1,0 +1,80 @@
+// The idle pass runs after input and never causes the next one by itself, whatever
+// the windows do with what it writes (a maximised document frame rewrites the caption).
+#include <QEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "AppTestSupport.h"
+#include "ui/CVarnelView.h"
+
+using namespace apptest;
+
+namespace {
+
+using IdleTest = Workbench;
+
+// Counts the caption changes of one window.
+class CaptionCounter : public QObject {
+public:
+    explicit CaptionCounter(QWidget* window) { window->installEventFilter(this); }
+    int changes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange) ++changes;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the event loop for the given time without any input.
+void RunQuietly(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+TEST_F(IdleTest, AMaximisedDocumentLeavesTheLoopQuiet) {
+    Start();
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    app_->OpenDocumentFile();
+    QMdiSubWindow* child = frame().mdiArea()->currentSubWindow();
+    ASSERT_NE(child, nullptr);
+    int passes = 0;
+    QObject::connect(app_.get(), &CVarnelApp::idlePassDone, app_.get(), [&passes] { ++passes; });
+    child->showMaximized();
+    RunQuietly(200);  // whatever maximising sets going settles
+    ASSERT_TRUE(child->isMaximized());
+    // With the child maximised the MDI area shows its title in the caption.
+    EXPECT_TRUE(frame().windowTitle().contains("[Varnel1]")) << frame().windowTitle().toStdString();
+
+    CaptionCounter captions(&frame());
+    passes = 0;
+    RunQuietly(1000);
+    // Nothing happened, so nothing needs a pass (a pass rewrites the caption twice:
+    // once by the frame, once by the MDI area).
+    EXPECT_LE(passes, 1);
+    EXPECT_LE(captions.changes, 2);
+    std::printf("idle passes %d, caption changes %d in 1 s without input\n", passes, captions.changes);
+}
+
+// Input still runs the pass.
+TEST_F(IdleTest, InputRunsThePass) {
+    Start();
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    CVarnelDoc* doc = app_->OpenDocumentFile();
+    RunQuietly(100);
+    int passes = 0;
+    QObject::connect(app_.get(), &CVarnelApp::idlePassDone, app_.get(), [&passes] { ++passes; });
+    QTest::keyClick(doc->views().front(), Qt::Key_Shift);
+    RunQuietly(100);
+    EXPECT_GE(passes, 1);
+}
