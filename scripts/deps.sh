@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
   libfftw3-dev
+  libsndfile1-dev libedf-dev
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core
