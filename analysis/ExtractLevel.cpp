@@ -52,6 +52,13 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
     }
 
     const std::uint16_t channels = wavHeader.channels;
+    // The output is as long as the head's extent says: refused before anything is
+    // allocated when its samples could not be stored.
+    const std::uint32_t extent = treeHead.extent;
+    if (std::uint64_t{channels} * (wavHeader.bitsPerSample / 8u) * extent > kLargestPcmPayload) {
+        messages().refuse(kResultTooLarge);
+        return;
+    }
     const std::uint8_t* tables[2] = {pLevels1, pLevels2};
     const std::uint8_t* records[2] = {pRecs1, pRecs2};
     const std::uint32_t totals[2] = {treeHead.count1, treeHead.count2};
@@ -77,7 +84,6 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
         }
     }
 
-    const std::uint32_t extent = treeHead.extent;
     HeapBlock result = HeapBlock::allocate(kHeaderSize + 8ull * channels * extent, "Bad pvdData memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
     std::memcpy(header, &wavHeader, kHeaderSize);

@@ -173,11 +173,15 @@ TEST(ExtractLevel, RefusesFullTreesAndLevelsOutOfRange) {
         {"full tree", 2, 0, "A full tree has no levels to extract."},
         {"level past the last", 0, 3, "Level 3 is outside the levels 0 to 2 of this tree."},
         {"huge level", 1, 0xFFFFFFFFu, "Level 4294967295 is outside the levels 0 to 2 of this tree."},
+        // An extent whose signal would pass what a WAV file holds: refused before the
+        // gigabytes it asks for are allocated.
+        {"extent past 4 GiB", 0, 0, "The result would be larger than the 4 GiB a WAV file can hold."},
     };
     for (const Case& c : cases) {
         Collect collect;
         CVarnel record;
-        TakeTree(record, HandTree({kMono}, 16, c.kind));
+        const bool huge = std::string(c.name) == "extent past 4 GiB";
+        TakeTree(record, HandTree({kMono, kMono}, huge ? 0x40000000u : 16, c.kind));
         record.ExtractLevel(c.level, 0);
         EXPECT_TRUE(record.pvdData.empty()) << c.name;
         EXPECT_EQ(collect.shown(), std::vector<std::string>{c.text}) << c.name;
