@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 
 namespace varnel::cli {
 
@@ -11,6 +12,7 @@ const std::vector<Command>& Commands() {
         AddImportCommands(t);
         AddSignalCommands(t);
         AddTreeCommands(t);
+        AddExportCommands(t);
         return t;
     }();
     return table;

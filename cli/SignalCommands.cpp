@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -13,14 +14,19 @@ namespace varnel::cli {
 
 namespace {
 
-// Opens INPUT, runs the operation on it and saves the adopted result to OUTPUT.
+// Opens INPUT, runs the operation on it and saves the adopted result to OUTPUT; with
+// --export FILE (the operations `command` names) the numbers it kept go there.
 template <typename Operation>
-int RunOnInput(Context& context, Operation operation) {
+int RunOnInput(Context& context, Operation operation, const char* command = nullptr) {
     const std::string& output = context.args.outputPath();
+    std::optional<KeptExport> kept;
+    if (command) kept.emplace(context, command);
     CVarnel record;
     Open(record, context.args.input());
     operation(record);
-    return AdoptAndSave(record, output) ? kExitOk : kExitFailed;
+    if (!AdoptAndSave(record, output)) return kExitFailed;
+    if (kept) kept->write(record);
+    return kExitOk;
 }
 
 // The smoothing dialog: level 0 ... 1 (default 0.5) and the derivative box.
@@ -38,10 +44,13 @@ int smoothLevel(Context& context) { return Smoothing(context, &CVarnel::SmoothLe
 int smoothFft(Context& context) { return Smoothing(context, &CVarnel::SmoothFFT); }
 
 int fft(Context& context) {
-    return RunOnInput(context, [](CVarnel& record) {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.Spectrum(0.5, &count1, &count2);
-    });
+    return RunOnInput(
+        context,
+        [](CVarnel& record) {
+            std::uint32_t count1 = 0, count2 = 0;
+            record.Spectrum(0.5, &count1, &count2);
+        },
+        "fft");
 }
 
 int resample2n(Context& context) {
@@ -52,18 +61,21 @@ int resample2n(Context& context) {
 // it with No.
 int Histogram(Context& context, int logScale) {
     if (context.args.flag("differences")) context.messages.script(Messages::Answer::No);
-    return RunOnInput(context, [&](CVarnel& record) {
-        const auto answer = messages().show("Use signal(Yes) or its derivation(No)?", Messages::Buttons::YesNo,
-                                            Messages::Icon::Question);
-        record.Histogram(answer == Messages::Answer::Yes ? 1 : 0, logScale);
-    });
+    return RunOnInput(
+        context,
+        [&](CVarnel& record) {
+            const auto answer = messages().show("Use signal(Yes) or its derivation(No)?", Messages::Buttons::YesNo,
+                                                Messages::Icon::Question);
+            record.Histogram(answer == Messages::Answer::Yes ? 1 : 0, logScale);
+        },
+        logScale ? "histogram-log" : "histogram");
 }
 
 int histogram(Context& context) { return Histogram(context, 0); }
 int histogramLog(Context& context) { return Histogram(context, 1); }
 
 int correlation(Context& context) {
-    return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); });
+    return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); }, "correlation");
 }
 
 }  // namespace
@@ -73,11 +85,14 @@ void AddSignalCommands(std::vector<Command>& table) {
                      smoothLevel});
     table.push_back({"smooth-fft", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
                      smoothFft});
-    table.push_back({"fft", "INPUT -o OUTPUT", {}, {}, fft});
+    table.push_back({"fft", "[--export FILE.{csv,json,npy}] INPUT -o OUTPUT", {kExportOption}, {}, fft});
     table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n});
-    table.push_back({"correlation", "INPUT -o OUTPUT", {}, {}, correlation});
-    table.push_back({"histogram", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogram});
-    table.push_back({"histogram-log", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogramLog});
+    table.push_back({"correlation", "[--export FILE.{csv,json,npy}] INPUT -o OUTPUT", {kExportOption}, {},
+                     correlation});
+    table.push_back({"histogram", "[--differences] [--export FILE.{csv,json,npy}] INPUT -o OUTPUT", {kExportOption},
+                     {"differences"}, histogram});
+    table.push_back({"histogram-log", "[--differences] [--export FILE.{csv,json,npy}] INPUT -o OUTPUT",
+                     {kExportOption}, {"differences"}, histogramLog});
 }
 
 }  // namespace varnel::cli

@@ -6,6 +6,7 @@
 
 #include "analysis/IntervalRule.h"
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 
@@ -37,15 +38,26 @@ std::optional<IntervalParameters> ReadInterval(const Context& context, const CVa
     return p;
 }
 
+// With a `command` name, --export FILE writes the numbers the operation kept.
 template <typename Operation>
-int RunInterval(Context& context, Operation operation) {
+int RunInterval(Context& context, Operation operation, const char* command = nullptr) {
     const std::string& output = context.args.outputPath();
+    std::optional<KeptExport> kept;
+    if (command) kept.emplace(context, command);
     CVarnel record;
     Open(record, context.args.input());
     const std::optional<IntervalParameters> p = ReadInterval(context, record);
     if (!p) return kExitFailed;
     operation(record, *p);
-    return AdoptAndSave(record, output) ? kExitOk : kExitFailed;
+    if (!AdoptAndSave(record, output)) return kExitFailed;
+    if (kept) {
+        kept->parameter("first", p->first);
+        kept->parameter("length", p->length);
+        kept->parameter("interval", p->interval);
+        kept->parameter("levels", p->levels);
+        kept->write(record);
+    }
+    return kExitOk;
 }
 
 int MaximaTree(Context& context, std::uint16_t kind) {
@@ -58,15 +70,21 @@ int maximaTree(Context& context) { return MaximaTree(context, TREE_MAXIMA); }
 int maximaSkeleton(Context& context) { return MaximaTree(context, TREE_SKELETON); }
 
 int treeHistogram(Context& context) {
-    return RunInterval(context, [](CVarnel& record, const IntervalParameters& p) {
-        record.TreeHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true);
-    });
+    return RunInterval(
+        context,
+        [](CVarnel& record, const IntervalParameters& p) {
+            record.TreeHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true);
+        },
+        "tree-histogram");
 }
 
 int fullHistogram(Context& context) {
-    return RunInterval(context, [](CVarnel& record, const IntervalParameters& p) {
-        record.FullHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
-    });
+    return RunInterval(
+        context,
+        [](CVarnel& record, const IntervalParameters& p) {
+            record.FullHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
+        },
+        "full-histogram");
 }
 
 int fullTree(Context& context) {
@@ -95,8 +113,13 @@ constexpr const char* kIntervalUsage =
 void AddTreeCommands(std::vector<Command>& table) {
     table.push_back({"maxima-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaTree});
     table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton});
-    table.push_back({"tree-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, treeHistogram});
-    table.push_back({"full-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, fullHistogram});
+    std::vector<std::string> exportingValues = kIntervalValues;
+    exportingValues.push_back(kExportOption);
+    const char* exportingUsage =
+        "[--first N] [--length N] [--interval N] [--levels N] [--log-scale] [--export FILE.{csv,json,npy}] "
+        "INPUT -o OUTPUT";
+    table.push_back({"tree-histogram", exportingUsage, exportingValues, {"log-scale"}, treeHistogram});
+    table.push_back({"full-histogram", exportingUsage, exportingValues, {"log-scale"}, fullHistogram});
     table.push_back({"full-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, fullTree});
     table.push_back({"extract-level", "--level L [--linear] INPUT -o OUTPUT (INPUT a maxima tree or skeleton)",
                      {"level"}, {"linear"}, extractLevel});

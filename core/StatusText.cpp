@@ -58,7 +58,7 @@ Counts TreeCounts(const CVarnel& record) {
 
 }  // namespace
 
-std::string StatusLineText(CVarnel& record) {
+StatusFacts StatusLineFacts(CVarnel& record) {
     const HeapBlock& buffer = record.pBuffer;
     std::uint16_t tag = 0;
     if (buffer.size() >= kHeaderSize) tag = HeaderOf(buffer.data())->formatTag;
@@ -75,15 +75,19 @@ std::string StatusLineText(CVarnel& record) {
     if (h.channels != 0 && h.bitsPerSample != 0)
         samples = std::uint64_t{h.dataSize} / h.channels * 8 / h.bitsPerSample;
 
+    return StatusFacts{samples, h.channels, h.bitsPerSample, h.sampleRate, counts.m1, counts.m2};
+}
+
+std::string StatusLineText(CVarnel& record) {
+    const StatusFacts f = StatusLineFacts(record);
     char text[160];
-    if (h.channels == 1)
+    if (f.channels == 1)
         std::snprintf(text, sizeof text, "Samples:%llu Chan:%u Bits:%u Freq:%u Maximums:%u",
-                      static_cast<unsigned long long>(samples), unsigned{h.channels}, unsigned{h.bitsPerSample},
-                      h.sampleRate, counts.m1);
+                      static_cast<unsigned long long>(f.samples), f.channels, f.bits, f.sampleRate, f.maximums1);
     else
         std::snprintf(text, sizeof text, "Samples:%llu Chan:%u Bits:%u Freq:%u Max1:%u Max2:%u",
-                      static_cast<unsigned long long>(samples), unsigned{h.channels}, unsigned{h.bitsPerSample},
-                      h.sampleRate, counts.m1, counts.m2);
+                      static_cast<unsigned long long>(f.samples), f.channels, f.bits, f.sampleRate, f.maximums1,
+                      f.maximums2);
     return text;
 }
 
