@@ -1,10 +1,13 @@
 #include "app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
@@ -17,35 +20,9 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/Icons.h"
-#include "app/PrintCommands.h"
 #include "platform/Boundary.h"
-#include "ui/CVarnelView.h"
 
 using namespace cmd;
-
-namespace {
-
-// Commands that need an open document (its frame, view or the document itself).
-bool needsDocument(int command) {
-    switch (command) {
-        case FileClose: case FileSave: case FileSaveAs: case FilePrint: case FilePrintPreview:
-        case Record: case Play: case AddChannel: case WindowNew: case WindowCascade:
-        case WindowTileHorz: case WindowTileVert: case WindowArrange: case NextPane: case PrevPane:
-        case Test: case Normalize: case AdjustZero: case Derivative: case SmoothLevel: case SmoothFft:
-        case Fft: case Resample2n: case Histogram: case HistogramLog: case ChannelCorrelation:
-        case MaximaTree: case MaximaSkeleton: case TreeHistogram: case FullHistogram: case FullTree:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Commands without a handler: always shown disabled.
-bool unhandled(int command) {
-    return command == EditUndo || command == EditCut || command == EditCopy || command == EditPaste;
-}
-
-}  // namespace
 
 CMainFrame::CMainFrame() {
     setWindowTitle(QStringLiteral("Varnel"));
@@ -69,77 +46,82 @@ QAction* CMainFrame::action(int command) const {
 }
 
 void CMainFrame::buildActions() {
-    for (const CommandText& entry : CommandTexts()) {
+    for (const CommandEntry& entry : Commands()) {
         auto* act = new QAction(QString::fromLatin1(entry.text), this);
-        act->setData(entry.command);
+        act->setData(entry.id);
         const QString prompt = QString::fromLatin1(entry.prompt);
         const qsizetype newline = prompt.indexOf('\n');
         act->setStatusTip(newline < 0 ? prompt : prompt.left(newline));
         if (newline >= 0) act->setToolTip(prompt.mid(newline + 1));
-        act->setIcon(ToolbarIcon(entry.command));
+        act->setIcon(ToolbarIcon(entry.icon));
         act->setIconVisibleInMenu(false);
-        const int command = entry.command;
+        if (entry.check != Check::None) {
+            act->setCheckable(true);
+            act->setChecked(entry.check == Check::On);
+        }
+        if (entry.enabled == Enabled::Never) act->setEnabled(false);
+        const int command = entry.id;
         connect(act, &QAction::triggered, this, [this, command] { Dispatch(command); });
         actions_[command] = act;
-    }
-    action(Record)->setCheckable(true);
-    action(ViewToolbar)->setCheckable(true);
-    action(ViewToolbar)->setChecked(true);
-    action(ViewStatusBar)->setCheckable(true);
-    action(ViewStatusBar)->setChecked(true);
-    for (int command : {EditUndo, EditCut, EditCopy, EditPaste}) action(command)->setEnabled(false);
 
-    // The accelerator table: keys bound to the frame, firing the command's action when
-    // it is enabled. Menu texts carry the keys they show after a tab.
-    for (const Accelerator& accelerator : Accelerators()) {
-        auto* shortcut = new QShortcut(accelerator.keys, this);
-        shortcut->setProperty("command", accelerator.command);
-        const int command = accelerator.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] {
-            QAction* act = action(command);
-            if (act && act->isEnabled()) act->trigger();
-        });
+        // The accelerator table: keys bound to the frame, firing the command's action
+        // when it is enabled. Menu texts carry the keys they show after a tab.
+        for (const QKeySequence& keys : entry.keys) {
+            auto* shortcut = new QShortcut(keys, this);
+            shortcut->setProperty("command", command);
+            connect(shortcut, &QShortcut::activated, this, [act] {
+                if (act->isEnabled()) act->trigger();
+            });
+        }
     }
 }
 
+namespace {
+
+// The commands placed by slot (menu or toolbar), in slot order, with 0 for a
+// separator between slots of different hundreds.
+template <class Slot>
+std::vector<int> Arranged(Slot slotOf) {
+    std::vector<std::pair<int, int>> placed;  // (slot, command)
+    for (const CommandEntry& entry : Commands())
+        if (const int slot = slotOf(entry)) placed.emplace_back(slot, entry.id);
+    std::stable_sort(placed.begin(), placed.end());
+    std::vector<int> commands;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (i > 0 && placed[i].first / 100 != placed[i - 1].first / 100) commands.push_back(0);
+        commands.push_back(placed[i].second);
+    }
+    return commands;
+}
+
+struct PopupTitle {
+    Popup popup;
+    const char* title;
+};
+constexpr PopupTitle kPopups[] = {{Popup::File, "&File"}, {Popup::Edit, "&Edit"},     {Popup::Test, "&Test"},
+                                  {Popup::View, "&View"}, {Popup::Window, "&Window"}, {Popup::Help, "&Help"}};
+
+}  // namespace
+
 void CMainFrame::buildMenus() {
-    auto add = [this](QMenu* menu, std::initializer_list<int> commands) {
-        for (int command : commands) {
-            if (command == 0) menu->addSeparator();
-            else menu->addAction(action(command));
+    // Menu 128 (no document open) and menu 129 (a document open): the popups that
+    // have items, each with its commands in slot order.
+    for (const bool withDocument : {false, true}) {
+        std::vector<QMenu*>& into = withDocument ? menu129_ : menu128_;
+        for (const PopupTitle& popup : kPopups) {
+            const std::vector<int> commands = Arranged([&](const CommandEntry& entry) {
+                const bool shown = withDocument || entry.menu.alsoWithoutDocument;
+                return entry.menu.popup == popup.popup && shown ? entry.menu.slot : 0;
+            });
+            if (commands.empty()) continue;
+            auto* menu = new QMenu(QString::fromLatin1(popup.title), this);
+            for (int command : commands) {
+                if (command == 0) menu->addSeparator();
+                else menu->addAction(action(command));
+            }
+            into.push_back(menu);
         }
-    };
-    auto recent = [this](QMenu* menu) {
-        for (int i = 0; i < kRecentFiles; ++i) menu->addAction(action(FileMru1 + i));
-    };
-    auto popup = [this](const char* title, std::vector<QMenu*>& into) {
-        auto* menu = new QMenu(QString::fromLatin1(title), this);
-        into.push_back(menu);
-        return menu;
-    };
-
-    // Menu 128: no document open.
-    QMenu* file = popup("&File", menu128_);
-    add(file, {FileNew, FileOpen, LoadEeg, 0, FilePrintSetup, 0});
-    recent(file);
-    add(file, {0, AppExit});
-    add(popup("&View", menu128_), {ViewToolbar, ViewStatusBar});
-    add(popup("&Help", menu128_), {AppAbout});
-
-    // Menu 129: a document open.
-    file = popup("&File", menu129_);
-    add(file, {FileNew, Record, FileOpen, LoadEeg, AddChannel, Play, FileClose, FileSave, FileSaveAs, 0,
-               FilePrint, FilePrintPreview, FilePrintSetup, 0});
-    recent(file);
-    add(file, {0, AppExit});
-    add(popup("&Edit", menu129_),
-        {EditUndo, 0, EditCut, EditCopy, EditPaste, 0, AdjustZero, Normalize, Derivative, SmoothLevel, SmoothFft,
-         Fft, Resample2n, Histogram, HistogramLog, ChannelCorrelation});
-    add(popup("&Test", menu129_), {MaximaTree, MaximaSkeleton, TreeHistogram, FullHistogram, FullTree, 0, Test});
-    add(popup("&View", menu129_), {ViewToolbar, ViewStatusBar});
-    add(popup("&Window", menu129_), {WindowNew, WindowCascade, WindowTileHorz, WindowArrange});
-    add(popup("&Help", menu129_), {AppAbout});
-
+    }
     UpdateRecentFileMenu();
     showMenu(kMenuNoDocument);
 }
@@ -151,7 +133,7 @@ void CMainFrame::buildToolBar() {
     toolBar_->setMovable(true);
     toolBar_->setFloatable(true);
     toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int command : ToolbarButtons()) {
+    for (int command : Arranged([](const CommandEntry& entry) { return entry.toolbarSlot; })) {
         if (command == 0) toolBar_->addSeparator();
         else toolBar_->addAction(action(command));
     }
@@ -203,9 +185,10 @@ void CMainFrame::UpdateMenus() {
     // The caption names the active document after the application's title.
     const CVarnelDoc* active = activeDocument();
     setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
-    for (auto& [command, act] : actions_) {
-        if (unhandled(command)) act->setEnabled(false);
-        else if (needsDocument(command)) act->setEnabled(open && activeFrame() != nullptr);
+    const bool withDocument = open && activeFrame() != nullptr;
+    for (const CommandEntry& entry : Commands()) {
+        if (entry.enabled == Enabled::Never) action(entry.id)->setEnabled(false);
+        else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
     }
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
 }
@@ -229,79 +212,29 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 void CMainFrame::Dispatch(int command) {
-    varnel::Guarded([&] { route(command); });
+    const CommandEntry* entry = FindCommand(command);
+    CVarnelApp* app = CVarnelApp::instance();
+    if (!entry || !entry->run || !app) return;
+    CChildFrame* frame = activeFrame();
+    if (entry->enabled == Enabled::WithDocument && !frame) return;
+    const CommandContext context{command, *app, *this, frame, frame ? frame->view() : nullptr,
+                                 frame ? frame->document() : nullptr};
+    varnel::Guarded([&] { entry->run(context); });
 }
 
-void CMainFrame::route(int command) {
-    CVarnelApp* app = CVarnelApp::instance();
-    CChildFrame* frame = activeFrame();
-    CVarnelView* view = frame ? frame->view() : nullptr;
-    CVarnelDoc* doc = frame ? frame->document() : nullptr;
+void CMainFrame::TileVertically() {
+    const auto frames = mdiArea_->subWindowList();
+    if (frames.isEmpty()) return;
+    const int width = mdiArea_->viewport()->width() / static_cast<int>(frames.size());
+    for (int i = 0; i < frames.size(); ++i) frames[i]->setGeometry(i * width, 0, width, mdiArea_->viewport()->height());
+}
 
-    if (command >= FileMru1 && command < FileMru1 + kRecentFiles) return app->OnFileMru(command - FileMru1);
-    switch (command) {
-        case FileNew: return app->OnFileNew();
-        case FileOpen: return app->OnFileOpen();
-        case LoadEeg: return app->onLoadEeg();
-        case AppAbout: return app->OnAppAbout();
-        case FilePrintSetup: return app->OnFilePrintSetup();
-        case AppExit: close(); return;
-        case ViewToolbar: toolBar_->setVisible(!toolBar_->isVisible()); return;
-        case ViewStatusBar: statusBar()->setVisible(!statusBar()->isVisible()); return;
-        default: break;
-    }
-    if (!frame) return;
-    switch (command) {
-        case AddChannel: return app->onAddChannel();
-        case FileClose:
-            if (doc->SaveModified()) {
-                for (CChildFrame* shown : doc->frames()) delete shown;
-            }
-            return;
-        case FileSave: doc->DoFileSave(); return;
-        case FileSaveAs: doc->DoSaveAs(); return;
-        case FilePrint: return PrintView(*view);
-        case FilePrintPreview: return PrintPreviewView(*view);
-        case Record: return doc->onRecord();
-        case Play: return doc->onPlay();
-        case WindowNew: app->CreateFrame(doc); return;
-        case WindowCascade: mdiArea_->cascadeSubWindows(); return;
-        case WindowTileHorz: mdiArea_->tileSubWindows(); return;
-        case WindowTileVert: {
-            const auto frames = mdiArea_->subWindowList();
-            const int width = mdiArea_->viewport()->width() / static_cast<int>(frames.size());
-            for (int i = 0; i < frames.size(); ++i)
-                frames[i]->setGeometry(i * width, 0, width, mdiArea_->viewport()->height());
-            return;
-        }
-        case WindowArrange: {
-            int x = 0;
-            for (QMdiSubWindow* shown : mdiArea_->subWindowList()) {
-                if (!shown->isMinimized()) continue;
-                shown->move(x, mdiArea_->viewport()->height() - shown->height());
-                x += shown->width();
-            }
-            return;
-        }
-        case NextPane: mdiArea_->activateNextSubWindow(); return;
-        case PrevPane: mdiArea_->activatePreviousSubWindow(); return;
-        case Test: return frame->OnTest();
-        case Normalize: return view->onNormalize();
-        case AdjustZero: return view->onAdjustZero();
-        case Derivative: return view->onDerivative();
-        case SmoothLevel: return view->onSmoothLevel();
-        case SmoothFft: return view->onSmoothFft();
-        case Fft: return view->onFft();
-        case Resample2n: return view->onResample2n();
-        case Histogram: return view->onHistogram();
-        case HistogramLog: return view->onHistogramLog();
-        case ChannelCorrelation: return view->onChannelCorrelation();
-        case MaximaTree: return view->onMaximaTree();
-        case MaximaSkeleton: return view->onMaximaSkeleton();
-        case TreeHistogram: return view->onTreeHistogram();
-        case FullHistogram: return view->onFullHistogram();
-        case FullTree: return view->onFullTree();
-        default: return;
+void CMainFrame::ArrangeIcons() {
+    int x = 0;
+    for (QMdiSubWindow* shown : mdiArea_->subWindowList()) {
+        if (!shown->isMinimized()) continue;
+        shown->move(x, mdiArea_->viewport()->height() - shown->height());
+        x += shown->width();
     }
 }
 

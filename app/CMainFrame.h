@@ -1,8 +1,8 @@
 #pragma once
-// CMainFrame: the main window. An MDI area holds the child frames; the frame owns the
-// command actions (one QAction per command number, shared by both menus, the toolbar
-// and the accelerators), shows menu 128 while no document is open and menu 129 while
-// one is, and routes every triggered command to its handler.
+// CMainFrame: the main window. An MDI area holds the child frames; the frame builds
+// the command actions from the command table (one QAction per command number, shared
+// by both menus, the toolbar and the accelerators), shows menu 128 while no document is
+// open and menu 129 while one is, and routes every triggered command to its handler.
 #include <QMainWindow>
 #include <map>
 #include <vector>
@@ -40,9 +40,14 @@ public:
     // Rewrites the recent-file entries of the File menus.
     void UpdateRecentFileMenu();
 
-    // Runs the handler of a command. A Failure raised by the handler shows its text
-    // and abandons the command; the program goes on.
+    // Runs the handler of a command (app/CommandTable.cpp). A failure raised by the
+    // handler shows its text and abandons the command; the program goes on.
     void Dispatch(int command);
+
+    // Window commands: side by side over the whole area; minimised frames in a row
+    // along the bottom.
+    void TileVertically();
+    void ArrangeIcons();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,7 +57,6 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
-    void route(int command);
     void showMenu(int menu);
 
     QMdiArea* mdiArea_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // Command numbers of the menus, accelerators and toolbar. The numbers below 32816 are
 // the workbench's own commands; 57600 and up are the standard document, window and
-// help commands. Every QAction carries its number (CMainFrame::action), and the
-// dispatcher routes a triggered number to its handler.
+// help commands. Every QAction carries its number (CMainFrame::action); the command
+// table (app/CommandTable.cpp) declares what each number shows and runs.
 namespace cmd {
 
 // ---- standard commands ----

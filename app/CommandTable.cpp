@@ -1,93 +1,184 @@
+// The command table. To add a command, give it a number in CommandIds.h and one entry
+// here; the frame builds its action, menu item, toolbar button and keys from it and
+// routes it to its handler. For example, a Redo under Undo in the Edit menu:
+//
+//     {.id = EditRedo, .text = "&Redo\tCtrl+Shift+Z", .prompt = "Redo the last undone action\nRedo",
+//      .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, .menu = {Popup::Edit, 102},
+//      .enabled = Enabled::WithDocument, .run = [](const CommandContext& c) { c.view->onRedo(); }},
+//
+// Fields left out take their defaults: no keys, no menu place, no toolbar button or
+// picture, enabled always, no check mark. A handler of an Enabled::WithDocument
+// command gets the active frame, view and document; any failure it raises is shown
+// and abandons the command (CMainFrame::Dispatch).
 #include "app/CommandTable.h"
 
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/CChildFrame.h"
+#include "app/CMainFrame.h"
+#include "app/CVarnelApp.h"
+#include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
+#include "app/PrintCommands.h"
+#include "ui/CVarnelView.h"
 
 using namespace cmd;
 
-const std::vector<CommandText>& CommandTexts() {
-    static const std::vector<CommandText> table = {
-        {FileNew, "&New\tCtrl+N", "New Wav file\nNew"},
-        {FileOpen, "&Open...\tCtrl+O", "Open Wav file\nOpen"},
-        {FileClose, "&Close", "Close the active document\nClose"},
-        {FileSave, "&Save\tCtrl+S", "Save the active Wav file\nSave"},
-        {FileSaveAs, "Save &As...", "Save the active document with a new name\nSave As"},
-        {FilePrintSetup, "P&rint Setup...", "Change the printer and printing options\nPage Setup"},
-        {FilePrint, "&Print...\tCtrl+P", "Print Wav Graph\nPrint"},
-        {FilePrintPreview, "Print Pre&view", "Display full pages\nPrint Preview"},
-        {FileMru1, "Recent File", "Open this document"},
-        {FileMru1 + 1, "Recent File", "Open this document"},
-        {FileMru1 + 2, "Recent File", "Open this document"},
-        {FileMru1 + 3, "Recent File", "Open this document"},
-        {EditUndo, "&Undo\tCtrl+Z", "Undo the last action\nUndo"},
-        {EditCut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard\nCut"},
-        {EditCopy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy"},
-        {EditPaste, "&Paste\tCtrl+V", "Insert Clipboard contents\nPaste"},
-        {WindowNew, "&New Window", "Open another window for the active document\nNew Window"},
-        {WindowCascade, "&Cascade", "Arrange windows so they overlap\nCascade Windows"},
-        {WindowTileHorz, "&Tile", "Arrange windows as non-overlapping tiles\nTile Windows"},
-        {WindowTileVert, "Tile &Vertically", "Arrange windows as non-overlapping tiles\nTile Windows"},
-        {WindowArrange, "&Arrange Icons", "Arrange icons at the bottom of the window\nArrange Icons"},
-        {AppAbout, "&About Varnel...", "Display program information, version number and copyright\nAbout"},
-        {AppExit, "E&xit", "Quit the application; prompts to save documents\nExit"},
-        {NextPane, "Next Pane", "Switch to the next window pane\nNext Pane"},
-        {PrevPane, "Previous Pane", "Switch back to the previous window pane\nPrevious Pane"},
-        {ViewToolbar, "&Toolbar", "Show or hide the toolbar\nToggle ToolBar"},
-        {ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle StatusBar"},
-        {Play, "P&lay", "Play Wav File\nPlay"},
-        {Record, "&Record\tCtrl+R", "Record Wav file\nRecord"},
-        {SmoothLevel, "Smooth Level", "Choose smooth level\nSmooth Level"},
-        {Test, "&Test", "Test in the status bar\nOnly test"},
-        {Normalize, "&Normalize", ""},
-        {AdjustZero, "Adjust &Zero", ""},
-        {Fft, "&FFT", "Power Spectrum using FFT\nPower Spectrum"},
-        {SmoothFft, "Smooth FFT", "Fast Smooth using FFT\nSmooth FFT"},
-        {Resample2n, "&Resample2n", "Resample to the closest 2^n samples(shrinking)\nResample to 2^n"},
-        {Histogram, "&Histogram", "Show histogram\nHistogram"},
-        {HistogramLog, "Histogram Log", ""},
-        {TreeHistogram, "Tree &Histogram", "Show Tree histogram\nTree Histogram"},
-        {MaximaTree, "Maxima &Tree", "Draw Maxima Tree\nMaxima Tree"},
-        {MaximaSkeleton, "&Maxima Skeleton", "Draw maxima skeleton\nMaxima Skeleton"},
-        {FullTree, "&Full Tree", "Draw full tree\n Full Tree"},
-        {FullHistogram, "Full Histogram", "Show Full histogram\nFull Histogram"},
-        {LoadEeg, "Load &EEG", "Open EEG file channel\nLoad EEG"},
-        {Derivative, "Derivative", "Show Derivative"},
-        {AddChannel, "Add Channel", "Add Channel"},
-        {ChannelCorrelation, "Channel Correlation", "Channel Correlation"},
+namespace {
+
+using Ctx = const CommandContext&;
+constexpr Enabled kDoc = Enabled::WithDocument;
+
+QKeySequence Key(QKeyCombination keys) { return QKeySequence(keys); }
+
+// The four recent files: one entry each, all opening "their" file.
+CommandEntry RecentFile(int index) {
+    return {.id = FileMru1 + index, .text = "Recent File", .prompt = "Open this document",
+            .menu = {Popup::File, 301 + index, kAlsoWithoutDocument},
+            .run = [](Ctx c) { c.app.OnFileMru(c.command - FileMru1); }};
+}
+
+std::vector<CommandEntry> BuildTable() {
+    std::vector<CommandEntry> table = {
+        // ---- File ----
+        {.id = FileNew, .text = "&New\tCtrl+N", .prompt = "New Wav file\nNew", .keys = {Key(Qt::CTRL | Qt::Key_N)},
+         .menu = {Popup::File, 101, kAlsoWithoutDocument}, .toolbarSlot = 101, .icon = icons::FileNew,
+         .run = [](Ctx c) { c.app.OnFileNew(); }},
+        {.id = Record, .text = "&Record\tCtrl+R", .prompt = "Record Wav file\nRecord", .keys = {Key(Qt::CTRL | Qt::Key_R)},
+         .menu = {Popup::File, 102}, .toolbarSlot = 102, .icon = icons::Record, .enabled = kDoc, .check = Check::Off,
+         .run = [](Ctx c) { c.doc->onRecord(); }},
+        {.id = FileOpen, .text = "&Open...\tCtrl+O", .prompt = "Open Wav file\nOpen", .keys = {Key(Qt::CTRL | Qt::Key_O)},
+         .menu = {Popup::File, 103, kAlsoWithoutDocument}, .toolbarSlot = 103, .icon = icons::FileOpen,
+         .run = [](Ctx c) { c.app.OnFileOpen(); }},
+        {.id = LoadEeg, .text = "Load &EEG", .prompt = "Open EEG file channel\nLoad EEG",
+         .menu = {Popup::File, 104, kAlsoWithoutDocument}, .toolbarSlot = 104, .icon = icons::LoadEeg,
+         .run = [](Ctx c) { c.app.onLoadEeg(); }},
+        {.id = AddChannel, .text = "Add Channel", .prompt = "Add Channel", .menu = {Popup::File, 105}, .enabled = kDoc,
+         .run = [](Ctx c) { c.app.onAddChannel(); }},
+        {.id = Play, .text = "P&lay", .prompt = "Play Wav File\nPlay", .keys = {Key(Qt::CTRL | Qt::Key_Y)},
+         .menu = {Popup::File, 106}, .toolbarSlot = 105, .icon = icons::Play, .enabled = kDoc,
+         .run = [](Ctx c) { c.doc->onPlay(); }},
+        {.id = FileClose, .text = "&Close", .prompt = "Close the active document\nClose",
+         .keys = {Key(Qt::CTRL | Qt::Key_W)}, .menu = {Popup::File, 107}, .enabled = kDoc,
+         .run = [](Ctx c) {
+             if (c.doc->SaveModified())
+                 for (CChildFrame* shown : c.doc->frames()) delete shown;
+         }},
+        {.id = FileSave, .text = "&Save\tCtrl+S", .prompt = "Save the active Wav file\nSave",
+         .keys = {Key(Qt::CTRL | Qt::Key_S)}, .menu = {Popup::File, 108}, .toolbarSlot = 106, .icon = icons::FileSave,
+         .enabled = kDoc, .run = [](Ctx c) { c.doc->DoFileSave(); }},
+        {.id = FileSaveAs, .text = "Save &As...", .prompt = "Save the active document with a new name\nSave As",
+         .menu = {Popup::File, 109}, .enabled = kDoc, .run = [](Ctx c) { c.doc->DoSaveAs(); }},
+        {.id = FilePrint, .text = "&Print...\tCtrl+P", .prompt = "Print Wav Graph\nPrint",
+         .keys = {Key(Qt::CTRL | Qt::Key_P)}, .menu = {Popup::File, 201}, .toolbarSlot = 107, .icon = icons::FilePrint,
+         .enabled = kDoc, .run = [](Ctx c) { PrintView(*c.view); }},
+        {.id = FilePrintPreview, .text = "Print Pre&view", .prompt = "Display full pages\nPrint Preview",
+         .menu = {Popup::File, 202}, .enabled = kDoc, .run = [](Ctx c) { PrintPreviewView(*c.view); }},
+        {.id = FilePrintSetup, .text = "P&rint Setup...", .prompt = "Change the printer and printing options\nPage Setup",
+         .menu = {Popup::File, 203, kAlsoWithoutDocument}, .run = [](Ctx c) { c.app.OnFilePrintSetup(); }},
+        RecentFile(0), RecentFile(1), RecentFile(2), RecentFile(3),
+        {.id = AppExit, .text = "E&xit", .prompt = "Quit the application; prompts to save documents\nExit",
+         .menu = {Popup::File, 401, kAlsoWithoutDocument}, .run = [](Ctx c) { c.main.close(); }},
+
+        // ---- Edit ----
+        {.id = EditUndo, .text = "&Undo\tCtrl+Z", .prompt = "Undo the last action\nUndo",
+         .keys = {Key(Qt::ALT | Qt::Key_Backspace), Key(Qt::CTRL | Qt::Key_Z)}, .menu = {Popup::Edit, 101},
+         .enabled = Enabled::Never},
+        {.id = EditCut, .text = "Cu&t\tCtrl+X", .prompt = "Cut the selection and put it on the Clipboard\nCut",
+         .keys = {Key(Qt::SHIFT | Qt::Key_Delete), Key(Qt::CTRL | Qt::Key_X)}, .menu = {Popup::Edit, 201},
+         .toolbarSlot = 201, .icon = icons::EditCut, .enabled = Enabled::Never},
+        {.id = EditCopy, .text = "&Copy\tCtrl+C", .prompt = "Copy the selection and put it on the Clipboard\nCopy",
+         .keys = {Key(Qt::CTRL | Qt::Key_C), Key(Qt::CTRL | Qt::Key_Insert)}, .menu = {Popup::Edit, 202},
+         .toolbarSlot = 202, .icon = icons::EditCopy, .enabled = Enabled::Never},
+        {.id = EditPaste, .text = "&Paste\tCtrl+V", .prompt = "Insert Clipboard contents\nPaste",
+         .keys = {Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)}, .menu = {Popup::Edit, 203},
+         .toolbarSlot = 203, .icon = icons::EditPaste, .enabled = Enabled::Never},
+        {.id = AdjustZero, .text = "Adjust &Zero", .prompt = "", .menu = {Popup::Edit, 301}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onAdjustZero(); }},
+        {.id = Normalize, .text = "&Normalize", .prompt = "", .menu = {Popup::Edit, 302}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onNormalize(); }},
+        {.id = Derivative, .text = "Derivative", .prompt = "Show Derivative", .menu = {Popup::Edit, 303}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onDerivative(); }},
+        {.id = SmoothLevel, .text = "Smooth Level", .prompt = "Choose smooth level\nSmooth Level",
+         .keys = {Key(Qt::CTRL | Qt::Key_L)}, .menu = {Popup::Edit, 304}, .toolbarSlot = 401, .icon = icons::SmoothLevel,
+         .enabled = kDoc, .run = [](Ctx c) { c.view->onSmoothLevel(); }},
+        {.id = SmoothFft, .text = "Smooth FFT", .prompt = "Fast Smooth using FFT\nSmooth FFT", .menu = {Popup::Edit, 305},
+         .toolbarSlot = 402, .icon = icons::SmoothFft, .enabled = kDoc, .run = [](Ctx c) { c.view->onSmoothFft(); }},
+        {.id = Fft, .text = "&FFT", .prompt = "Power Spectrum using FFT\nPower Spectrum", .menu = {Popup::Edit, 306},
+         .toolbarSlot = 301, .icon = icons::Fft, .enabled = kDoc, .run = [](Ctx c) { c.view->onFft(); }},
+        {.id = Resample2n, .text = "&Resample2n", .prompt = "Resample to the closest 2^n samples(shrinking)\nResample to 2^n",
+         .menu = {Popup::Edit, 307}, .toolbarSlot = 302, .icon = icons::Resample2n, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onResample2n(); }},
+        {.id = Histogram, .text = "&Histogram", .prompt = "Show histogram\nHistogram", .menu = {Popup::Edit, 308},
+         .toolbarSlot = 303, .icon = icons::Histogram, .enabled = kDoc, .run = [](Ctx c) { c.view->onHistogram(); }},
+        {.id = HistogramLog, .text = "Histogram Log", .prompt = "", .menu = {Popup::Edit, 309}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onHistogramLog(); }},
+        {.id = ChannelCorrelation, .text = "Channel Correlation", .prompt = "Channel Correlation",
+         .menu = {Popup::Edit, 310}, .enabled = kDoc, .run = [](Ctx c) { c.view->onChannelCorrelation(); }},
+
+        // ---- Test ----
+        {.id = MaximaTree, .text = "Maxima &Tree", .prompt = "Draw Maxima Tree\nMaxima Tree", .menu = {Popup::Test, 101},
+         .toolbarSlot = 405, .icon = icons::MaximaTree, .enabled = kDoc, .run = [](Ctx c) { c.view->onMaximaTree(); }},
+        {.id = MaximaSkeleton, .text = "&Maxima Skeleton", .prompt = "Draw maxima skeleton\nMaxima Skeleton",
+         .menu = {Popup::Test, 102}, .toolbarSlot = 404, .icon = icons::MaximaSkeleton, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onMaximaSkeleton(); }},
+        {.id = TreeHistogram, .text = "Tree &Histogram", .prompt = "Show Tree histogram\nTree Histogram",
+         .menu = {Popup::Test, 103}, .toolbarSlot = 403, .icon = icons::TreeHistogram, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onTreeHistogram(); }},
+        {.id = FullHistogram, .text = "Full Histogram", .prompt = "Show Full histogram\nFull Histogram",
+         .menu = {Popup::Test, 104}, .toolbarSlot = 406, .icon = icons::FullHistogram, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->onFullHistogram(); }},
+        {.id = FullTree, .text = "&Full Tree", .prompt = "Draw full tree\n Full Tree", .menu = {Popup::Test, 105},
+         .toolbarSlot = 407, .icon = icons::FullTree, .enabled = kDoc, .run = [](Ctx c) { c.view->onFullTree(); }},
+        {.id = Test, .text = "&Test", .prompt = "Test in the status bar\nOnly test", .menu = {Popup::Test, 201},
+         .toolbarSlot = 501, .icon = icons::Test, .enabled = kDoc, .run = [](Ctx c) { c.frame->OnTest(); }},
+
+        // ---- View ----
+        {.id = ViewToolbar, .text = "&Toolbar", .prompt = "Show or hide the toolbar\nToggle ToolBar",
+         .menu = {Popup::View, 101, kAlsoWithoutDocument}, .check = Check::On,
+         .run = [](Ctx c) { c.main.toolBar()->setVisible(!c.main.toolBar()->isVisible()); }},
+        {.id = ViewStatusBar, .text = "&Status Bar", .prompt = "Show or hide the status bar\nToggle StatusBar",
+         .menu = {Popup::View, 102, kAlsoWithoutDocument}, .check = Check::On,
+         .run = [](Ctx c) { c.main.statusBar()->setVisible(!c.main.statusBar()->isVisible()); }},
+
+        // ---- Window ----
+        {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",
+         .menu = {Popup::Window, 101}, .enabled = kDoc, .run = [](Ctx c) { c.app.CreateFrame(c.doc); }},
+        {.id = WindowCascade, .text = "&Cascade", .prompt = "Arrange windows so they overlap\nCascade Windows",
+         .menu = {Popup::Window, 102}, .enabled = kDoc, .run = [](Ctx c) { c.main.mdiArea()->cascadeSubWindows(); }},
+        {.id = WindowTileHorz, .text = "&Tile", .prompt = "Arrange windows as non-overlapping tiles\nTile Windows",
+         .menu = {Popup::Window, 103}, .toolbarSlot = 503, .icon = icons::WindowTileHorz, .enabled = kDoc,
+         .run = [](Ctx c) { c.main.mdiArea()->tileSubWindows(); }},
+        {.id = WindowTileVert, .text = "Tile &Vertically", .prompt = "Arrange windows as non-overlapping tiles\nTile Windows",
+         .toolbarSlot = 504, .icon = icons::WindowTileVert, .enabled = kDoc, .run = [](Ctx c) { c.main.TileVertically(); }},
+        {.id = WindowArrange, .text = "&Arrange Icons", .prompt = "Arrange icons at the bottom of the window\nArrange Icons",
+         .menu = {Popup::Window, 104}, .enabled = kDoc, .run = [](Ctx c) { c.main.ArrangeIcons(); }},
+        {.id = NextPane, .text = "Next Pane", .prompt = "Switch to the next window pane\nNext Pane",
+         .keys = {Key(Qt::Key_F6)}, .enabled = kDoc, .run = [](Ctx c) { c.main.mdiArea()->activateNextSubWindow(); }},
+        {.id = PrevPane, .text = "Previous Pane", .prompt = "Switch back to the previous window pane\nPrevious Pane",
+         .keys = {Key(Qt::SHIFT | Qt::Key_F6)}, .enabled = kDoc,
+         .run = [](Ctx c) { c.main.mdiArea()->activatePreviousSubWindow(); }},
+
+        // ---- Help ----
+        {.id = AppAbout, .text = "&About Varnel...",
+         .prompt = "Display program information, version number and copyright\nAbout",
+         .menu = {Popup::Help, 101, kAlsoWithoutDocument}, .toolbarSlot = 502, .icon = icons::AppAbout,
+         .run = [](Ctx c) { c.app.OnAppAbout(); }},
     };
     return table;
 }
 
-const std::vector<Accelerator>& Accelerators() {
-    static const std::vector<Accelerator> table = {
-        {QKeySequence(Qt::CTRL | Qt::Key_C), EditCopy},
-        {QKeySequence(Qt::CTRL | Qt::Key_L), SmoothLevel},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), FileNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_O), FileOpen},
-        {QKeySequence(Qt::CTRL | Qt::Key_P), FilePrint},
-        {QKeySequence(Qt::CTRL | Qt::Key_R), Record},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), FileSave},
-        {QKeySequence(Qt::CTRL | Qt::Key_V), EditPaste},
-        {QKeySequence(Qt::ALT | Qt::Key_Backspace), EditUndo},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), EditCut},
-        {QKeySequence(Qt::Key_F6), NextPane},
-        {QKeySequence(Qt::SHIFT | Qt::Key_F6), PrevPane},
-        {QKeySequence(Qt::CTRL | Qt::Key_Insert), EditCopy},
-        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), EditPaste},
-        {QKeySequence(Qt::CTRL | Qt::Key_W), FileClose},
-        {QKeySequence(Qt::CTRL | Qt::Key_X), EditCut},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), Play},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), EditUndo},
-    };
+}  // namespace
+
+const std::vector<CommandEntry>& Commands() {
+    static const std::vector<CommandEntry> table = BuildTable();
     return table;
 }
 
-const std::vector<int>& ToolbarButtons() {
-    static const std::vector<int> buttons = {
-        FileNew, Record, FileOpen, LoadEeg, Play, FileSave, FilePrint, 0,
-        EditCut, EditCopy, EditPaste, 0,
-        Fft, Resample2n, Histogram, 0,
-        SmoothLevel, SmoothFft, TreeHistogram, MaximaSkeleton, MaximaTree, FullHistogram, FullTree, 0,
-        Test, AppAbout, WindowTileHorz, WindowTileVert,
-    };
-    return buttons;
+const CommandEntry* FindCommand(int id) {
+    for (const CommandEntry& entry : Commands())
+        if (entry.id == id) return &entry;
+    return nullptr;
 }

@@ -1,26 +1,67 @@
 #pragma once
-// The workbench's command texts: for each command number its menu text (with the
-// accelerator after a tab where the menu shows one) and its prompt (status-bar text,
-// then "\n" and the tooltip), and the accelerator table.
+// The workbench's command table: every command declared once, with its number, menu
+// text, prompt, accelerator keys, place in the menus and on the toolbar, toolbar
+// picture, when it is enabled and the handler that runs it. The main frame builds its
+// actions, both menus, the toolbar and the accelerators from it and routes every
+// triggered command through it (CMainFrame::Dispatch).
 #include <QKeySequence>
 #include <vector>
 
-struct CommandText {
+#include "app/Icons.h"
+
+class CChildFrame;
+class CMainFrame;
+class CVarnelApp;
+class CVarnelDoc;
+class CVarnelView;
+
+// What a handler works on: the application, the main frame, and the active frame
+// with its view and document (all null when no document is open).
+struct CommandContext {
     int command;
-    const char* text;
-    const char* prompt;
+    CVarnelApp& app;
+    CMainFrame& main;
+    CChildFrame* frame;
+    CVarnelView* view;
+    CVarnelDoc* doc;
 };
 
-// Every command the frame knows, in no particular order.
-const std::vector<CommandText>& CommandTexts();
+// The popups of the menu bar, in the bar's order.
+enum class Popup { None, File, Edit, Test, View, Window, Help };
 
-struct Accelerator {
-    QKeySequence keys;
-    int command;
+// Where a command shows in the menus. Within a popup the items go in the order of
+// their slots; a separator stands between slots of different hundreds (101, 102 | 201).
+// Menu 129 (a document open) shows every placed command, menu 128 only those marked
+// kAlsoWithoutDocument.
+struct MenuPlace {
+    Popup popup = Popup::None;
+    int slot = 0;
+    bool alsoWithoutDocument = false;
+};
+inline constexpr bool kAlsoWithoutDocument = true;
+
+enum class Enabled {
+    Always,        // the frame leaves it alone (the recent files manage their own entries)
+    WithDocument,  // while a document is open; its handler gets the active frame, view, document
+    Never,         // declared for its text and keys, no handler: always disabled
 };
 
-// Accelerator table 128.
-const std::vector<Accelerator>& Accelerators();
+enum class Check { None, Off, On };  // a check mark, and its first state
 
-// Toolbar 128: command numbers in order, 0 for a separator.
-const std::vector<int>& ToolbarButtons();
+struct CommandEntry {
+    int id;
+    const char* text;                 // menu text, with the keys it shows after a tab
+    const char* prompt;               // status-bar prompt, then "\n" and the tooltip
+    std::vector<QKeySequence> keys;   // accelerator table 128
+    MenuPlace menu;
+    int toolbarSlot = 0;              // 0: no button; separators between hundreds
+    IconDrawing icon = nullptr;       // the toolbar picture
+    Enabled enabled = Enabled::Always;
+    Check check = Check::None;
+    void (*run)(const CommandContext&) = nullptr;
+};
+
+// Every command, in the order of the table.
+const std::vector<CommandEntry>& Commands();
+// The entry of a command number; null for an unknown number.
+const CommandEntry* FindCommand(int id);

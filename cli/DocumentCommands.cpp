@@ -30,8 +30,10 @@ int save(Context& context) {
 }  // namespace
 
 void AddDocumentCommands(std::vector<Command>& table) {
-    table.push_back({"info", "[--json] FILE", {}, {"json"}, info});
-    table.push_back({"save", "INPUT -o OUTPUT", {}, {}, save});
+    table.push_back({"info", "[--json] FILE", {}, {"json"}, info,
+                     "Prints the document's status line: samples, format and extremum count.",
+                     {{"json", "", "the status-line facts (and a tree document's head) as one JSON object"}}, ""});
+    table.push_back({"save", "INPUT -o OUTPUT", {}, {}, save, "Writes the document as Save writes it."});
 }
 
 }  // namespace varnel::cli

@@ -18,7 +18,8 @@ int InfoJson(Context& context, CVarnel& record);
 
 // The option and its usage text, for the commands that take it.
 inline const std::string kExportOption = "export";
-inline constexpr const char* kExportUsage = "[--export FILE.{csv,json,npy}]";
+inline const OptionHelp kExportHelp = {
+    "export", "FILE", "also write the numbers computed before scaling to 16-bit samples (.csv, .json or .npy)"};
 
 // While it lives, the numbers of the operation run are kept when --export FILE was
 // given; write() then writes them. An unknown extension is a usage error at once.

@@ -90,7 +90,12 @@ void KeptExport::write(const CVarnel& source) const {
 
 void AddExportCommands(std::vector<Command>& table) {
     table.push_back({"export", "[--first N] [--interval N] INPUT -o OUTPUT.{csv,json,npy}", {"first", "interval"}, {},
-                     exportDocument});
+                     exportDocument,
+                     "Writes the document's samples, or a tree's records or nodes, as CSV, JSON or NPY (by the "
+                     "extension of OUTPUT).",
+                     {{"first", "N", "source sample where a tree's stretch began, for its times (default 0)"},
+                      {"interval", "N", "source samples between a tree's positions, for its times (default 1)"}},
+                     ".json"});
 }
 
 }  // namespace varnel::cli

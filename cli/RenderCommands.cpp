@@ -25,7 +25,11 @@ int render(Context& context) {
 }  // namespace
 
 void AddRenderCommands(std::vector<Command>& table) {
-    table.push_back({"render", "[--width W] [--height H] INPUT -o OUTPUT.png", {"width", "height"}, {}, render});
+    table.push_back({"render", "[--width W] [--height H] INPUT -o OUTPUT.png", {"width", "height"}, {}, render,
+                     "Draws the document as a view of that size shows it, into a PNG picture.",
+                     {{"width", "W", "picture width in pixels, 1 to 16384 (default 640)"},
+                      {"height", "H", "picture height in pixels, 1 to 16384 (default 480)"}},
+                     ".png"});
 }
 
 }  // namespace varnel::cli

@@ -78,21 +78,35 @@ int correlation(Context& context) {
     return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); }, "correlation");
 }
 
+const std::vector<OptionHelp> kSmoothingHelp = {
+    {"level", "X", "smoothing level from 0 (the signal) to 1 (the most smoothing) (default 0.5)"},
+    {"derivative", "", "smooth the derivative of the signal"},
+};
+const std::vector<OptionHelp> kHistogramHelp = {
+    {"differences", "", "count the differences of successive samples instead of the samples"},
+};
+
 }  // namespace
 
 void AddSignalCommands(std::vector<Command>& table) {
     table.push_back({"smooth-level", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
-                     smoothLevel});
+                     smoothLevel, "Edit > Smooth Level: Gaussian smoothing at a level.", kSmoothingHelp});
     table.push_back({"smooth-fft", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
-                     smoothFft});
-    table.push_back({"fft", "[--export FILE.{csv,json,npy}] INPUT -o OUTPUT", {kExportOption}, {}, fft});
-    table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n});
-    table.push_back({"correlation", "[--export FILE.{csv,json,npy}] INPUT -o OUTPUT", {kExportOption}, {},
-                     correlation});
-    table.push_back({"histogram", "[--differences] [--export FILE.{csv,json,npy}] INPUT -o OUTPUT", {kExportOption},
-                     {"differences"}, histogram});
-    table.push_back({"histogram-log", "[--differences] [--export FILE.{csv,json,npy}] INPUT -o OUTPUT",
-                     {kExportOption}, {"differences"}, histogramLog});
+                     smoothFft, "Edit > Smooth FFT: the same smoothing computed through the FFT.", kSmoothingHelp});
+    table.push_back({"fft", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, fft,
+                     "Edit > FFT: the log-magnitude power spectrum.", {kExportHelp}});
+    table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n,
+                     "Edit > Resample2n: shrinks the signal to the closest power of two of samples."});
+    table.push_back({"correlation", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, correlation,
+                     "Edit > Channel Correlation: the cross-correlation of the two channels.", {kExportHelp}});
+    std::vector<OptionHelp> histogramHelp = kHistogramHelp;
+    histogramHelp.push_back(kExportHelp);
+    table.push_back({"histogram", "[--differences] [--export FILE] INPUT -o OUTPUT", {kExportOption},
+                     {"differences"}, histogram, "Edit > Histogram: how often each amplitude class occurs.",
+                     histogramHelp});
+    table.push_back({"histogram-log", "[--differences] [--export FILE] INPUT -o OUTPUT", {kExportOption},
+                     {"differences"}, histogramLog,
+                     "Edit > Histogram Log: the same on a logarithmic count scale (log2).", histogramHelp});
 }
 
 }  // namespace varnel::cli

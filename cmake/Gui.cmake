@@ -18,7 +18,7 @@ qt_add_resources(varnel_gui varnel_pictures PREFIX "/" BASE resources FILES reso
 
 add_executable(varnel app/main.cpp)
 target_compile_options(varnel PRIVATE ${VARNEL_WARNINGS})
-target_link_libraries(varnel PRIVATE varnel_gui)
+target_link_libraries(varnel PRIVATE varnel_gui varnel_version)
 
 # The start-up picture (resources/splash.png) is drawn by this tool with the engine:
 # cmake --build BUILD --target make-splash && BUILD/make-splash resources/splash.png

@@ -4,10 +4,7 @@
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
-
-#ifndef VARNEL_VERSION
-#define VARNEL_VERSION "unknown"
-#endif
+#include "varnel/Version.h"
 
 namespace varnel::io {
 
@@ -23,7 +20,7 @@ std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const CVarnel& reco
     meta.push_back(MetaItem::Number("sample_rate", record.wavHeader.sampleRate));
     meta.push_back(MetaItem::Number("channels", record.wavHeader.channels));
     meta.push_back(MetaItem::Number("bits", record.wavHeader.bitsPerSample));
-    meta.push_back(MetaItem::Text("program", std::string("Varnel ") + VARNEL_VERSION));
+    meta.push_back(MetaItem::Text("program", std::string("Varnel ") + kVersion));
     return meta;
 }
 

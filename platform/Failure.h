@@ -6,6 +6,7 @@
 // their memory while the exception travels.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace varnel {
 
@@ -18,11 +19,17 @@ public:
 
     explicit Failure(const std::string& text, Kind kind = Kind::Fatal)
         : std::runtime_error(text), kind_(kind) {}
+    // With the cause of a file failure ("PATH: reason"), which varnel-cli prints on a
+    // line of its own after the text; message boxes show the text alone.
+    Failure(const std::string& text, Kind kind, std::string detail)
+        : std::runtime_error(text), kind_(kind), detail_(std::move(detail)) {}
 
     Kind kind() const { return kind_; }
+    const std::string& detail() const { return detail_; }
 
 private:
     Kind kind_;
+    std::string detail_;
 };
 
 // The framework's texts for a file that ends inside a fixed-size field and for a

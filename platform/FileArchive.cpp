@@ -1,35 +1,79 @@
 #include "platform/FileArchive.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Failure.h"
+#include "platform/SafeOutput.h"
 
 namespace varnel {
 
 namespace {
 constexpr const char* kFailedToSave = "Failed to save document.";
-}
+// The largest document (4 GiB of payload and its headers) and a little: a stream
+// longer than this holds no document the reader could take.
+constexpr std::uint64_t kLongestStream = 0xFFFFFFFFull + 4096;
+}  // namespace
 
-FileArchive::FileArchive(const std::string& path, Mode mode) : mode_(mode), path_(path) {
+FileArchive::FileArchive(const std::string& path, Mode mode) : mode_(mode) {
     if (mode == Mode::Store) {
-        partPath_ = path + ".saving";
-        file_ = std::fopen(partPath_.c_str(), "wb");
-        if (!file_) throw Failure(kFailedToSave);
+        output_ = std::make_unique<SafeOutput>(path, kFailedToSave);
+        return;
+    }
+    if (path == "-") {
+        loadStream(STDIN_FILENO);
         return;
     }
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) throw Failure(kFailedToOpenDocument);
-    long end = -1;
-    if (std::fseek(file_, 0, SEEK_END) == 0) end = std::ftell(file_);
-    if (end < 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+    struct stat st {};
+    if (::fstat(::fileno(file_), &st) != 0) {
         std::fclose(file_);
+        file_ = nullptr;
         throw Failure(kFailedToOpenDocument);
     }
-    length_ = static_cast<std::uint64_t>(end);
+    if (!S_ISREG(st.st_mode)) {
+        // A FIFO or a device cannot seek: it is read to its end first.
+        std::FILE* stream = file_;
+        file_ = nullptr;
+        try {
+            loadStream(::fileno(stream));
+        } catch (...) {
+            std::fclose(stream);
+            throw;
+        }
+        std::fclose(stream);
+        return;
+    }
+    length_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+void FileArchive::loadStream(int fd) {
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == memory_.size()) {
+            if (memory_.size() > kLongestStream) throw Failure(kFailedToOpenDocument);
+            memory_.resize(static_cast<std::size_t>(
+                std::min<std::uint64_t>(kLongestStream + 1, std::max<std::size_t>(65536, memory_.size() * 2))));
+        }
+        const ssize_t n = ::read(fd, memory_.data() + filled, memory_.size() - filled);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw Failure(kFailedToOpenDocument);
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    memory_.resize(filled);
+    memory_.shrink_to_fit();
+    length_ = filled;
 }
 
 FileArchive::~FileArchive() {
-    if (!file_) return;
-    std::fclose(file_);
-    if (mode_ == Mode::Store) std::remove(partPath_.c_str());
+    if (file_) std::fclose(file_);
 }
 
 void FileArchive::readExact(void* dest, std::size_t n) {
@@ -37,13 +81,21 @@ void FileArchive::readExact(void* dest, std::size_t n) {
 }
 
 std::size_t FileArchive::read(void* dest, std::size_t n) {
-    std::size_t got = n ? std::fread(dest, 1, n, file_) : 0;
+    std::size_t got = 0;
+    if (file_) {
+        got = n ? std::fread(dest, 1, n, file_) : 0;
+    } else if (mode_ == Mode::Load) {
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining()));
+        if (got) std::memcpy(dest, memory_.data() + position_, got);
+    }
     position_ += got;
     return got;
 }
 
 void FileArchive::skip(std::uint64_t n) {
-    if (n > remaining() || std::fseek(file_, static_cast<long>(position_ + n), SEEK_SET) != 0) {
+    const bool ok = n <= remaining() &&
+                    (!file_ || std::fseek(file_, static_cast<long>(position_ + n), SEEK_SET) == 0);
+    if (!ok) {
         position_ = length_;
         throw Failure(kUnexpectedFileFormat, Failure::Kind::FileFormat);
     }
@@ -51,22 +103,20 @@ void FileArchive::skip(std::uint64_t n) {
 }
 
 void FileArchive::write(const void* src, std::size_t n) {
-    if (n && std::fwrite(src, 1, n, file_) != n) throw Failure(kFailedToSave);
+    if (!output_) throw Failure(kFailedToSave);
+    if (n) output_->write(src, n);
     position_ += n;
     length_ = position_;
 }
 
 void FileArchive::close() {
-    if (!file_) return;
-    bool ok = std::fflush(file_) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    file_ = nullptr;
-    if (mode_ != Mode::Store) return;
-    if (ok) ok = std::rename(partPath_.c_str(), path_.c_str()) == 0;
-    if (!ok) {
-        std::remove(partPath_.c_str());
-        throw Failure(kFailedToSave);
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
     }
+    if (!output_) return;
+    std::unique_ptr<SafeOutput> output = std::move(output_);
+    output->commit();
 }
 
 }  // namespace varnel

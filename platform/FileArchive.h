@@ -1,21 +1,30 @@
 #pragma once
 // A file-backed archive; both front ends use it.
 //
-// A storing archive writes into a companion file next to the target ("<path>.saving")
-// and puts it in the target's place only when close() has seen every byte reach the
-// disk: a save that fails half-way leaves the previous file as it was.
+// A storing archive writes through a SafeOutput: a regular target is replaced only
+// when close() has seen every byte reach the disk, so a save that fails half-way
+// leaves the previous file as it was; streams and devices are written straight.
+//
+// A loading archive reads a regular file where it lies. Anything else (standard input
+// as "-", a pipe, a FIFO, a device) is read into memory to its end first and then
+// served exactly as a file of those bytes would be.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Archive.h"
 
 namespace varnel {
 
+class SafeOutput;
+
 class FileArchive final : public Archive {
 public:
     enum class Mode { Load, Store };
     // Throws Failure("Failed to open document.") when a file to load cannot be opened,
-    // Failure("Failed to save document.") when a file to store cannot be created.
+    // Failure("Failed to save document.") (with the path and the cause as its detail)
+    // when a file to store cannot be created.
     FileArchive(const std::string& path, Mode mode);
     // Closes the file; a storing archive that was not closed discards what it wrote.
     ~FileArchive() override;
@@ -35,10 +44,12 @@ public:
     void close();
 
 private:
-    std::FILE* file_ = nullptr;
+    void loadStream(int fd);
+
+    std::FILE* file_ = nullptr;             // loading a regular file
+    std::vector<std::uint8_t> memory_;      // loading anything else
+    std::unique_ptr<SafeOutput> output_;    // storing
     Mode mode_;
-    std::string path_;
-    std::string partPath_;  // storing: the file being written
     std::uint64_t length_ = 0;
     std::uint64_t position_ = 0;
 };

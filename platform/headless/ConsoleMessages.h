@@ -27,6 +27,8 @@ public:
     void setDefaultYesNo(Answer answer) { defaultYesNo_ = answer; }
     // Informational OK boxes are not printed (fatal texts and questions still are).
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    // Where informational texts and questions go from now on.
+    void setOut(std::ostream* out) { out_ = out; }
 
     const std::vector<std::string>& shown() const { return shown_; }
     void clear() { shown_.clear(); }

@@ -1,12 +1,12 @@
 // A small PNG encoder: 8-bit RGB, no filtering, the image data deflated by zlib, with
 // the chunk CRC-32.
 #include <array>
-#include <cstdio>
 #include <new>
 
 #include <zlib.h>
 
 #include "platform/Failure.h"
+#include "platform/SafeOutput.h"
 #include "platform/headless/RasterSurface.h"
 
 namespace varnel {
@@ -78,21 +78,11 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     return png;
 }
 
-// The image goes to a file beside the target, which takes the target's name only once
-// it is complete: a write that stops half-way leaves the previous file as it was.
+// The image is saved as every document is: a write that stops half-way leaves the
+// previous file as it was, and a stream or device target gets the bytes straight.
 void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
     const std::vector<std::uint8_t> png = EncodePng(width, height, rgb);
-    const std::string partPath = path + ".saving";
-    std::FILE* file = std::fopen(partPath.c_str(), "wb");
-    if (!file) throw Failure("Failed to write " + path);
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(partPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(partPath.c_str());
-        throw Failure("Failed to write " + path);
-    }
+    SaveBytes(path, png.data(), png.size(), "Failed to write " + path);
 }
 
 }  // namespace varnel

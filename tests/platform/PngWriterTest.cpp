@@ -219,25 +219,22 @@ TEST(PngWriter, AWriteThatStopsHalfWayLeavesThePreviousFile) {
         std::ofstream out(path, std::ios::binary);
         out << "previous";
     }
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
-    try {
-        varnel::WritePng(path, 100, 100, Noise(100 * 100 * 3));
-    } catch (const varnel::Failure& failure) {
-        failed = true;
-        EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
+    {
+        testfx::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        try {
+            varnel::WritePng(path, 100, 100, Noise(100 * 100 * 3));
+        } catch (const varnel::Failure& failure) {
+            failed = true;
+            EXPECT_EQ(std::string(failure.what()), "Failed to write " + path);
+            EXPECT_EQ(failure.detail(), path + ": File too large");
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(failed);
     std::ifstream in(path, std::ios::binary);
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(kept == "previous") << "the file now holds " << kept.size() << " bytes";
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
-        EXPECT_EQ(entry.path().filename().string().find("kept.png."), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".varnel-"), std::string::npos) << entry.path();
 }
