@@ -79,6 +79,7 @@ void AddDocumentCommands(std::vector<Command>& table);
 void AddRenderCommands(std::vector<Command>& table);
 void AddEditCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
+void AddImportFileCommands(std::vector<Command>& table);
 void AddSignalCommands(std::vector<Command>& table);
 void AddTreeCommands(std::vector<Command>& table);
 
