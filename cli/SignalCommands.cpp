@@ -96,7 +96,7 @@ void AddSignalCommands(std::vector<Command>& table) {
     table.push_back({"fft", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, fft,
                      "Edit > FFT: the log-magnitude power spectrum.", {kExportHelp}});
     table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n,
-                     "Edit > Resample2n: shrinks the signal to the closest power of two of samples."});
+                     "Edit > Resample2n: each channel resampled to the smallest power of two of samples not below its length."});
     table.push_back({"correlation", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, correlation,
                      "Edit > Channel Correlation: the cross-correlation of the two channels.", {kExportHelp}});
     std::vector<OptionHelp> histogramHelp = kHistogramHelp;
