@@ -9,6 +9,7 @@
 
 #include "analysis/AlternationCheck.h"
 #include "analysis/ExtremumScan.h"
+#include "analysis/ExtremumScanPcm.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 
@@ -79,6 +80,7 @@ void CVarnel::CountMaxPcm(const std::uint8_t* buffer, std::uint32_t* count1, std
         if (n == 0) return;
     }
     const std::uint8_t* samples = buffer + kHeaderSize;
+    if (CountExtremaPcm(samples, bytes, channels, n, count1, count2)) return;
     for (std::uint16_t c = 0; c < channels; ++c) {
         std::uint32_t* count = c == 0 ? count1 : count2;
         if (bytes) {

@@ -1,6 +1,33 @@
 #include "analysis/IntervalRule.h"
 
+#include <charconv>
+
 namespace varnel {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+template <typename Integer>
+bool ReadInteger(std::string_view text, Integer& value) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first == last) return false;
+    // A '+' may lead a number, but not a negative one.
+    if (*first == '+' && ++first != last && *first == '-') return false;
+    Integer parsed = 0;
+    auto [ptr, ec] = std::from_chars(first, last, parsed);
+    if (ec != std::errc() || ptr != last) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool ReadEntry(std::string_view text, std::uint32_t& value) { return ReadInteger(text, value); }
+bool ReadEntry(std::string_view text, std::int16_t& value) { return ReadInteger(text, value); }
 
 std::uint32_t FullLength(const WaveHeader& header) {
     if (header.channels == 0 || header.bitsPerSample == 0) return 0;

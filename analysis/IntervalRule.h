@@ -4,6 +4,7 @@
 // the Interval Parameters dialog shows, the Interval it proposes, and the check that
 // the last analysed sample lies inside the signal. The dialog and varnel-cli share it.
 #include <cstdint>
+#include <string_view>
 
 #include "core/WaveHeader.h"
 
@@ -11,6 +12,17 @@ namespace varnel {
 
 // Shown when First sample + (Length - 1) x Interval is not below the full length.
 inline constexpr const char* kLastSampleExceeds = "Sorry, last sample exceeds full size.\n Please retry";
+
+// Shown for an entry the dialog cannot read: First sample, Length and Interval are
+// unsigned 32-bit integers, Levels a signed 16-bit one.
+inline constexpr const char* kEnterPositiveInteger = "Please enter a positive integer.";
+inline constexpr const char* kEnterInteger = "Please enter an integer.";
+
+// An entry read as the dialog reads it: blanks around it ignored, an optional '+', then
+// decimal digits whose value fits the type. On anything else (nothing, other
+// characters, a value out of range) false, and `value` keeps what it held.
+bool ReadEntry(std::string_view text, std::uint32_t& value);
+bool ReadEntry(std::string_view text, std::int16_t& value);
 
 // The default Length of the dialog; the default Interval spreads it over the signal.
 inline constexpr std::uint32_t kDefaultIntervalLength = 4096;

@@ -1,9 +1,23 @@
 // The workbench: varnel [FILE]
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/CVarnelApp.h"
+#include "varnel/Version.h"
 
 int main(int argc, char** argv) {
+    // Answered before any window or display is needed, as a package's tools expect.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("varnel %s\n", varnel::kVersion);
+        return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: varnel [FILE]\nOpens the Varnel workbench, on FILE when one is named.\n"
+                    "varnel-cli runs the same operations without a window (varnel-cli --help).\n");
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));

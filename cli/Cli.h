@@ -32,6 +32,7 @@ struct UsageError {
 struct Invocation {
     std::vector<std::string> inputs;          // positional arguments
     std::optional<std::string> output;        // -o
+    std::optional<std::string> outputDir;     // -O: one output per input, named after it
     std::map<std::string, std::string> values;  // --name value
     std::set<std::string> flags;              // --flag
 
@@ -50,12 +51,25 @@ struct Context {
     std::ostream& err;
 };
 
+// The help line of one option: its value's name ("" for a flag) and what it sets,
+// with the accepted range and the default.
+struct OptionHelp {
+    const char* name;  // without the dashes
+    const char* value;
+    const char* text;
+};
+
 struct Command {
     const char* name;
     const char* usage;                       // one line, after the command name
     std::vector<std::string> valueOptions;   // options that take a value
     std::vector<std::string> flagOptions;    // options without a value
     int (*run)(Context&);
+    // The rest may be left out of a table entry.
+    const char* summary = "";                // what the command does, for help and the man page
+    std::vector<OptionHelp> options = {};    // a help line for each of its own options
+    const char* outputExtension = ".wav";    // -O DIR writes DIR/<input stem>.<command><this>;
+                                             // "" for a command that writes no file
 };
 
 // The command table, in the order the usage lists it. Each group of commands adds
@@ -65,12 +79,34 @@ void AddDocumentCommands(std::vector<Command>& table);
 void AddRenderCommands(std::vector<Command>& table);
 void AddEditCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
+void AddImportFileCommands(std::vector<Command>& table);
 void AddSignalCommands(std::vector<Command>& table);
 void AddTreeCommands(std::vector<Command>& table);
 
 // Runs one command line (without the program name) as varnel-cli does; returns the
 // exit status.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The dither seed of a command line without --seed (the workbench seeds by the clock).
+inline constexpr std::uint32_t kDefaultSeed = 1;
+
+// ---- the command line (Parse.cpp), help (Help.cpp) and batch runs (Batch.cpp) ----
+// Reads args[from...] against the command's options and the common ones.
+Invocation Parse(const Command& command, const std::vector<std::string>& args, std::size_t from);
+const Command* FindCommand(const std::string& name);
+void PrintUsage(std::ostream& stream);                        // the overview of --help
+void PrintCommandHelp(const Command& command, std::ostream& stream);  // COMMAND --help
+void PrintVersion(std::ostream& stream);
+// The options every command accepts, as --help lists them.
+const std::vector<OptionHelp>& CommonOptions();
+// The varnel-cli(1) manual page, in roff, from the same table.
+void WriteManPage(std::ostream& stream);
+
+// Runs the command once per input, each in a child process started from `program`
+// (varnel-cli itself), at most --jobs at a time; a line per input on `err`.
+int RunBatch(const Command& command, const Invocation& args, std::ostream& out, std::ostream& err);
+// The program batch runs start; main sets it to this executable.
+void SetBatchProgram(std::string path);
 
 // ---- helpers shared by the commands ----
 // Opens a file into the record (Failure on any fault).

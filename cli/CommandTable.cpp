@@ -9,6 +9,7 @@ const std::vector<Command>& Commands() {
         AddRenderCommands(t);
         AddEditCommands(t);
         AddImportCommands(t);
+        AddImportFileCommands(t);
         AddSignalCommands(t);
         AddTreeCommands(t);
         return t;

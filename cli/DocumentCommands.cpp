@@ -28,8 +28,9 @@ int save(Context& context) {
 }  // namespace
 
 void AddDocumentCommands(std::vector<Command>& table) {
-    table.push_back({"info", "FILE", {}, {}, info});
-    table.push_back({"save", "INPUT -o OUTPUT", {}, {}, save});
+    table.push_back({"info", "FILE", {}, {}, info,
+                     "Prints the document's status line: samples, format and extremum count.", {}, ""});
+    table.push_back({"save", "INPUT -o OUTPUT", {}, {}, save, "Writes the document as Save writes it."});
 }
 
 }  // namespace varnel::cli

@@ -34,9 +34,12 @@ int derivative(Context& context) {
 }  // namespace
 
 void AddEditCommands(std::vector<Command>& table) {
-    table.push_back({"normalize", "INPUT -o OUTPUT", {}, {}, normalize});
-    table.push_back({"adjust-zero", "INPUT -o OUTPUT", {}, {}, adjustZero});
-    table.push_back({"derivative", "INPUT -o OUTPUT", {}, {}, derivative});
+    table.push_back({"normalize", "INPUT -o OUTPUT", {}, {}, normalize,
+                     "Edit > Normalize: scales the samples to the full range of the format."});
+    table.push_back({"adjust-zero", "INPUT -o OUTPUT", {}, {}, adjustZero,
+                     "Edit > Adjust Zero: removes the mean of the samples."});
+    table.push_back({"derivative", "INPUT -o OUTPUT", {}, {}, derivative,
+                     "Edit > Derivative: the differences of successive samples, normalized."});
 }
 
 }  // namespace varnel::cli

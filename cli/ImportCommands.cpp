@@ -55,9 +55,14 @@ int addChannel(Context& context) {
 }  // namespace
 
 void AddImportCommands(std::vector<Command>& table) {
-    table.push_back({"load-eeg", "--channel C INPUT -o OUTPUT   (INPUT is an EEG recording)", {"channel"}, {}, loadEeg});
+    table.push_back({"load-eeg", "--channel C INPUT -o OUTPUT   (INPUT is an EEG recording)", {"channel"}, {}, loadEeg,
+                     "File > Load EEG: one channel of an EEG recording as a signal.",
+                     {{"channel", "C", "the channel to read, 1 to 22 (default 1)"}}});
     table.push_back({"add-channel", "--to ACTIVE [--crop-end] INPUT -o OUTPUT   (INPUT is the mono file added to ACTIVE)",
-                     {"to"}, {"crop-end"}, addChannel});
+                     {"to"}, {"crop-end"}, addChannel,
+                     "File > Add Channel: INPUT (left) and the mono ACTIVE (right) as one stereo signal.",
+                     {{"to", "ACTIVE", "the mono document the channel is added to (required)"},
+                      {"crop-end", "", "keep the end of the longer signal (Crop larger to end), not its beginning"}}});
 }
 
 }  // namespace varnel::cli

@@ -1,7 +1,5 @@
-#include <charconv>
 #include <cstdlib>
 #include <ostream>
-#include <thread>
 
 #include "cli/Cli.h"
 #include "core/Dither.h"
@@ -16,85 +14,47 @@ namespace varnel::cli {
 
 namespace {
 
-const std::vector<std::string> kCommonValues = {"seed", "threads"};
-const std::vector<std::string> kCommonFlags = {"quiet"};
-
-bool contains(const std::vector<std::string>& list, const std::string& name) {
-    for (const auto& item : list)
-        if (item == name) return true;
-    return false;
-}
-
-Invocation parse(const Command& command, const std::vector<std::string>& args, std::size_t from) {
-    Invocation inv;
-    for (std::size_t i = from; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-o") {
-            if (i + 1 >= args.size()) throw UsageError{"-o needs a file name"};
-            // The same option with two different values says two things at once.
-            if (inv.output && *inv.output != args[i + 1]) throw UsageError{"-o given twice with different files"};
-            inv.output = args[++i];
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            std::string name = arg.substr(2);
-            if (contains(command.valueOptions, name) || contains(kCommonValues, name)) {
-                if (i + 1 >= args.size()) throw UsageError{"--" + name + " needs a value"};
-                auto known = inv.values.find(name);
-                if (known != inv.values.end() && known->second != args[i + 1])
-                    throw UsageError{"--" + name + " given twice with different values"};
-                inv.values[name] = args[++i];
-            } else if (contains(command.flagOptions, name) || contains(kCommonFlags, name)) {
-                inv.flags.insert(name);
-            } else {
-                throw UsageError{"unknown option " + arg};
-            }
-        } else {
-            inv.inputs.push_back(arg);
-        }
+// --seed S, --seed time (the clock, as the workbench), or the fixed default.
+std::optional<std::uint32_t> SeedOf(const Invocation& args) {
+    auto text = args.values.find("seed");
+    if (text != args.values.end() && text->second == "time") return std::nullopt;
+    std::int64_t seed = kDefaultSeed;
+    try {
+        seed = args.integer("seed", 0, 0xFFFFFFFFll).value_or(kDefaultSeed);
+    } catch (const UsageError&) {
+        throw UsageError{"--seed takes an integer from 0 to 4294967295, or time"};
     }
-    return inv;
+    return static_cast<std::uint32_t>(seed);
 }
 
-void printUsage(std::ostream& err) {
-    err << "usage: varnel-cli COMMAND [options] INPUT -o OUTPUT\ncommands:\n";
-    for (const auto& command : Commands()) err << "  " << command.name << ' ' << command.usage << '\n';
-    err << "common options: --seed S (fixed dither seed), --threads N (worker pool size),\n"
-           "                --quiet (no informational messages)\n";
+// The command lines about the program itself; nothing when args name a command.
+std::optional<int> RunAboutProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        PrintUsage(err);
+        return kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || (args[0] == "help" && args.size() == 1)) {
+        PrintUsage(out);
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        PrintVersion(out);
+        return kExitOk;
+    }
+    if (args[0] == "help") {
+        const Command* command = FindCommand(args[1]);
+        if (!command || args.size() > 2) {
+            err << "varnel-cli: help takes one command name; unknown: " << args[1] << '\n';
+            PrintUsage(err);
+            return kExitUsage;
+        }
+        PrintCommandHelp(*command, out);
+        return kExitOk;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
-
-const std::string& Invocation::input() const {
-    if (inputs.size() != 1) throw UsageError{"expected exactly one INPUT file"};
-    return inputs.front();
-}
-
-const std::string& Invocation::outputPath() const {
-    if (!output) throw UsageError{"missing -o OUTPUT"};
-    return *output;
-}
-
-std::optional<double> Invocation::real(const std::string& name) const {
-    auto it = values.find(name);
-    if (it == values.end()) return std::nullopt;
-    char* end = nullptr;
-    double value = std::strtod(it->second.c_str(), &end);
-    if (it->second.empty() || *end != '\0') throw UsageError{"--" + name + " takes a number"};
-    return value;
-}
-
-std::optional<std::int64_t> Invocation::integer(const std::string& name, std::int64_t low,
-                                                std::int64_t high) const {
-    auto it = values.find(name);
-    if (it == values.end()) return std::nullopt;
-    std::int64_t value = 0;
-    const char* first = it->second.data();
-    const char* last = first + it->second.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || value < low || value > high)
-        throw UsageError{"--" + name + " takes an integer from " + std::to_string(low) + " to " +
-                         std::to_string(high)};
-    return value;
-}
 
 void Open(CVarnel& record, const std::string& path) { ReadDocument(record, path); }
 
@@ -108,16 +68,11 @@ bool AdoptAndSave(CVarnel& source, const std::string& path) {
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        printUsage(err);
-        return kExitUsage;
-    }
-    const Command* command = nullptr;
-    for (const auto& candidate : Commands())
-        if (args[0] == candidate.name) command = &candidate;
+    if (auto status = RunAboutProgram(args, out, err)) return *status;
+    const Command* command = FindCommand(args[0]);
     if (!command) {
         err << "varnel-cli: unknown command " << args[0] << '\n';
-        printUsage(err);
+        PrintUsage(err);
         return kExitUsage;
     }
 
@@ -134,15 +89,25 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         // the process.
         Guarded(
             [&] {
-                Context context{parse(*command, args, 1), messages, out, err};
-                messages.setQuiet(context.args.flag("quiet"));
+                Context context{Parse(*command, args, 1), messages, out, err};
+                const Invocation& invocation = context.args;
+                if (invocation.flag("help")) {
+                    PrintCommandHelp(*command, out);
+                    return;
+                }
+                messages.setQuiet(invocation.flag("quiet"));
                 // The document goes to standard output: every message goes to stderr.
-                if (context.args.output && *context.args.output == "-") messages.setOut(&err);
-                if (auto seed = context.args.integer("seed", 0, 0xFFFFFFFFll))
-                    dither::SetFixedSeed(static_cast<std::uint32_t>(*seed));
-                if (auto threads = context.args.integer("threads", 1, 1024))
+                if (invocation.output && *invocation.output == "-") messages.setOut(&err);
+                dither::SetFixedSeed(SeedOf(invocation));
+                if (auto threads = invocation.integer("threads", 1, 1024))
                     setenv("VARNEL_THREADS", std::to_string(*threads).c_str(), 1);
-                status = command->run(context);
+                const bool writesFile = *command->outputExtension != '\0';
+                if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
+                    status = RunBatch(*command, invocation, out, err);
+                else if (invocation.inputs.size() > 1)
+                    throw UsageError{"several INPUTs need -O DIR (one output per input)"};
+                else
+                    status = command->run(context);
             },
             [&](const Failure& failure) {
                 err << failure.what() << '\n';
@@ -151,7 +116,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             });
     } catch (const UsageError& usage) {
         err << "varnel-cli " << command->name << ": " << usage.text << '\n'
-            << "usage: varnel-cli " << command->name << ' ' << command->usage << '\n';
+            << "usage: varnel-cli " << command->name << ' ' << command->usage << '\n'
+            << "Try 'varnel-cli " << command->name << " --help' for its options.\n";
         status = kExitUsage;
     }
     // The settings of this command line end with it (the tests run many in one process).

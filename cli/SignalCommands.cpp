@@ -66,18 +66,30 @@ int correlation(Context& context) {
     return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); });
 }
 
+const std::vector<OptionHelp> kSmoothingHelp = {
+    {"level", "X", "smoothing level from 0 (the signal) to 1 (the most smoothing) (default 0.5)"},
+    {"derivative", "", "smooth the derivative of the signal"},
+};
+const std::vector<OptionHelp> kHistogramHelp = {
+    {"differences", "", "count the differences of successive samples instead of the samples"},
+};
+
 }  // namespace
 
 void AddSignalCommands(std::vector<Command>& table) {
     table.push_back({"smooth-level", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
-                     smoothLevel});
+                     smoothLevel, "Edit > Smooth Level: Gaussian smoothing at a level.", kSmoothingHelp});
     table.push_back({"smooth-fft", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
-                     smoothFft});
-    table.push_back({"fft", "INPUT -o OUTPUT", {}, {}, fft});
-    table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n});
-    table.push_back({"correlation", "INPUT -o OUTPUT", {}, {}, correlation});
-    table.push_back({"histogram", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogram});
-    table.push_back({"histogram-log", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogramLog});
+                     smoothFft, "Edit > Smooth FFT: the same smoothing computed through the FFT.", kSmoothingHelp});
+    table.push_back({"fft", "INPUT -o OUTPUT", {}, {}, fft, "Edit > FFT: the log-magnitude power spectrum."});
+    table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n,
+                     "Edit > Resample2n: shrinks the signal to the closest power of two of samples."});
+    table.push_back({"correlation", "INPUT -o OUTPUT", {}, {}, correlation,
+                     "Edit > Channel Correlation: the cross-correlation of the two channels."});
+    table.push_back({"histogram", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogram,
+                     "Edit > Histogram: how often each amplitude class occurs.", kHistogramHelp});
+    table.push_back({"histogram-log", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogramLog,
+                     "Edit > Histogram Log: the same on a logarithmic count scale (log2).", kHistogramHelp});
 }
 
 }  // namespace varnel::cli

@@ -3,6 +3,7 @@
 // to what the Interval Parameters dialog proposes in its Default mode for the signal,
 // and are checked with the dialog's rule and message.
 #include <cstdint>
+#include <type_traits>
 
 #include "analysis/IntervalRule.h"
 #include "cli/Cli.h"
@@ -19,16 +20,30 @@ struct IntervalParameters {
     bool logScale;
 };
 
+// An interval option, read and refused as the dialog reads and refuses its entry.
+template <typename Integer>
+std::optional<Integer> Entry(const Invocation& args, const std::string& name) {
+    auto text = args.values.find(name);
+    if (text == args.values.end()) return std::nullopt;
+    Integer value{};
+    if (!ReadEntry(text->second, value)) {
+        const bool levels = std::is_signed_v<Integer>;
+        throw UsageError{"--" + name + " " + text->second + ": " + (levels ? kEnterInteger : kEnterPositiveInteger) +
+                         (levels ? " (-32768 to 32767)" : " (0 to 4294967295)")};
+    }
+    return value;
+}
+
 // Reads the options against the record's full length; nothing when the last sample
 // would lie outside the signal (the dialog's refusal has then been shown).
 std::optional<IntervalParameters> ReadInterval(const Context& context, const CVarnel& record) {
     const Invocation& args = context.args;
     const std::uint32_t full = FullLength(record.wavHeader);
     IntervalParameters p{};
-    p.first = static_cast<std::uint32_t>(args.integer("first", 0, 0xFFFFFFFFll).value_or(0));
-    p.length = static_cast<std::uint32_t>(args.integer("length", 0, 0xFFFFFFFFll).value_or(kDefaultIntervalLength));
-    p.interval = static_cast<std::uint32_t>(args.integer("interval", 0, 0xFFFFFFFFll).value_or(DefaultInterval(full)));
-    p.levels = static_cast<std::int16_t>(args.integer("levels", -32768, 32767).value_or(kDefaultIntervalLevels));
+    p.first = Entry<std::uint32_t>(args, "first").value_or(0);
+    p.length = Entry<std::uint32_t>(args, "length").value_or(kDefaultIntervalLength);
+    p.interval = Entry<std::uint32_t>(args, "interval").value_or(DefaultInterval(full));
+    p.levels = Entry<std::int16_t>(args, "levels").value_or(kDefaultIntervalLevels);
     p.logScale = args.flag("log-scale");
     if (!LastSampleInside(p.first, p.length, p.interval, full)) {
         messages().refuse(kLastSampleExceeds);
@@ -87,19 +102,36 @@ int extractLevel(Context& context) {
 }
 
 const std::vector<std::string> kIntervalValues = {"first", "length", "interval", "levels"};
+// What the Interval Parameters dialog proposes in its Default mode.
+const std::vector<OptionHelp> kIntervalHelp = {
+    {"first", "N", "first analysed sample, 0 to 4294967295 (default 0)"},
+    {"length", "N", "number of analysed samples, 0 to 4294967295 (default 4096)"},
+    {"interval", "N", "spacing of the analysed samples, 0 to 4294967295 (default: full length / 4096, at least 1)"},
+    {"levels", "N", "number of smoothing levels, -32768 to 32767 (default 192)"},
+    {"log-scale", "", "the dialog's Log Scale box (passed to the analysis)"},
+};
 constexpr const char* kIntervalUsage =
     "[--first N] [--length N] [--interval N] [--levels N] [--log-scale] INPUT -o OUTPUT";
 
 }  // namespace
 
 void AddTreeCommands(std::vector<Command>& table) {
-    table.push_back({"maxima-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaTree});
-    table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton});
-    table.push_back({"tree-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, treeHistogram});
-    table.push_back({"full-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, fullHistogram});
-    table.push_back({"full-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, fullTree});
+    table.push_back({"maxima-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaTree,
+                     "Test > Maxima Tree: the extrema of the stretch at each smoothing level.", kIntervalHelp});
+    table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton,
+                     "Test > Maxima Skeleton: the maxima tree drawn at the extrema themselves.", kIntervalHelp});
+    table.push_back({"tree-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, treeHistogram,
+                     "Test > Tree Histogram: extrema per level and the power law fitted to them.", kIntervalHelp});
+    table.push_back({"full-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, fullHistogram,
+                     "Test > Full Histogram: the scale at which each maximum-minimum pair vanishes.", kIntervalHelp});
+    table.push_back({"full-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, fullTree,
+                     "Test > Full Tree: how the extrema pair up and vanish as the smoothing grows.", kIntervalHelp});
     table.push_back({"extract-level", "--level L [--linear] INPUT -o OUTPUT (INPUT a maxima tree or skeleton)",
-                     {"level"}, {"linear"}, extractLevel});
+                     {"level"}, {"linear"}, extractLevel,
+                     "A double-click on a level of a maxima tree: that level as a signal.",
+                     {{"level", "L", "the level row to extract, 0 to the tree's last level (required)"},
+                      {"linear", "", "join the extrema with straight lines (a right double-click) instead of "
+                                     "smoothly"}}});
 }
 
 }  // namespace varnel::cli

@@ -18,9 +18,24 @@ qt_add_resources(varnel_gui varnel_pictures PREFIX "/" BASE resources FILES reso
 
 add_executable(varnel app/main.cpp)
 target_compile_options(varnel PRIVATE ${VARNEL_WARNINGS})
-target_link_libraries(varnel PRIVATE varnel_gui)
+target_link_libraries(varnel PRIVATE varnel_gui varnel_version)
 
 # The start-up picture (resources/splash.png) is drawn by this tool with the engine:
 # cmake --build BUILD --target make-splash && BUILD/make-splash resources/splash.png
 add_executable(make-splash EXCLUDE_FROM_ALL resources/splash/MakeSplash.cpp platform/qt/ImageSurface.cpp)
 target_link_libraries(make-splash PRIVATE varnel_engine Qt6::Gui)
+
+# The application icon (SVG and PNG in the sizes of the icon theme) is drawn at build
+# time by this tool with the engine's smoothing.
+set(VARNEL_ICON_SIZES 16 22 24 32 48 64 128 256)
+add_executable(make-icons resources/icon/MakeIcons.cpp)
+target_link_libraries(make-icons PRIVATE varnel_engine Qt6::Gui)
+set(icon_files ${CMAKE_BINARY_DIR}/icons/varnel.svg)
+foreach(size ${VARNEL_ICON_SIZES})
+  list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/varnel-${size}.png)
+endforeach()
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(OUTPUT ${icon_files}
+  COMMAND make-icons ${CMAKE_BINARY_DIR}/icons
+  DEPENDS make-icons VERBATIM)
+add_custom_target(icons ALL DEPENDS ${icon_files})

@@ -9,9 +9,12 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
+  libfftw3-dev
+  libsndfile1-dev libedf-dev
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

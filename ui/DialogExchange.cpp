@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "analysis/IntervalRule.h"
 #include "platform/Services.h"
 
 namespace varnel::ui {
@@ -54,30 +55,15 @@ bool ParseReal(const QString& text, double& value) {
     return true;
 }
 
+// The integer entries follow the rule varnel-cli applies to the same values.
 bool ParseUnsigned32(const QString& text, std::uint32_t& value) {
     std::string s;
-    if (!Trimmed(text, s)) return false;
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (*first == '+' && ++first != last && *first == '-') return false;
-    std::uint32_t parsed = 0;
-    auto [ptr, ec] = std::from_chars(first, last, parsed);
-    if (ec != std::errc() || ptr != last) return false;
-    value = parsed;
-    return true;
+    return Trimmed(text, s) && varnel::ReadEntry(s, value);
 }
 
 bool ParseInt16(const QString& text, std::int16_t& value) {
     std::string s;
-    if (!Trimmed(text, s)) return false;
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (*first == '+' && ++first != last && *first == '-') return false;
-    std::int16_t parsed = 0;
-    auto [ptr, ec] = std::from_chars(first, last, parsed);
-    if (ec != std::errc() || ptr != last) return false;
-    value = parsed;
-    return true;
+    return Trimmed(text, s) && varnel::ReadEntry(s, value);
 }
 
 void Exchange::fail(QWidget* control, const std::string& message) {
@@ -138,7 +124,7 @@ void Exchange::unsigned32(QLineEdit* edit, std::uint32_t& value) {
     if (!reading()) {
         edit->setText(QString::number(value));
     } else if (!ParseUnsigned32(edit->text(), value)) {
-        fail(edit, "Please enter a positive integer.");
+        fail(edit, varnel::kEnterPositiveInteger);
     }
 }
 
@@ -147,7 +133,7 @@ void Exchange::int16(QLineEdit* edit, std::int16_t& value) {
     if (!reading()) {
         edit->setText(QString::number(value));
     } else if (!ParseInt16(edit->text(), value)) {
-        fail(edit, "Please enter an integer.");
+        fail(edit, varnel::kEnterInteger);
     }
 }
 

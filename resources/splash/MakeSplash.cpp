@@ -6,38 +6,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "core/Varnel.h"
-#include "core/PcmHeader.h"
-#include "core/WaveHeader.h"
-#include "platform/HeapBlock.h"
 #include "platform/qt/ImageSurface.h"
+#include "resources/PictureSignal.h"
 
 namespace {
 
 constexpr int kWidth = 520;
 constexpr int kHeight = 317;
-constexpr std::uint32_t kSamples = 4096;
-
-void FillSignal(CVarnel& record) {
-    varnel::WaveHeader& h = record.wavHeader;
-    h = varnel::PcmHeader(1, 16, 11025, kSamples * 2);
-    record.pBuffer = varnel::HeapBlock::allocate(varnel::kHeaderSize + h.dataSize, "Bad Memory Allocation");
-    std::memcpy(record.pBuffer.data(), &h, sizeof h);
-    auto* samples = reinterpret_cast<std::int16_t*>(record.pBuffer.data() + varnel::kHeaderSize);
-    for (std::uint32_t i = 0; i < kSamples; ++i) {
-        const double t = static_cast<double>(i) / kSamples;
-        const double v = 0.40 * std::sin(2 * M_PI * 3 * t) + 0.25 * std::sin(2 * M_PI * 7 * t + 0.7) +
-                         0.15 * std::sin(2 * M_PI * (12 + 20 * t) * t) + 0.08 * std::sin(2 * M_PI * 41 * t + 1.3);
-        samples[i] = static_cast<std::int16_t>(std::lround(v * 30000.0));
-    }
-    record.SetViews();
-}
-
 // Draws the record into a panel image of the given size, black on white.
 QImage Picture(CVarnel& record, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -68,10 +46,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     CVarnel signal;
-    FillSignal(signal);
+    pictures::FillSignal(signal);
     const QRect left(12, 12, 242, 293), right(266, 12, 242, 293);
 
-    signal.MaximaTree(0, kSamples, 1, 192, false, false, varnel::TREE_MAXIMA);
+    signal.MaximaTree(0, pictures::kSamples, 1, 192, false, false, varnel::TREE_MAXIMA);
     CVarnel tree;
     tree.AdoptResult(signal.pvdData);
     signal.pvdData.release();

@@ -121,8 +121,8 @@ TEST(TreeCommands, RefusalsAndUsage) {
         {{"full-histogram", "--first", "26767", "--length", "2", "--interval", "1"}, 1, kLastSampleExceeds},
         {{"full-tree", "--length", "0"}, 1, "The Length must be at least 1 sample."},
         {{"maxima-tree", "--levels", "0"}, 1, "The number of Levels must be from 1 to 32767."},
-        {{"maxima-tree", "--levels", "40000"}, 2, "varnel-cli maxima-tree: --levels takes an integer"},
-        {{"full-tree", "--first", "-1"}, 2, "varnel-cli full-tree: --first takes an integer"},
+        {{"maxima-tree", "--levels", "40000"}, 2, "varnel-cli maxima-tree: --levels 40000: Please enter an integer."},
+        {{"full-tree", "--first", "-1"}, 2, "varnel-cli full-tree: --first -1: Please enter a positive integer."},
         {{"extract-level"}, 2, "varnel-cli extract-level: --level L is required"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,151 @@
+// varnel-cli import: exit statuses, what goes to stdout and stderr, and the imported
+// document running analyses like any other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "cli/RunCli.h"
+#include "core/DocumentFile.h"
+#include "core/Varnel.h"
+#include "io/ImportFileFixtures.h"
+
+using clifx::Outcome;
+using clifx::RunCli;
+
+namespace {
+
+std::string FourChannels(const std::string& name) {
+    const std::string path = testfx::TestScratchPath(name);
+    std::vector<int> samples;
+    for (int f = 0; f < 400; ++f)
+        for (int c = 0; c < 4; ++c) samples.push_back((f * 37 + c * 1000) % 20000 << 16);
+    iofx::WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 4, 22050, samples);
+    return path;
+}
+
+std::string TwoSignalEdf(const std::string& name) {
+    const std::string path = testfx::TestScratchPath(name);
+    std::vector<int> a, b;
+    for (int i = 0; i < 3 * 200; ++i) a.push_back(i * 50 - 15000);
+    for (int i = 0; i < 3 * 50; ++i) b.push_back(-i);
+    iofx::WriteEdf(path, EDFLIB_FILETYPE_EDFPLUS,
+                   {{"Fp1", 200, -32768, 32767, -3200, 3200, "uV", a}, {"ECG", 50, -1000, 1000, -5, 5, "mV", b}});
+    return path;
+}
+
+}  // namespace
+
+// A usage error exits with 2, a refusal with 1; neither writes anything.
+TEST(ImportFileCommand, UsageErrorsAndRefusalsWriteNothing) {
+    const std::string four = FourChannels("four.wav");
+    const std::string edf = TwoSignalEdf("two.edf");
+    const std::string out = testfx::TestScratchPath("out.wav");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string text;
+    } cases[] = {
+        {{"import", four, "-o", out}, 2, four + " has 4 channels: choose one with --channel N (1 to 4) or mix them with --mix"},
+        {{"import", edf, "-o", out}, 2, "has 2 signals: choose one with --channel N (1 to 2) or --label L"},
+        {{"import", four, "--mix", "--channel", "2", "-o", out}, 2, "--channel, --label and --mix exclude each other"},
+        {{"import", four, "--label", "x", "--channel", "2", "-o", out}, 2, "--channel, --label and --mix exclude each other"},
+        {{"import", four, "--bits", "12", "--mix", "-o", out}, 2, "--bits takes 8 or 16"},
+        {{"import", four, "--channel", "0", "-o", out}, 2, "--channel takes an integer from 1"},
+        {{"import", four, "--mix"}, 2, "missing -o OUTPUT"},
+        {{"import", four, "--channel", "5", "-o", out}, 1, "no channel 5: the file has 4 channels"},
+        {{"import", edf, "--label", "Cz", "-o", out}, 1, edf + ": no signal labelled \"Cz\" (the file has 2 signals: Fp1, ECG)"},
+        {{"import", edf, "--label", "EDF Annotations", "-o", out}, 1, "annotation signal"},
+        {{"import", iofx::Truncated(edf, 600, "cut.edf"), "--channel", "1", "-o", out}, 1, "damaged header"},
+        {{"import", "-", "-o", out}, 1, "-: import reads a named file, not standard input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome outcome = RunCli(c.args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_NE(outcome.err.find(c.text), std::string::npos) << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST(ImportFileCommand, ListPrintsEverySignalAndWritesNothing) {
+    const std::string edf = TwoSignalEdf("listed.edf");
+    const Outcome outcome = RunCli({"import", edf, "--list"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out,
+              "EDF+, 2 signals (and 1 annotation signal, not importable)\n"
+              "signal\tlabel\tsamples/s\tdimension\tphysical min\tphysical max\n"
+              "1\tFp1\t200\tuV\t-3200\t3200\n"
+              "2\tECG\t50\tmV\t-5\t5\n");
+    const Outcome sound = RunCli({"import", FourChannels("listed.wav"), "--list"});
+    EXPECT_EQ(sound.status, 0);
+    EXPECT_EQ(sound.out, "WAV (Microsoft), Signed 24 bit PCM, 4 channels, 22050 Hz, 400 frames\n");
+}
+
+TEST(ImportFileCommand, ScaleGoesToStdoutClippingToStderr) {
+    const std::string edf = TwoSignalEdf("scaled.edf");
+    const std::string out = testfx::TestScratchPath("ecg.wav");
+    const Outcome eeg = RunCli({"import", edf, "--label", "ECG", "-o", out});
+    EXPECT_EQ(eeg.status, 0) << eeg.err;
+    EXPECT_EQ(eeg.out, "Physical scale: 0.005 mV per LSB, offset 0 mV (physical = sample x scale + offset)\n");
+    EXPECT_EQ(eeg.err, "");
+    CVarnel record;
+    varnel::ReadDocument(record, out);
+    EXPECT_EQ(record.wavHeader.sampleRate, 50u);
+    EXPECT_EQ(record.pSamples16[149], -149);
+
+    const std::string loud = testfx::TestScratchPath("loud.wav");
+    iofx::WriteSoundDoubles(loud, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 8000, {2.0, 0.0, 0.5, -3.0});
+    const Outcome clipped = RunCli({"import", loud, "-o", out});
+    EXPECT_EQ(clipped.status, 0);
+    EXPECT_EQ(clipped.out, "");
+    EXPECT_EQ(clipped.err, "2 samples clipped\n");
+}
+
+TEST(ImportFileCommand, TheSeedOptionFixesTheDither) {
+    const std::string noise = testfx::TestScratchPath("noise.wav");
+    iofx::Values values(11);
+    std::vector<int> samples(2000);
+    for (int& s : samples) s = values.next();
+    iofx::WriteSound(noise, SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 8000, samples);
+    auto bytesWithSeed = [&](const char* seed, const char* name) {
+        const std::string out = testfx::TestScratchPath(name);
+        EXPECT_EQ(RunCli({"import", noise, "--seed", seed, "-o", out}).status, 0);
+        return testfx::ReadBytes(out);
+    };
+    EXPECT_EQ(bytesWithSeed("3", "a.wav"), bytesWithSeed("3", "b.wav"));
+    EXPECT_NE(bytesWithSeed("3", "a.wav"), bytesWithSeed("4", "c.wav"));
+}
+
+// The imported document is a document like any other: the analyses run on it.
+TEST(ImportFileCommand, ImportedDocumentsRunTheAnalyses) {
+    const std::string stereo = testfx::TestScratchPath("stereo24.wav");
+    std::vector<int> samples;
+    for (int f = 0; f < 9000; ++f) {  // long enough for the trees' default stretch
+        const int v = static_cast<int>(3e8 * std::sin(0.05 * f) + 1e8 * std::sin(0.31 * f));
+        samples.push_back(v);
+        samples.push_back(-v / 2);
+    }
+    iofx::WriteSound(stereo, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 44100, samples);
+    const std::string document = testfx::TestScratchPath("document.wav");
+    ASSERT_EQ(RunCli({"import", stereo, "-o", document}).status, 0);
+    const std::string mono = testfx::TestScratchPath("mono.wav");
+    ASSERT_EQ(RunCli({"import", stereo, "--channel", "1", "-o", mono}).status, 0);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"smooth-level", "--level", "0.3", document},
+             {"correlation", document},
+             {"histogram", document},
+             {"maxima-tree", mono},
+             {"tree-histogram", mono},
+             {"fft", document},
+             {"resample2n", document},
+             {"normalize", document}}) {
+        SCOPED_TRACE(args[0]);
+        const std::string out = testfx::TestScratchPath("result.wav");
+        std::vector<std::string> line = args;
+        line.insert(line.end(), {"-o", out});
+        const Outcome outcome = RunCli(line);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(RunCli({"info", out}).status, 0);
+    }
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# check-install.sh BUILD VERSION GUI: installs BUILD into a scratch prefix and checks the
+# tree: every file in its place, the programs start and print VERSION, the icons have
+# their sizes, the manual lists every command, and the desktop entry and the metainfo
+# pass their validators when those are installed.
+set -euo pipefail
+build=$1 version=$2 gui=$3
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+sizes=(16 22 24 32 48 64 128 256)
+files=(bin/varnel-cli share/man/man1/varnel-cli.1.gz share/varnel/demo.wav
+       share/doc/varnel/README.md share/doc/varnel/copyright share/doc/varnel/changelog.gz)
+if [[ $gui == 1 ]]; then
+  files+=(bin/varnel share/man/man1/varnel.1.gz share/applications/org.varnel.Varnel.desktop
+          share/metainfo/org.varnel.Varnel.metainfo.xml share/icons/hicolor/scalable/apps/varnel.svg)
+  for size in "${sizes[@]}"; do files+=("share/icons/hicolor/${size}x${size}/apps/varnel.png"); done
+fi
+for file in "${files[@]}"; do
+  [[ -f $prefix/$file ]] || fail "missing $file"
+done
+
+cli=$prefix/bin/varnel-cli
+[[ $("$cli" --version) == "varnel-cli $version" ]] || fail "varnel-cli --version: $("$cli" --version)"
+"$cli" info "$prefix/share/varnel/demo.wav" >/dev/null || fail "varnel-cli cannot read the installed demo"
+
+# Every command of the help has its section in the manual.
+commands=$("$cli" --help | sed -n '/^commands:/,/^common options:/p' | awk '/^  [a-z]/ {print $1}')
+[[ -n $commands ]] || fail "no commands in varnel-cli --help"
+manual=$(gzip -dc "$prefix/share/man/man1/varnel-cli.1.gz")
+for command in $commands; do
+  grep -qxF ".SS ${command//-/\\-}" <<<"$manual" || fail "varnel-cli(1) does not list $command"
+done
+
+if [[ $gui == 1 ]]; then
+  [[ $(QT_QPA_PLATFORM=offscreen "$prefix/bin/varnel" --version) == "varnel $version" ]] || fail "varnel --version"
+  for size in "${sizes[@]}"; do
+    # Width and height are the big-endian words at bytes 16 and 20 of a PNG.
+    read -r width height < <(od -An -j16 -N8 -tu1 "$prefix/share/icons/hicolor/${size}x${size}/apps/varnel.png" |
+                             awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+    [[ $width == "$size" && $height == "$size" ]] || fail "the ${size}x${size} icon is ${width}x${height}"
+  done
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$prefix/share/applications/org.varnel.Varnel.desktop" || fail "desktop entry"
+  fi
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$prefix/share/metainfo/org.varnel.Varnel.metainfo.xml" >/dev/null ||
+      fail "metainfo: $(appstreamcli validate --no-net "$prefix/share/metainfo/org.varnel.Varnel.metainfo.xml")"
+  fi
+fi
+echo "installed tree checked in $prefix"
