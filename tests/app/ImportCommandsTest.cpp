@@ -133,7 +133,9 @@ TEST_F(ImportCommands, AddChannelMergesTheOpenedFileWithTheActiveSignal) {
         app_->onAddChannel();
         ASSERT_EQ(DocumentCount(), 2u);
         const CVarnelDoc* merged = Newest();
-        EXPECT_EQ(merged->GetTitle(), "added.wav");
+        // Untitled, so that Save asks for a name instead of overwriting the added file.
+        EXPECT_TRUE(merged->GetTitle().startsWith("Varnel")) << merged->GetTitle().toStdString();
+        EXPECT_TRUE(merged->GetPathName().isEmpty());
         EXPECT_TRUE(merged->IsModified()) << "the merged document no longer equals its file";
         EXPECT_EQ(merged->record.wavHeader.channels, 2u);
         ASSERT_EQ(merged->record.wavHeader.dataSize, 4000u);
