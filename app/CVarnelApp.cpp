@@ -147,7 +147,9 @@ CVarnelDoc* CVarnelApp::OpenDocumentFile(const QString& path) {
         }
     }
     auto document = std::make_unique<CVarnelDoc>();
-    if (!varnel::Guarded([&] { document->OnOpenDocument(path); })) return nullptr;
+    if (!varnel::Guarded([&] { document->OnOpenDocument(path); },
+                         [&](const varnel::Failure& failure) { ShowOpenFailure(failure, path); }))
+        return nullptr;
     AddToRecentFileList(path);
     return adopt(std::move(document));
 }

@@ -14,6 +14,7 @@ class CVarnelDoc;
 class QPrinter;
 
 namespace varnel {
+class Failure;
 class QtCapture;
 class QtMessages;
 class QtPlayer;
@@ -71,6 +72,7 @@ public:
     void OnAppAbout();
     void onLoadEeg();                 // 32808 "Load &EEG"
     void onAddChannel();              // 32814 "Add Channel"
+    void onImport();                  // "Import...": a sound file or an EEG signal
     // The file dialog of File Open; empty when cancelled.
     QString PromptOpenFileName();
     QPrinter& printer();
@@ -93,6 +95,8 @@ private:
     void loadRecentFiles();
     void saveRecentFiles() const;
     CVarnelDoc* adopt(std::unique_ptr<CVarnelDoc> document);
+    // The failure of a file that did not open; one that Import reads says so.
+    static void ShowOpenFailure(const varnel::Failure& failure, const QString& path);
 
     std::unique_ptr<varnel::QtMessages> messages_;
     std::unique_ptr<varnel::QtProgress> progress_;
