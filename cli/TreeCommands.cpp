@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "cli/Cli.h"
 #include "core/Varnel.h"
@@ -84,9 +85,14 @@ int fullHistogram(Context& context) {
     });
 }
 
+// --complete: the complete full tree, for every stretch with two or more extrema.
 int fullTree(Context& context) {
-    return RunInterval(context, [](CVarnel& record, const IntervalParameters& p) {
-        record.FullTree(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
+    const bool complete = context.args.flag("complete");
+    return RunInterval(context, [complete](CVarnel& record, const IntervalParameters& p) {
+        if (complete)
+            CompleteFullTree(record, p.first, p.length, p.interval, true);
+        else
+            record.FullTree(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
     });
 }
 
@@ -124,8 +130,13 @@ void AddTreeCommands(std::vector<Command>& table) {
                      "Test > Tree Histogram: extrema per level and the power law fitted to them.", kIntervalHelp});
     table.push_back({"full-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, fullHistogram,
                      "Test > Full Histogram: the scale at which each maximum-minimum pair vanishes.", kIntervalHelp});
-    table.push_back({"full-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, fullTree,
-                     "Test > Full Tree: how the extrema pair up and vanish as the smoothing grows.", kIntervalHelp});
+    std::vector<OptionHelp> fullTreeHelp = kIntervalHelp;
+    fullTreeHelp.insert(fullTreeHelp.begin(),
+                        {"complete", "", "Test > Complete Full Tree: a tree for every stretch with two or more extrema"});
+    table.push_back({"full-tree",
+                     "[--complete] [--first N] [--length N] [--interval N] [--levels N] [--log-scale] INPUT -o OUTPUT",
+                     kIntervalValues, {"log-scale", "complete"}, fullTree,
+                     "Test > Full Tree: how the extrema pair up and vanish as the smoothing grows.", fullTreeHelp});
     table.push_back({"extract-level", "--level L [--linear] INPUT -o OUTPUT (INPUT a maxima tree or skeleton)",
                      {"level"}, {"linear"}, extractLevel,
                      "A double-click on a level of a maxima tree: that level as a signal.",

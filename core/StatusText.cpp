@@ -1,6 +1,6 @@
 // The status line of a document window. For a PCM signal the extrema are counted
-// afresh at every refresh; for a tree document the counts come from its head and
-// level tables. The format tag is the one of the signal buffer (0 while it is empty);
+// from the samples (once per change of them, through StatusLineCache); for a tree
+// document the counts come from its head and level tables. The format tag is the one of the signal buffer (0 while it is empty);
 // channels, bits, data size and rate come from the record's header image.
 #include "core/StatusText.h"
 
@@ -15,10 +15,7 @@ namespace varnel {
 
 namespace {
 
-struct Counts {
-    std::uint32_t m1 = 0;
-    std::uint32_t m2 = 0;
-};
+using Counts = ExtremumCounts;
 
 // Records of level 0 of one channel: entry 1 minus entry 0 of its level table, or the
 // channel's record count minus entry 0 when there is a single level.
@@ -58,17 +55,22 @@ Counts TreeCounts(const CVarnel& record) {
 
 }  // namespace
 
-std::string StatusLineText(CVarnel& record) {
+ExtremumCounts StatusCounts(CVarnel& record) {
     const HeapBlock& buffer = record.pBuffer;
     std::uint16_t tag = 0;
     if (buffer.size() >= kHeaderSize) tag = HeaderOf(buffer.data())->formatTag;
-
-    const WaveHeader& h = record.wavHeader;
     Counts counts;
     if (tag == WAVE_FORMAT_PCM)
         record.CountMaxPcm(buffer.data(), &counts.m1, &counts.m2);
     else if (tag == WAVE_FORMAT_VARNEL)
         counts = TreeCounts(record);
+    return counts;
+}
+
+std::string StatusLineText(CVarnel& record) { return StatusLineText(record, StatusCounts(record)); }
+
+std::string StatusLineText(const CVarnel& record, const ExtremumCounts& counts) {
+    const WaveHeader& h = record.wavHeader;
 
     // (D / C) x 8 / B, in 64 bits so that signals beyond 512 MiB are counted right.
     std::uint64_t samples = 0;
@@ -85,6 +87,19 @@ std::string StatusLineText(CVarnel& record) {
                       static_cast<unsigned long long>(samples), unsigned{h.channels}, unsigned{h.bitsPerSample},
                       h.sampleRate, counts.m1, counts.m2);
     return text;
+}
+
+std::string StatusLineCache::text(CVarnel& record, std::uint64_t generation) {
+    const void* data = record.pBuffer.data();
+    const std::size_t size = record.pBuffer.size();
+    if (!valid_ || generation != generation_ || data != data_ || size != size_) {
+        counts_ = StatusCounts(record);
+        valid_ = true;
+        generation_ = generation;
+        data_ = data;
+        size_ = size;
+    }
+    return StatusLineText(record, counts_);
 }
 
 }  // namespace varnel

@@ -69,3 +69,18 @@ TEST(StatusLine, AHeadWithoutItsLevelTablesCountsNothing) {
     std::memcpy(record.pBuffer.data() + 44, &head, 44);
     EXPECT_EQ(varnel::StatusLineText(record), "Samples:0 Chan:2 Bits:16 Freq:100 Max1:0 Max2:0");
 }
+
+// The cached text counts again only for a new generation or another buffer.
+TEST(StatusLine, TheCacheCountsOncePerChangeOfTheSamples) {
+    CVarnel record;
+    MemoryArchive ar(CanonicalPcm({1, 1, 11025, 16}, Samples16({0, 5, 0, -5})));
+    record.Serialize(ar);
+    varnel::StatusLineCache cache;
+    const std::string text = "Samples:4 Chan:1 Bits:16 Freq:11025 Maximums:2";
+    EXPECT_EQ(cache.text(record, 1), text);
+    for (int i = 0; i < 4; ++i) record.pSamples16[i] = 7;  // flat, but nobody said the samples changed
+    EXPECT_EQ(cache.text(record, 1), text);
+    const std::string changed = varnel::StatusLineText(record);
+    EXPECT_NE(changed, text);
+    EXPECT_EQ(cache.text(record, 2), changed);
+}
