@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "app/ImportFileCommand.h"
+
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
@@ -51,17 +53,16 @@ void CVarnelApp::onImport() {
             if (dialog.Run() != varnel::ui::kDialogOk) return;
             choice = dialog.choice();
         }
-        auto document = std::make_unique<CVarnelDoc>();
-        const varnel::io::ImportReport report = varnel::io::Import(*source, file, choice, document->record);
-        source.reset();
-        document->SetTitle(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
-        document->SetModifiedFlag(true);
-        adopt(std::move(document));
+        varnel::io::ImportReport report;
+        workbench_.OpenUntitled([&](CVarnel& record) {
+            report = varnel::io::Import(*source, file, choice, record);
+            source.reset();
+        });
         if (const std::string text = ReportText(report); !text.empty()) varnel::messages().ok(text);
     });
 }
 
-void CVarnelApp::ShowOpenFailure(const varnel::Failure& failure, const QString& path) {
+void ShowOpenFailure(const varnel::Failure& failure, const QString& path) {
     if (!varnel::io::ImportOpensInstead(failure.what(), QFile::encodeName(path).toStdString())) {
         varnel::ShowFailure(failure);
         return;

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kList = 1100;
 
-class ImportFile : public uitest::Workbench {
+class ImportFile : public uitest::ViewFixture {
 protected:
     // Runs File > Import... on the file; the channel dialog, if it comes, is answered
     // by `answer` (which returns the dialog's result).
@@ -47,7 +47,7 @@ protected:
             return dialog.result();
         };
     }
-    const CVarnelDoc* Newest() const { return app_->documents().back().get(); }
+    const CVarnelDoc* Newest() const { return app_->workbench().documents().back().get(); }
 
     int dialogs_ = 0;
 };
@@ -160,7 +160,7 @@ TEST_F(ImportFile, OpenRefusalsOfImportableFilesNameImport) {
         SCOPED_TRACE(c.path);
         messages_->clear();
         const std::size_t before = DocumentCount();
-        EXPECT_EQ(app_->OpenDocumentFile(QString::fromStdString(c.path)), nullptr);
+        EXPECT_EQ(app_->workbench().OpenDocumentFile(QString::fromStdString(c.path)), nullptr);
         EXPECT_EQ(DocumentCount(), before);
         ASSERT_EQ(messages_->shown().size(), 1u);
         EXPECT_EQ(messages_->shown()[0], c.box);
@@ -170,8 +170,8 @@ TEST_F(ImportFile, OpenRefusalsOfImportableFilesNameImport) {
     const std::string edf = testfx::TestScratchPath("rec.edf");
     iofx::WriteEdf(edf, EDFLIB_FILETYPE_EDFPLUS, {{"Fp1", 4, -100, 100, -1, 1, "uV", {1, 2, 3, 4}}});
     messages_->clear();
-    g_eegChannel = 1;
-    EXPECT_EQ(app_->OpenDocumentFile(QString::fromStdString(edf)), nullptr);
+    app_->workbench().readModes().eegChannel = 1;
+    EXPECT_EQ(app_->workbench().OpenDocumentFile(QString::fromStdString(edf)), nullptr);
     ASSERT_EQ(messages_->shown().size(), 1u);
     const std::string& box = messages_->shown()[0];
     EXPECT_EQ(box.substr(box.size() - hint.size()), hint);
