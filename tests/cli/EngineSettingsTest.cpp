@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RunCli.h"
+#include "core/ImportFixtures.h"
 #include "platform/EngineSettings.h"
 
 namespace {
