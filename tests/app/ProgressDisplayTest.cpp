@@ -1,6 +1,7 @@
 // Long commands show their progress bar over pane 0 of the active frame's status
-// line (the main frame's while no document window is open). No event loop turns while a command runs, so the bar must be painted at each
-// step to be seen moving; it is gone when the command returns.
+// line (the main frame's while no document window is open). No event loop turns while
+// a command runs, so the bar must be painted at each step to be seen moving; it is
+// gone when the command returns.
 #include <QMdiArea>
 #include <QProgressBar>
 #include <QPushButton>

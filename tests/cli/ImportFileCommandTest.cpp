@@ -150,7 +150,8 @@ std::string WavesEdf(const std::string& name) {
     const std::string path = testfx::TestScratchPath(name);
     std::vector<int> waves;
     for (int i = 0; i < 20 * 256; ++i)
-        waves.push_back(static_cast<int>(12000 * std::sin(i / 300.0) + 3000 * std::sin(i / 5.3) + 1500 * std::sin(i * 1.7)));
+        waves.push_back(
+            static_cast<int>(12000 * std::sin(i / 300.0) + 3000 * std::sin(i / 5.3) + 1500 * std::sin(i * 1.7)));
     iofx::WriteEdf(path, EDFLIB_FILETYPE_EDFPLUS, {{"Fp1", 256, -32768, 32767, -3200, 3200, "uV", waves}});
     return path;
 }
