@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -29,7 +30,9 @@ CChildFrame::CChildFrame(CVarnelDoc* document, QWidget* parent) : QMdiSubWindow(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_, 1);
+    layout->addWidget(view_->scrollBar());  // shown while the view is zoomed
     layout->addWidget(statusBar_);
+    view_->SetEnvelope(true);
     setWidget(body);
     setWindowTitle(document->GetTitle());
     setWindowIcon(AppIcon());
@@ -67,7 +70,12 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::OnUpdateTest() {
     g_statusBar = statusBar_;
     if (!g_activeBuffer || !g_activeRecord) return;
-    const QString text = QString::fromStdString(varnel::StatusLineText(*g_activeRecord));
+    // The counts of this frame's document are taken once per change of its samples;
+    // while a recording writes them they are counted afresh.
+    CVarnel& record = *g_activeRecord;
+    const bool own = document_ && &document_->record == &record && document_->recording == 0;
+    const QString text = QString::fromStdString(own ? document_->statusLine.text(record, document_->sampleGeneration())
+                                                    : varnel::StatusLineText(record));
     if (pane_->text() != text) {
         pane_->setText(text);
         pane_->repaint();

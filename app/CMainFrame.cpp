@@ -17,6 +17,7 @@
 #include "app/CSplashWnd.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
+#include "ui/CVarnelView.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/Icons.h"
@@ -190,7 +191,22 @@ void CMainFrame::UpdateMenus() {
         if (entry.enabled == Enabled::Never) action(entry.id)->setEnabled(false);
         else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
     }
+    UpdateHistoryCommands(withDocument ? active : nullptr);
+    if (CVarnelView* view = withDocument ? activeView() : nullptr) action(ViewEnvelope)->setChecked(view->envelope());
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
+}
+
+void CMainFrame::UpdateHistoryCommands(const CVarnelDoc* document) {
+    // With a step to take back the item names it: "&Undo Normalize\tCtrl+Z"; without,
+    // it is the plain item, disabled.
+    auto show = [this](int command, const char* verb, const char* keys, const std::string& step) {
+        QAction* act = action(command);
+        act->setEnabled(!step.empty());
+        act->setText(step.empty() ? QStringLiteral("&%1\t%2").arg(verb, keys)
+                                  : QStringLiteral("&%1 %2\t%3").arg(verb, QString::fromStdString(step), keys));
+    };
+    show(EditUndo, "Undo", "Ctrl+Z", document ? document->history.undoName() : std::string());
+    show(EditRedo, "Redo", "Ctrl+Shift+Z", document ? document->history.redoName() : std::string());
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -216,7 +232,7 @@ void CMainFrame::Dispatch(int command) {
     CVarnelApp* app = CVarnelApp::instance();
     if (!entry || !entry->run || !app) return;
     CChildFrame* frame = activeFrame();
-    if (entry->enabled == Enabled::WithDocument && !frame) return;
+    if ((entry->enabled == Enabled::WithDocument || entry->enabled == Enabled::WithHistory) && !frame) return;
     const CommandContext context{command, *app, *this, frame, frame ? frame->view() : nullptr,
                                  frame ? frame->document() : nullptr};
     varnel::Guarded([&] { entry->run(context); });

@@ -37,6 +37,8 @@ public:
     // Shows the menu that fits (129 while a document is open) and enables the
     // document commands accordingly.
     void UpdateMenus();
+    // Enables Undo and Redo for the document's history and names their steps.
+    void UpdateHistoryCommands(const CVarnelDoc* document);
     // Rewrites the recent-file entries of the File menus.
     void UpdateRecentFileMenu();
 

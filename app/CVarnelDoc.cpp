@@ -25,8 +25,21 @@ void CVarnelDoc::SetTitle(const QString& title) {
 
 void CVarnelDoc::SetModifiedFlag(bool modified) { modified_ = modified; }
 
+void CVarnelDoc::SamplesChanging() { summaries.samplesChanging(); }
+
+void CVarnelDoc::SamplesChanged() {
+    summaries.samplesChanging();
+    ++generation_;
+}
+
 void CVarnelDoc::OnOpenDocument(const QString& path) {
     const std::uint32_t merges = varnel::CompletedChannelMerges();
+    SamplesChanging();
+    struct Changed {
+        CVarnelDoc& doc;
+        ~Changed() { doc.SamplesChanged(); }
+    } changed{*this};
+    history.clear();
     varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());

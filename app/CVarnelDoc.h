@@ -3,11 +3,19 @@
 // whole life and is shown by one or more child frames, each with one view. The
 // application owns the documents (CVarnelApp); a document goes when its last frame
 // closes.
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/EditHistory.h"
+#include "core/StatusText.h"
 #include "core/Varnel.h"
+#include "ui/DrawSpan.h"
+#include "ui/DrawSummaryCache.h"
 
 class CChildFrame;
 class CVarnelView;
@@ -23,6 +31,18 @@ public:
     CVarnel record;
     std::int32_t recording = 0;      // 1 while a capture started by Record runs
     std::int32_t recordPending = 0;  // 1 from a Record command until the view showed it
+
+    // ---- what follows the samples ----
+    // Undo and redo of the in-place edits.
+    varnel::EditHistory history;
+    // Changes whenever the samples change; the summary and the status counts are kept
+    // for one generation. Every change of the samples is framed by SamplesChanging
+    // (which stops a summary being built from them) and SamplesChanged.
+    std::uint64_t sampleGeneration() const { return generation_; }
+    void SamplesChanging();
+    void SamplesChanged();
+    varnel::SummaryCache summaries;
+    varnel::StatusLineCache statusLine;
 
     // ---- the document's state as the frames show it ----
     const QString& GetTitle() const { return title_; }
@@ -48,7 +68,12 @@ public:
     // the save fails): the document must stay open.
     bool SaveModified();
     void onRecord();  // 32773 "&Record": starts or ends a capture into the record
-    void onPlay();    // 32771 "P&lay": starts or stops playing the signal
+    // 32771 "P&lay": starts or stops playing the signal, or only the selection of the
+    // view it came from.
+    void onPlay(std::optional<varnel::Span> selection = std::nullopt);
+    // The frame a selection being played has reached (its views show a play cursor
+    // there); nothing when no selection plays or it has ended.
+    std::optional<std::uint64_t> PlayPosition() const;
 
     // ---- views and frames showing the document ----
     const std::vector<CVarnelView*>& views() const { return views_; }
@@ -63,5 +88,10 @@ private:
     QString title_;
     QString path_;
     bool modified_ = false;
+    std::uint64_t generation_ = 0;
+    std::vector<std::uint8_t> playImage_;  // the selection being played
+    std::optional<varnel::Span> playing_;
+    QElapsedTimer playClock_;
+    std::unique_ptr<QTimer> playCursor_;
     std::vector<CVarnelView*> views_;
 };
