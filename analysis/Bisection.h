@@ -36,6 +36,10 @@ public:
     // until the next take.
     std::uint32_t take();
     const ExtremumRec* records() const;
+    // Probes added and not yet taken.
+    std::size_t waiting() const { return added_ - taken_; }
+    // Probes that may wait at once.
+    std::size_t capacity() const { return scales_.size(); }
 
 private:
     // Two lists stay for the walk; the probes' costs vary widely, so they run far ahead.

@@ -113,7 +113,7 @@ void SeekBifurcation(const ExtremumRec* A, std::uint32_t a, const ExtremumRec* B
         // displacement means the lists cannot be matched.
         std::uint32_t g;
         do {
-            if (count == a) throw Failure(kCyclingMismatch);
+            if (count == a) throw WalkFailure(kCyclingMismatch);
             g = wrap(std::int64_t{q} + count + 1, b);
             d = MatchExtremum(A, a, B, b, length, wrap(std::int64_t{p} + count + 1, a), g);
             ++count;

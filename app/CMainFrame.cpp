@@ -17,15 +17,15 @@
 #include "app/CSplashWnd.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
-#include "ui/CVarnelView.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "ui/CVarnelView.h"
 #include "app/Icons.h"
 #include "platform/Boundary.h"
 
 using namespace cmd;
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(CVarnelApp& app) : app_(app) {
     setWindowTitle(QStringLiteral("Varnel"));
     setWindowIcon(AppIcon());
     mdiArea_ = new QMdiArea(this);
@@ -183,17 +183,20 @@ CVarnelDoc* CMainFrame::activeDocument() const {
 void CMainFrame::UpdateMenus() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     showMenu(open ? kMenuDocument : kMenuNoDocument);
-    // The caption names the active document after the application's title.
-    const CVarnelDoc* active = activeDocument();
-    setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
+    UpdateCaption();
     const bool withDocument = open && activeFrame() != nullptr;
     for (const CommandEntry& entry : Commands()) {
         if (entry.enabled == Enabled::Never) action(entry.id)->setEnabled(false);
         else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
     }
-    UpdateHistoryCommands(withDocument ? active : nullptr);
+    UpdateHistoryCommands(withDocument ? activeDocument() : nullptr);
     if (CVarnelView* view = withDocument ? activeView() : nullptr) action(ViewEnvelope)->setChecked(view->envelope());
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
+}
+
+void CMainFrame::UpdateCaption() {
+    const CVarnelDoc* active = activeDocument();
+    setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
 }
 
 void CMainFrame::UpdateHistoryCommands(const CVarnelDoc* document) {
@@ -210,7 +213,7 @@ void CMainFrame::UpdateHistoryCommands(const CVarnelDoc* document) {
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
-    const QStringList files = CVarnelApp::instance() ? CVarnelApp::instance()->recentFiles() : QStringList();
+    const QStringList files = app_.recentFiles();
     for (int i = 0; i < kRecentFiles; ++i) {
         QAction* act = action(FileMru1 + i);
         if (i < files.size()) {
@@ -229,11 +232,10 @@ void CMainFrame::UpdateRecentFileMenu() {
 
 void CMainFrame::Dispatch(int command) {
     const CommandEntry* entry = FindCommand(command);
-    CVarnelApp* app = CVarnelApp::instance();
-    if (!entry || !entry->run || !app) return;
+    if (!entry || !entry->run) return;
     CChildFrame* frame = activeFrame();
     if ((entry->enabled == Enabled::WithDocument || entry->enabled == Enabled::WithHistory) && !frame) return;
-    const CommandContext context{command, *app, *this, frame, frame ? frame->view() : nullptr,
+    const CommandContext context{command, app_, *this, frame, frame ? frame->view() : nullptr,
                                  frame ? frame->document() : nullptr};
     varnel::Guarded([&] { entry->run(context); });
 }
@@ -255,11 +257,10 @@ void CMainFrame::ArrangeIcons() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    CVarnelApp* app = CVarnelApp::instance();
-    if (app && !app->SaveAllModified()) {
+    if (!app_.workbench().SaveAllModified()) {
         event->ignore();
         return;
     }
-    if (app) app->CloseAllDocuments();
+    app_.workbench().CloseAllDocuments();
     event->accept();
 }

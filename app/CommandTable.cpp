@@ -21,6 +21,7 @@
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
+#include "app/HelpGuide.h"
 #include "app/PrintCommands.h"
 #include "ui/CVarnelView.h"
 
@@ -73,9 +74,9 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::File, 109}, .enabled = kDoc, .run = [](Ctx c) { c.doc->DoSaveAs(); }},
         {.id = FilePrint, .text = "&Print...\tCtrl+P", .prompt = "Print Wav Graph\nPrint",
          .keys = {Key(Qt::CTRL | Qt::Key_P)}, .menu = {Popup::File, 201}, .toolbarSlot = 107, .icon = icons::FilePrint,
-         .enabled = kDoc, .run = [](Ctx c) { PrintView(*c.view); }},
+         .enabled = kDoc, .run = [](Ctx c) { PrintView(*c.view, c.app.printer(), &c.main); }},
         {.id = FilePrintPreview, .text = "Print Pre&view", .prompt = "Display full pages\nPrint Preview",
-         .menu = {Popup::File, 202}, .enabled = kDoc, .run = [](Ctx c) { PrintPreviewView(*c.view); }},
+         .menu = {Popup::File, 202}, .enabled = kDoc, .run = [](Ctx c) { PrintPreviewView(*c.view, c.app.printer(), &c.main); }},
         {.id = FilePrintSetup, .text = "P&rint Setup...", .prompt = "Change the printer and printing options\nPage Setup",
          .menu = {Popup::File, 203, kAlsoWithoutDocument}, .run = [](Ctx c) { c.app.OnFilePrintSetup(); }},
         RecentFile(0), RecentFile(1), RecentFile(2), RecentFile(3),
@@ -165,7 +166,7 @@ std::vector<CommandEntry> BuildTable() {
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",
-         .menu = {Popup::Window, 101}, .enabled = kDoc, .run = [](Ctx c) { c.app.CreateFrame(c.doc); }},
+         .menu = {Popup::Window, 101}, .enabled = kDoc, .run = [](Ctx c) { c.app.workbench().CreateFrame(c.doc); }},
         {.id = WindowCascade, .text = "&Cascade", .prompt = "Arrange windows so they overlap\nCascade Windows",
          .menu = {Popup::Window, 102}, .enabled = kDoc, .run = [](Ctx c) { c.main.mdiArea()->cascadeSubWindows(); }},
         {.id = WindowTileHorz, .text = "&Tile", .prompt = "Arrange windows as non-overlapping tiles\nTile Windows",
@@ -182,6 +183,8 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.main.mdiArea()->activatePreviousSubWindow(); }},
 
         // ---- Help ----
+        {.id = HelpGuide, .text = "Varnel &Help\tF1", .prompt = "Open the user guide in the web browser\nVarnel Help",
+         .keys = {Key(Qt::Key_F1)}, .menu = {Popup::Help, 1, kAlsoWithoutDocument}, .run = [](Ctx) { OpenGuide(); }},
         {.id = AppAbout, .text = "&About Varnel...",
          .prompt = "Display program information, version number and copyright\nAbout",
          .menu = {Popup::Help, 101, kAlsoWithoutDocument}, .toolbarSlot = 502, .icon = icons::AppAbout,

@@ -1,6 +1,7 @@
 #include "core/TreeLayout.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace varnel {
 
@@ -65,6 +66,33 @@ std::optional<std::string> NodeArrayProblem(const std::uint8_t* nodes, std::uint
     return std::nullopt;
 }
 
+// Kind 2, a channel of T roots: the first T nodes are the roots, which no node names
+// as a child, and every later node is named by exactly one parent. (The full tree has
+// T = 2; the complete full tree as many as its widest smoothing leaves extrema.)
+std::optional<std::string> RootsProblem(const std::uint8_t* nodes, std::uint64_t count, std::uint32_t top,
+                                        int channel) {
+    if (count == 0) return std::nullopt;
+    if (top > count)
+        return Problem("channel %d names %u roots among its %llu nodes.", channel, top,
+                       static_cast<unsigned long long>(count));
+    std::vector<std::uint8_t> parents(count, 0);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const TreeNode node = LoadNode(nodes, i);
+        if (node.child[0] == -1) continue;  // a leaf (NodeArrayProblem checked all three)
+        for (std::int32_t child : node.child) {
+            const auto c = static_cast<std::uint64_t>(child);
+            if (c < top || parents[c]++ != 0)
+                return Problem("node %lld of channel %d has a second parent or is a root named as a child.",
+                               static_cast<long long>(child), channel);
+        }
+    }
+    for (std::uint64_t i = top; i < count; ++i)
+        if (parents[i] == 0)
+            return Problem("node %llu of channel %d is neither a root nor any node's child.",
+                           static_cast<unsigned long long>(i), channel);
+    return std::nullopt;
+}
+
 std::optional<std::string> FullTreeProblem(const WaveHeader& header, const TreeHead& head,
                                            const std::uint8_t* payload) {
     auto nodes1 = FullTreeNodeCount(head.count1, head.top1);
@@ -77,6 +105,9 @@ std::optional<std::string> FullTreeProblem(const WaveHeader& header, const TreeH
     if (auto p = NodeArrayProblem(payload, *nodes1, 1)) return p;
     if (header.channels == 2)
         if (auto p = NodeArrayProblem(payload + *nodes1 * sizeof(TreeNode), *nodes2, 2)) return p;
+    if (auto p = RootsProblem(payload, *nodes1, head.top1, 1)) return p;
+    if (header.channels == 2)
+        if (auto p = RootsProblem(payload + *nodes1 * sizeof(TreeNode), *nodes2, head.top2, 2)) return p;
     return std::nullopt;
 }
 

@@ -4,16 +4,19 @@
 // lets the record draw itself on it (OnDraw) and shows it; the guide line of the
 // pointer handlers changes canvas pixels and shows the canvas without redrawing.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "ui/DrawSpan.h"
+#include "ui/ShownDocument.h"
 
-class CVarnelDoc;
 class QAction;
+class QPainter;
 class QScrollBar;
+class ViewHost;
 
 namespace varnel {
 class Surface;
@@ -23,10 +26,14 @@ class CVarnelView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CVarnelView(CVarnelDoc* document, QWidget* parent = nullptr);
+    // A view of the document; results of its commands go to the host (a view
+    // without host keeps them in its record).
+    explicit CVarnelView(ShownDocument* document, ViewHost* host = nullptr, QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    CVarnelDoc* GetDocument() const { return document_; }
+    // Null once the document has gone.
+    ShownDocument* GetDocument() const { return document_; }
+    ViewHost* host() const { return host_; }
 
     // ---- drawing ----
     // Marks the guide line as gone and draws the record over the client rectangle.
@@ -65,13 +72,10 @@ public:
     std::optional<varnel::Span> selection() const { return selection_; }
     void SetSelection(std::optional<varnel::Span> selection);
 
-    // ---- idle-time updates, in the order the application runs them ----
+    // ---- idle-time update (the first step of the idle pass) ----
     // Update of command 32773 "&Record": shows the recording state as the check mark
     // of recordAction and repaints after a recording.
     void OnUpdateRecord(QAction* recordAction);
-    // Update of command 32776 "Smooth Level": publishes this record as g_activeRecord
-    // (and its buffer as g_activeBuffer) and adopts a pending result.
-    void OnUpdateSmoothLevel();
 
     // ---- commands of the Edit and Test menus ----
     void onNormalize();           // 32781
@@ -112,13 +116,20 @@ protected:
 private:
     void redrawCanvas();
     void StepHistory(bool back);
+    std::uint64_t AxisLength() const;
     void ShowSpan(varnel::Span span, bool fit);
     void SyncScrollBar();
     // Selection with Shift held: true when the event was taken for it.
     bool SelectPress(QMouseEvent* event);
     bool SelectMove(QMouseEvent* event);
     std::int64_t ColumnOf(std::uint64_t position) const;
+    void PaintMarks(QPainter& painter);
 
+    QPointer<ShownDocument> document_;
+    ViewHost* host_;
+    QImage canvas_;
+    std::unique_ptr<varnel::Surface> canvasSurface_;
+    bool invalid_ = true;
     varnel::Span span_;
     bool fit_ = true;
     bool envelope_ = false;
@@ -126,9 +137,4 @@ private:
     std::uint64_t scrollUnit_ = 1;  // positions per scroll bar step (its range is an int)
     std::optional<varnel::Span> selection_;
     std::optional<std::uint64_t> selectionAnchor_;  // while Shift+dragging
-
-    CVarnelDoc* document_;
-    QImage canvas_;
-    std::unique_ptr<varnel::Surface> canvasSurface_;
-    bool invalid_ = true;
 };

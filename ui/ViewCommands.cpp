@@ -8,21 +8,22 @@
 #include <optional>
 
 #include "analysis/IntervalRule.h"
-#include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
+#include "ui/ViewHost.h"
 
 namespace {
 
 // The three in-place edits change the document: it is marked modified and only this
-// view is redrawn.
+// view is redrawn (other views of the document keep their picture); the frames and
+// the status line hear of the new samples.
 void RepaintChanged(CVarnelView& view) {
     view.GetDocument()->SetModifiedFlag(true);
     view.InvalidateView();
+    view.GetDocument()->SamplesChanged();
 }
 
 bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
@@ -35,7 +36,7 @@ void RunAndPublish(CVarnelView& view, Operation operation) {
     CVarnel& record = view.GetDocument()->record;
     record.pvdData.release();
     operation(record);
-    varnel::PublishResult(*view.GetDocument());
+    if (view.host()) view.host()->PublishResult(*view.GetDocument());
 }
 
 // Dialog 131, anew at level 0.5 with the derivative box cleared. False on Cancel.
@@ -91,13 +92,14 @@ namespace {
 // document's history, the summary and status counts follow the change.
 template <class Edit>
 void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
-    CVarnelDoc& doc = *view.GetDocument();
+    ShownDocument& doc = *view.GetDocument();
     doc.SamplesChanging();
-    struct Changed {
-        CVarnelDoc& doc;
-        ~Changed() { doc.SamplesChanged(); }
-    } changed{doc};
-    doc.history.perform(doc.record, doc.IsModified(), name, [&] { edit(doc.record); });
+    try {
+        doc.history.perform(doc.record, doc.IsModified(), name, [&] { edit(doc.record); });
+    } catch (...) {
+        doc.SamplesChanged();  // the edit may have changed some of them
+        throw;
+    }
     RepaintChanged(view);
 }
 
@@ -137,14 +139,14 @@ void CVarnelView::onUndo() { StepHistory(true); }
 void CVarnelView::onRedo() { StepHistory(false); }
 
 void CVarnelView::StepHistory(bool back) {
-    CVarnelDoc& doc = *GetDocument();
-    if (back ? !doc.history.canUndo() : !doc.history.canRedo()) return;
-    doc.SamplesChanging();
-    const bool modified = back ? doc.history.undo(doc.record, doc.IsModified())
-                               : doc.history.redo(doc.record, doc.IsModified());
-    doc.SamplesChanged();
-    doc.SetModifiedFlag(modified);
-    for (CVarnelView* view : doc.views()) view->InvalidateView();
+    ShownDocument* doc = GetDocument();
+    if (!doc || (back ? !doc->history.canUndo() : !doc->history.canRedo())) return;
+    doc->SamplesChanging();
+    const bool modified = back ? doc->history.undo(doc->record, doc->IsModified())
+                               : doc->history.redo(doc->record, doc->IsModified());
+    doc->SetModifiedFlag(modified);
+    InvalidateView();
+    doc->SamplesChanged();
 }
 
 // ---- smoothing ----

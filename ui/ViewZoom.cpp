@@ -10,7 +10,6 @@
 #include <cmath>
 #include <limits>
 
-#include "app/CVarnelDoc.h"
 #include "platform/Boundary.h"
 #include "ui/CVarnelView.h"
 #include "ui/DrawZoom.h"
@@ -20,8 +19,10 @@ constexpr double kZoomStep = 2.0;
 constexpr int kWheelNotch = 120;
 }  // namespace
 
+std::uint64_t CVarnelView::AxisLength() const { return document_ ? AxisLength() : 0; }
+
 varnel::Span CVarnelView::span() const {
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     return fit_ ? varnel::Span{0, length} : varnel::Refit(span_, length);
 }
 
@@ -35,7 +36,7 @@ std::int64_t CVarnelView::ColumnOf(std::uint64_t position) const {
 }
 
 void CVarnelView::ShowSpan(varnel::Span shown, bool fit) {
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     fit = fit || (shown.from == 0 && shown.to >= length);
     if (fit == fit_ && (fit || shown == span_)) return;
     fit_ = fit;
@@ -45,7 +46,7 @@ void CVarnelView::ShowSpan(varnel::Span shown, bool fit) {
 }
 
 void CVarnelView::SyncScrollBar() {
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     const varnel::Span shown = span();
     const bool zoomed = !fit_ && shown.to - shown.from < length;
     if (!zoomed) {
@@ -65,12 +66,12 @@ void CVarnelView::SyncScrollBar() {
 }
 
 void CVarnelView::ZoomIn(int anchorX) {
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     ShowSpan(varnel::ZoomAbout(span(), length, width(), anchorX < 0 ? width() / 2 : anchorX, kZoomStep), false);
 }
 
 void CVarnelView::ZoomOut(int anchorX) {
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     ShowSpan(varnel::ZoomAbout(span(), length, width(), anchorX < 0 ? width() / 2 : anchorX, 1.0 / kZoomStep), false);
 }
 
@@ -78,7 +79,7 @@ void CVarnelView::ZoomToFit() { ShowSpan({}, true); }
 
 void CVarnelView::ZoomToSelection() {
     if (!selection_) return;
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     const std::uint64_t narrowest = std::min(varnel::NarrowestSpan(width()), length);
     varnel::Span wanted = varnel::Refit(*selection_, length);
     if (wanted.to - wanted.from < narrowest) {
@@ -89,10 +90,10 @@ void CVarnelView::ZoomToSelection() {
     ShowSpan(wanted, false);
 }
 
-void CVarnelView::ScrollToStart() { ShowSpan(varnel::ScrollTo(span(), varnel::AxisLength(document_->record), 0), false); }
+void CVarnelView::ScrollToStart() { ShowSpan(varnel::ScrollTo(span(), AxisLength(), 0), false); }
 
 void CVarnelView::ScrollToEnd() {
-    const std::uint64_t length = varnel::AxisLength(document_->record);
+    const std::uint64_t length = AxisLength();
     ShowSpan(varnel::ScrollTo(span(), length, static_cast<std::int64_t>(length)), false);
 }
 
@@ -140,7 +141,7 @@ void CVarnelView::wheelEvent(QWheelEvent* event) {
         } else if (!fit_) {
             const varnel::Span shown = span();
             const auto step = static_cast<std::int64_t>(std::max<std::uint64_t>((shown.to - shown.from) / 8, 1));
-            ShowSpan(varnel::ScrollTo(shown, varnel::AxisLength(document_->record),
+            ShowSpan(varnel::ScrollTo(shown, AxisLength(),
                                       static_cast<std::int64_t>(shown.from) - notches * step),
                      false);
         }

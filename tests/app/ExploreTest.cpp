@@ -48,11 +48,11 @@ std::vector<std::uint8_t> Payload(const CVarnel& record) {
     return {record.pBuffer.data() + varnel::kHeaderSize, record.pBuffer.data() + record.pBuffer.size()};
 }
 
-class ExploreTest : public apptest::Workbench {
+class ExploreTest : public apptest::AppFixture {
 protected:
     CVarnelView& OpenTone() {
         path_ = Write("tone.wav", WavBytes(1, 16, 11025, Pcm16(Tone())));
-        app_->OpenDocumentFile(path_);
+        app_->workbench().OpenDocumentFile(path_);
         Idle();
         CVarnelView& view = *frame().activeView();
         view.window()->resize(700, 400);

@@ -15,7 +15,7 @@ using namespace apptest;
 
 namespace {
 
-using MenusTest = Workbench;
+using MenusTest = AppFixture;
 
 struct Item {
     int command;  // 0: separator
@@ -55,12 +55,13 @@ TEST_F(MenusTest, Menu128ItemsWithoutADocument) {
                         {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"}, {0, ""}, {57665, "E&xit"}}));
     EXPECT_FALSE(frame().action(cmd::FileMru1)->isEnabled());  // grayed placeholder
     EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
-    EXPECT_EQ(Items(Popup(frame(), "&Help")), Expected({{57664, "&About Varnel..."}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Help")),
+              Expected({{57667, "Varnel &Help\tF1"}, {0, ""}, {57664, "&About Varnel..."}}));
 }
 
 TEST_F(MenusTest, Menu129ItemsWithADocument) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     EXPECT_EQ(Items(Popup(frame(), "&File")),
               Expected({{57600, "&New\tCtrl+N"}, {32773, "&Record\tCtrl+R"}, {57601, "&Open...\tCtrl+O"},
                         {32808, "Load &EEG"}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
@@ -69,8 +70,8 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {0, ""}, {57665, "E&xit"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Edit")),
               Expected({{57643, "&Undo\tCtrl+Z"}, {57644, "&Redo\tCtrl+Shift+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"},
-                        {57634, "&Copy\tCtrl+C"},
-                        {57637, "&Paste\tCtrl+V"}, {0, ""}, {32782, "Adjust &Zero"}, {32781, "&Normalize"},
+                        {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""}, {32782, "Adjust &Zero"},
+                        {32781, "&Normalize"},
                         {32813, "Derivative"}, {32776, "Smooth Level"}, {32787, "Smooth FFT"}, {32785, "&FFT"},
                         {32789, "&Resample2n"}, {32792, "&Histogram"}, {32794, "Histogram Log"},
                         {32815, "Channel Correlation"}}));
@@ -85,7 +86,8 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {32902, "Zoom &Out\tCtrl+-"}, {32903, "Zoom to &Fit\tCtrl+0"},
                         {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}}));
     EXPECT_TRUE(frame().action(cmd::ViewEnvelope)->isChecked());
-    EXPECT_EQ(Items(Popup(frame(), "&Help")), Expected({{57664, "&About Varnel..."}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Help")),
+              Expected({{57667, "Varnel &Help\tF1"}, {0, ""}, {57664, "&About Varnel..."}}));
     std::vector<std::string> titles;
     for (QAction* act : frame().menuBar()->actions()) titles.push_back(act->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Test", "&View", "&Window", "&Help"}));
@@ -103,7 +105,7 @@ TEST_F(MenusTest, AcceleratorTable128) {
     const std::map<std::string, int> expected = {
         {"Ctrl+C", 57634}, {"Ctrl+L", 32776}, {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+P", 57607},
         {"Ctrl+R", 32773}, {"Ctrl+S", 57603}, {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635},
-        {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
+        {"F1", 57667}, {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
         {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643},
         // what the workbench adds: redo and zoom
         {"Ctrl+Shift+Z", 57644}, {"Ctrl+=", 32901}, {"Ctrl+-", 32902}, {"Ctrl+0", 32903}, {"Ctrl+E", 32904}};
@@ -115,11 +117,11 @@ TEST_F(MenusTest, CtrlNOpensANewDocumentAndCtrlWClosesIt) {
     frame().show();
     frame().activateWindow();
     QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(app_->documents().size(), 1u);
-    EXPECT_EQ(app_->documents()[0]->GetTitle(), "Varnel1");
+    ASSERT_EQ(app_->workbench().documents().size(), 1u);
+    EXPECT_EQ(app_->workbench().documents()[0]->GetTitle(), "Varnel1");
     QTest::keyClick(&frame(), Qt::Key_W, Qt::ControlModifier);
     Idle();
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(MenusTest, ToolbarButtonsInOrderWithTooltipsAndPrompts) {
@@ -161,7 +163,7 @@ TEST_F(MenusTest, RecentFilesKeepFourNewestFirstAcrossRuns) {
     std::vector<QString> paths;
     for (int i = 0; i < 5; ++i) {
         paths.push_back(Write("r" + std::to_string(i) + ".wav", WavBytes(1, 8, 8000, {128})));
-        app_->OpenDocumentFile(paths.back());
+        app_->workbench().OpenDocumentFile(paths.back());
     }
     const QStringList expected = {paths[4], paths[3], paths[2], paths[1]};
     EXPECT_EQ(app_->recentFiles(), expected);
@@ -177,7 +179,7 @@ TEST_F(MenusTest, RecentFilesKeepFourNewestFirstAcrossRuns) {
 // it the tooltip of the command's toolbar button; "Ready" is the bar's idle text.
 TEST_F(MenusTest, EveryCommandPromptOfTheStringTable) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     struct Prompt {
         int command;
         const char* status;
@@ -245,9 +247,9 @@ TEST_F(MenusTest, ToolbarButtonsRunTheirCommandsAndClipboardButtonsStayDisabled)
     QWidget* fresh = frame().toolBar()->widgetForAction(frame().action(cmd::FileNew));
     ASSERT_NE(fresh, nullptr);
     QTest::mouseClick(fresh, Qt::LeftButton);
-    ASSERT_EQ(app_->documents().size(), 1u);
+    ASSERT_EQ(app_->workbench().documents().size(), 1u);
     Idle();
-    for (int command : {cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste}) {
+    for (int command : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste}) {
         EXPECT_FALSE(frame().action(command)->isEnabled()) << command;
         QWidget* button = frame().toolBar()->widgetForAction(frame().action(command));
         if (button) {

@@ -142,3 +142,41 @@ TEST(TreeCommands, RefusalsAndUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// full-tree --complete: the same file as full-tree where that one completes; a tree
+// of several roots where it stops, which reopens, draws and shows its status line.
+TEST(TreeCommands, CompleteFullTree) {
+    struct Case {
+        const char* first;
+        bool fullTreeCompletes;
+    };
+    for (const Case& c : {Case{"4000", true}, Case{"2000", false}}) {
+        SCOPED_TRACE(c.first);
+        const std::string full = Scratch("full-tree.wav"), complete = Scratch("complete.wav");
+        std::remove(full.c_str());
+        const Outcome literal =
+            RunCli({"full-tree", "--first", c.first, "--length", "256", "--interval", "1", kDemo, "-o", full});
+        EXPECT_EQ(literal.status, c.fullTreeCompletes ? 0 : 1) << literal.err;
+        const Outcome run = RunCli(
+            {"full-tree", "--complete", "--first", c.first, "--length", "256", "--interval", "1", kDemo, "-o", complete});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("Ready. Huge size: ", 0), 0u) << run.out;
+        CVarnel reopened;
+        ReadDocument(reopened, complete);
+        EXPECT_EQ(reopened.treeHead.kind, TREE_FULL);
+        EXPECT_EQ(reopened.treeHead.extent, 512u);
+        if (c.fullTreeCompletes) {
+            EXPECT_EQ(ReadBytes(complete), ReadBytes(full));
+        } else {
+            EXPECT_GT(reopened.treeHead.top1, 2u);
+        }
+        EXPECT_EQ(RunCli({"info", complete}).status, 0);
+        const std::string picture = Scratch("complete.png");
+        EXPECT_EQ(RunCli({"render", complete, "-o", picture}).status, 0);
+        EXPECT_TRUE(Exists(picture));
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // payload is caught, and what the producers write passes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -115,4 +116,36 @@ TEST(TreeLayout, NodeCountOfAFullTree) {
     EXPECT_EQ(varnel::FullTreeNodeCount(0x55555555, 2), (0xFFFFFFFFull - 2) / 2);
     EXPECT_FALSE(varnel::FullTreeNodeCount(0x55555556, 2));
     EXPECT_FALSE(varnel::FullTreeNodeCount(1, 4));
+}
+
+// A full tree may have more than two roots (the complete full tree's widest smoothing
+// can leave more extrema): the first T nodes are roots, every later node has exactly
+// one parent.
+TEST(TreeLayout, FullTreeRootsAndParents) {
+    // Mono, N = 6, T = 4: roots 0 to 3, root 2 splits into nodes 4 to 6; 7 nodes.
+    auto tree = [](std::vector<std::array<std::int32_t, 3>> children, std::uint32_t top) {
+        Bytes payload;
+        for (const auto& c : children) PutNode(payload, c[0], c[1], c[2]);
+        const auto dataSize = static_cast<std::uint32_t>(payload.size());
+        const std::uint32_t N = (2 * static_cast<std::uint32_t>(children.size()) + top) / 3;
+        return TreeFile({varnel::WAVE_FORMAT_VARNEL, 1, 11025, 16},
+                        varnel::MakeTreeHead(varnel::TREE_FULL, 32, 0, N, 0, top, 0, dataSize), payload, 16 * 2 + 36);
+    };
+    const std::array<std::int32_t, 3> leaf{-1, -1, -1};
+    EXPECT_FALSE(ProblemOf(tree({leaf, leaf, {4, 5, 6}, leaf, leaf, leaf, leaf}, 4)));
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* mentions;
+    } cases[] = {
+        {"a root named as a child", tree({{1, 2, 3}, leaf, leaf, leaf, leaf}, 2), "root named"},
+        {"two parents", tree({{2, 3, 4}, {2, 3, 4}, leaf, leaf, leaf, leaf, leaf, leaf}, 2), "second parent"},
+        {"an orphan", tree({{3, 4, 5}, leaf, leaf, leaf, leaf, leaf, leaf, leaf}, 2), "node 2 of channel 1 is neither"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto problem = ProblemOf(c.file);
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(c.mentions), std::string::npos) << *problem;
+    }
 }

@@ -12,16 +12,14 @@
 #include "app/CChildFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
 #include "core/DocumentFile.h"
-#include "core/Globals.h"
 #include "core/ImportFixtures.h"
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
 
 namespace uitest {
 
-class Workbench : public ::testing::Test {
+class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
@@ -33,17 +31,15 @@ protected:
     void TearDown() override {
         messages_.reset();
         app_.reset();
-        g_eegChannel = 0;
-        g_addChannelMode = 0;
     }
 
     CVarnelDoc* OpenFile(const std::string& path) {
-        CVarnelDoc* document = app_->OpenDocumentFile(QString::fromStdString(path));
+        CVarnelDoc* document = app_->workbench().OpenDocumentFile(QString::fromStdString(path));
         EXPECT_NE(document, nullptr) << path;
         return document;
     }
     static CVarnelView* ViewOf(CVarnelDoc* document) { return document->views().front(); }
-    std::size_t DocumentCount() const { return app_->documents().size(); }
+    std::size_t DocumentCount() const { return app_->workbench().documents().size(); }
 
     // A stereo 16-bit signal with a few slow waves and some wobble, so that its
     // smoothing levels differ from each other.

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "StretchTable.h"
+#include "TreeFixtures.h"
+#include "analysis/CompleteFullTree.h"
+#include "analysis/StretchCheck.h"
+#include "core/TreeLayout.h"
+#include "platform/Failure.h"
+
+using namespace varnel;
+using namespace treefx;
+
+namespace {
+
+// The result of one analysis of one stretch: the document, or the failure's text.
+struct Outcome {
+    std::vector<std::uint8_t> bytes;
+    std::string failure;
+    bool done() const { return !bytes.empty(); }
+};
+
+Outcome Analyse(CVarnel& record, std::uint32_t length, bool complete) {
+    Outcome outcome;
+    try {
+        if (complete)
+            CompleteFullTree(record, 0, length, 1, true);
+        else
+            record.FullTree(0, length, 1, 192, false, true, 0);
+        if (!record.pvdData.empty()) outcome.bytes = Bytes(record.pvdData);
+        else outcome.failure = "(refused)";
+    } catch (const Failure& f) {
+        outcome.failure = f.what();
+    }
+    record.pvdData.release();
+    return outcome;
+}
+
+std::uint64_t Start(std::uint32_t mid2, std::uint32_t span, std::uint64_t length) {
+    return ((mid2 + 2 * length - span) % (2 * length)) / 2;
+}
+std::uint64_t End(std::uint32_t mid2, std::uint32_t span, std::uint64_t length) {
+    return (Start(mid2, span, length) + span) % length;
+}
+
+// What every full tree of one channel holds: N leaves under T roots, in (3N - T) / 2
+// nodes; every split names three new consecutive nodes, the middle one coming into
+// being at the split's place and value, all three no coarser than their parent's
+// fine end; the roots at their coarse ends, each node's children at theirs and the
+// leaves at their fine ends lie end to end; every position inside the stretch.
+// Returns the first fault, or nothing.
+std::string TreeProblem(const std::uint8_t* nodes, std::uint32_t N, std::uint32_t T, std::uint32_t length) {
+    auto fault = [](std::uint64_t i, const std::string& what) { return "node " + std::to_string(i) + ": " + what; };
+    if (T < 2 || T % 2 || N < T || N % 2) return "counts N=" + std::to_string(N) + " T=" + std::to_string(T);
+    const std::uint64_t count = (3ull * N - T) / 2, L = length;
+    std::vector<int> parents(count, 0);
+    std::vector<TreeNode> all(count);
+    for (std::uint64_t i = 0; i < count; ++i) all[i] = LoadNode(nodes, i);
+    std::uint32_t leaves = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const TreeNode& n = all[i];
+        if (n.mid2Coarse >= 2 * L || n.mid2Fine >= 2 * L || n.spanCoarse >= L || n.spanFine >= L || n.spanCoarse == 0)
+            return fault(i, "position outside the stretch");
+        if (!(n.scaleFine <= n.scaleCoarse) || n.scaleFine < 0 || n.scaleCoarse > 1) return fault(i, "scale range");
+        if (n.child[0] == -1 && n.child[1] == -1 && n.child[2] == -1) {
+            ++leaves;
+            continue;
+        }
+        if (n.child[0] <= static_cast<std::int64_t>(i) || n.child[2] >= static_cast<std::int64_t>(count) ||
+            n.child[1] != n.child[0] + 1 || n.child[2] != n.child[0] + 2)
+            return fault(i, "children");
+        if (n.splitMid2 >= 2 * L) return fault(i, "split outside the stretch");
+        const TreeNode* c = &all[static_cast<std::size_t>(n.child[0])];
+        for (int t = 0; t < 3; ++t) {
+            ++parents[static_cast<std::size_t>(n.child[0] + t)];
+            if (c[t].scaleCoarse > n.scaleFine || c[t].scaleCoarse != c[0].scaleCoarse) return fault(i, "child coarser");
+        }
+        if (c[1].mid2Coarse != n.splitMid2 || c[1].meanCoarse != n.splitValue) return fault(i, "split place");
+        for (int t = 0; t < 2; ++t)
+            if (End(c[t].mid2Coarse, c[t].spanCoarse, L) != Start(c[t + 1].mid2Coarse, c[t + 1].spanCoarse, L))
+                return fault(i, "children not end to end");
+    }
+    if (leaves != N) return "leaves " + std::to_string(leaves) + " of " + std::to_string(N);
+    for (std::uint64_t i = 0; i < count; ++i)
+        if (parents[i] != (i < T ? 0 : 1)) return fault(i, "parents");
+    // Roots at their coarse ends, leaves (in tree order) at their fine ends.
+    std::uint64_t rootSpans = 0;
+    for (std::uint32_t i = 0; i < T; ++i) {
+        rootSpans += all[i].spanCoarse;
+        const TreeNode& next = all[(i + 1) % T];
+        if (End(all[i].mid2Coarse, all[i].spanCoarse, L) != Start(next.mid2Coarse, next.spanCoarse, L))
+            return fault(i, "roots not end to end");
+    }
+    if (rootSpans != L) return "roots do not cover the cycle";
+    std::vector<std::uint64_t> order;
+    std::function<void(std::uint64_t)> visit = [&](std::uint64_t i) {
+        if (all[i].child[0] == -1) order.push_back(i);
+        else
+            for (int t = 0; t < 3; ++t) visit(static_cast<std::uint64_t>(all[i].child[t]));
+    };
+    for (std::uint32_t i = 0; i < T; ++i) visit(i);
+    std::uint64_t leafSpans = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const TreeNode& a = all[order[k]];
+        const TreeNode& b = all[order[(k + 1) % order.size()]];
+        leafSpans += a.spanFine;
+        if (End(a.mid2Fine, a.spanFine, L) != Start(b.mid2Fine, b.spanFine, L)) return fault(order[k], "leaves not end to end");
+    }
+    if (leafSpans != L) return "leaves do not cover the cycle";
+    return "";
+}
+
+// Every channel of a kind 2 document passes TreeProblem, and the layout check.
+std::string DocumentProblem(const std::vector<std::uint8_t>& bytes, std::uint32_t length) {
+    WaveHeader header;
+    TreeHead head;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::memcpy(&head, bytes.data() + kHeaderSize, sizeof head);
+    if (auto p = TreeLayoutProblem(header, head, bytes.data() + kTreeHeadersSize, bytes.size() - kTreeHeadersSize))
+        return *p;
+    if (head.extent != 2 * length) return "extent";
+    const std::uint8_t* nodes = bytes.data() + kTreeHeadersSize;
+    if (std::string p = TreeProblem(nodes, head.count1, head.top1, length); !p.empty()) return "channel 1: " + p;
+    if (header.channels == 2) {
+        nodes += (3ull * head.count1 - head.top1) / 2 * sizeof(TreeNode);
+        if (std::string p = TreeProblem(nodes, head.count2, head.top2, length); !p.empty()) return "channel 2: " + p;
+    }
+    return "";
+}
+
+TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
+    Collect collect;
+    std::map<std::string, int> failures;
+    int stretches = 0, literal = 0, complete = 0;
+    std::string table;
+    for (const TableInput& input : StretchTable()) {
+        std::string row;
+        for (std::uint32_t length : kTableLengths) {
+            CVarnel record;
+            input.load(record, length);
+            const Outcome full = Analyse(record, length, false);
+            const Outcome all = Analyse(record, length, true);
+            ++stretches;
+            literal += full.done();
+            complete += all.done();
+            if (full.done()) EXPECT_EQ(all.bytes, full.bytes) << input.name << " " << length;
+            if (all.done()) {
+                EXPECT_EQ(DocumentProblem(all.bytes, length), "") << input.name << " " << length;
+            } else {
+                ++failures[all.failure];
+            }
+            row += std::string(" ") + (full.done() ? "L" : "-") + (all.done() ? "C" : "-");
+            collect.clear();
+        }
+        table += input.name + std::string(28 - std::min<std::size_t>(27, input.name.size()), ' ') + row + "\n";
+    }
+    std::printf("%s", table.c_str());
+    std::printf("full tree %d, complete full tree %d of %d stretches\n", literal, complete, stretches);
+    for (const auto& [text, n] : failures) std::printf("  %d left: %s\n", n, text.c_str());
+    EXPECT_GE(complete * 100, stretches * 95);
+}
+
+}  // namespace
