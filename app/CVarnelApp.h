@@ -50,6 +50,7 @@ public:
     void OnAppAbout();
     void onLoadEeg();                 // 32808 "Load &EEG"
     void onAddChannel();              // 32814 "Add Channel"
+    void onImport();                  // "Import...": a sound file or an EEG signal
     // The file dialog of File Open; empty when cancelled.
     QString PromptOpenFileName();
     QPrinter& printer();

@@ -55,6 +55,8 @@ inline constexpr int LoadEeg = 32808;
 inline constexpr int Derivative = 32813;
 inline constexpr int AddChannel = 32814;
 inline constexpr int ChannelCorrelation = 32815;
+// ---- commands added to the workbench ----
+inline constexpr int FileImport = 32830;
 // Exploring a view: zoom, envelope.
 inline constexpr int ZoomIn = 32901;
 inline constexpr int ZoomOut = 32902;

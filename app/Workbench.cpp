@@ -10,6 +10,7 @@
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/ImportFileCommand.h"
 #include "core/StatusText.h"
 #include "platform/Boundary.h"
 #include "ui/CVarnelView.h"
@@ -80,6 +81,14 @@ CVarnelDoc* Workbench::OpenDocumentFile() {
     return adopt(std::move(document));
 }
 
+CVarnelDoc* Workbench::OpenUntitled(const std::function<void(CVarnel&)>& fill) {
+    auto document = std::make_unique<CVarnelDoc>(this);
+    fill(document->record);
+    document->SetTitle(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
+    document->SetModifiedFlag(true);
+    return adopt(std::move(document));
+}
+
 CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (const auto& open : documents_) {
@@ -91,7 +100,8 @@ CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
     auto document = std::make_unique<CVarnelDoc>(this);
     // An Add Channel merge takes its second channel from the active record.
     readModes_.activeRecord = activeRecord();
-    const bool read = varnel::Guarded([&] { document->OnOpenDocument(path, &readModes_); });
+    const bool read = varnel::Guarded([&] { document->OnOpenDocument(path, &readModes_); },
+                                      [&](const varnel::Failure& failure) { ShowOpenFailure(failure, path); });
     readModes_.activeRecord = nullptr;
     if (!read) return nullptr;
     emit fileUsed(path);

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStatusBar>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     // Null when the file cannot be read: its failure has been shown and no document
     // is left.
     CVarnelDoc* OpenDocumentFile(const QString& path);
+    // A new document titled "Varnel<n>" whose record `fill` sets, in a new active
+    // frame, marked modified since no file holds it. When fill throws, no document is
+    // left and the failure travels on.
+    CVarnelDoc* OpenUntitled(const std::function<void(CVarnel&)>& fill);
     // Another frame with a view of the document (Window > New Window).
     CChildFrame* CreateFrame(CVarnelDoc* document);
     // Called by a frame that closes: the document goes with its last frame.

@@ -6,6 +6,7 @@
 
 #include "io/ExportOutput.h"
 #include "platform/Failure.h"
+#include "platform/SafeOutput.h"
 
 namespace varnel::io {
 
@@ -29,29 +30,15 @@ std::optional<ExportFormat> FormatOfPath(const std::string& path) {
 }
 
 void WriteExport(const ExportTable& table, ExportFormat format, const std::string& path) {
-    const std::string partPath = path + ".saving";
-    std::FILE* file = std::fopen(partPath.c_str(), "wb");
-    if (!file) throw Failure("Failed to write " + path);
-    bool ok = false;
-    try {
-        ExportOutput out(file);
-        switch (format) {
-            case ExportFormat::Csv: WriteCsv(table, out); break;
-            case ExportFormat::Json: WriteJson(table, out); break;
-            case ExportFormat::Npy: WriteNpy(table, out); break;
-        }
-        ok = out.finish();
-    } catch (...) {
-        std::fclose(file);
-        std::remove(partPath.c_str());
-        throw;
+    SafeOutput file(path, "Failed to write " + path);
+    ExportOutput out(file);
+    switch (format) {
+        case ExportFormat::Csv: WriteCsv(table, out); break;
+        case ExportFormat::Json: WriteJson(table, out); break;
+        case ExportFormat::Npy: WriteNpy(table, out); break;
     }
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(partPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(partPath.c_str());
-        throw Failure("Failed to write " + path);
-    }
+    out.finish();
+    file.commit();
 }
 
 }  // namespace varnel::io

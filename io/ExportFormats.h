@@ -24,9 +24,8 @@ void WriteNpy(const ExportTable& table, ExportOutput& out);
 // A JSON object of meta items, on one line.
 std::string JsonObjectText(const std::vector<MetaItem>& items);
 
-// Writes the table to `path` in `format`. The file is written beside the target and
-// takes its name only when complete, so a failure leaves whatever stood there; it
-// throws Failure("Failed to write PATH") then.
+// Writes the table to `path` in `format`, saved safely (platform/SafeOutput.h): a
+// failure leaves whatever stood there and throws Failure("Failed to write PATH").
 void WriteExport(const ExportTable& table, ExportFormat format, const std::string& path);
 
 }  // namespace varnel::io

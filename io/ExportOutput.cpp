@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/SafeOutput.h"
 
 namespace varnel::io {
 
@@ -10,7 +13,7 @@ namespace {
 constexpr std::size_t kBlock = 1 << 16;
 }
 
-ExportOutput::ExportOutput(std::FILE* file) : file_(file), buffer_(kBlock) {}
+ExportOutput::ExportOutput(SafeOutput& file) : file_(&file), buffer_(kBlock) {}
 
 ExportOutput::ExportOutput(std::string* text) : sink_(text), buffer_(kBlock) {}
 
@@ -19,8 +22,8 @@ ExportOutput::~ExportOutput() = default;
 void ExportOutput::flush() {
     if (sink_)
         sink_->append(buffer_.data(), used_);
-    else if (used_ && std::fwrite(buffer_.data(), 1, used_, file_) != used_)
-        failed_ = true;
+    else if (used_)
+        file_->write(buffer_.data(), used_);
     used_ = 0;
 }
 
@@ -80,10 +83,6 @@ void ExportOutput::jsonString(std::string_view s) {
     byte('"');
 }
 
-bool ExportOutput::finish() {
-    flush();
-    if (file_ && std::fflush(file_) != 0) failed_ = true;
-    return !failed_;
-}
+void ExportOutput::finish() { flush(); }
 
 }  // namespace varnel::io

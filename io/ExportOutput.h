@@ -2,16 +2,19 @@
 // The buffered text and byte output the export writers share: numbers in their
 // shortest exact decimal form, written to a file in large blocks.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace varnel {
+class SafeOutput;
+}
 
 namespace varnel::io {
 
 class ExportOutput {
 public:
-    explicit ExportOutput(std::FILE* file);
+    explicit ExportOutput(SafeOutput& file);
     explicit ExportOutput(std::string* text);  // appends to the text instead
     ~ExportOutput();
     ExportOutput(const ExportOutput&) = delete;
@@ -26,16 +29,15 @@ public:
     void number(double value, bool integer, const char* nonFinite = nullptr);
     // A JSON string with its quotes and escapes.
     void jsonString(std::string_view s);
-    // Writes what is buffered; false when the file refused any of it.
-    bool finish();
+    // Writes what is buffered (a file that refuses it throws Failure).
+    void finish();
 
 private:
     void flush();
-    std::FILE* file_ = nullptr;
+    SafeOutput* file_ = nullptr;
     std::string* sink_ = nullptr;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    bool failed_ = false;
 };
 
 }  // namespace varnel::io

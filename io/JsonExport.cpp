@@ -33,7 +33,7 @@ std::string JsonObjectText(const std::vector<MetaItem>& items) {
     std::string text;
     ExportOutput out(&text);
     MetaObject(out, items);
-    out.finish();
+    out.finish();  // into the text
     return text;
 }
 

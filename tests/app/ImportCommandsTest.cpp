@@ -1,12 +1,11 @@
 // Load EEG and Add Channel on a real workbench: their dialog, the armed reading mode
 // and the File Open that follows.
-#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "ui/WorkbenchFixture.h"
 
+using uitest::AnswerFileDialog;
 using uitest::Click;
 using uitest::ControlOf;
 using uitest::ScopedRunner;
@@ -16,23 +15,6 @@ using varnel::ui::kDialogCancel;
 using varnel::ui::kDialogOk;
 
 namespace {
-
-// Answers the next File Open dialog with `path`, or cancels it when `path` is empty.
-void AnswerFileDialog(const QString& path, int triesLeft = 400) {
-    QTimer::singleShot(5, [path, triesLeft] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) AnswerFileDialog(path, triesLeft - 1);
-            return;
-        }
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog checks the choice first
-    });
-}
 
 class ImportCommands : public uitest::ViewFixture {
 protected:

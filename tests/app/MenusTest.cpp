@@ -51,7 +51,7 @@ TEST_F(MenusTest, Menu128ItemsWithoutADocument) {
     Start();
     ASSERT_NE(Popup(frame(), "&File"), nullptr);
     EXPECT_EQ(Items(Popup(frame(), "&File")),
-              Expected({{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {32808, "Load &EEG"}, {0, ""},
+              Expected({{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {32808, "Load &EEG"}, {32830, "Import..."}, {0, ""},
                         {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"}, {0, ""}, {57665, "E&xit"}}));
     EXPECT_FALSE(frame().action(cmd::FileMru1)->isEnabled());  // grayed placeholder
     EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
@@ -64,7 +64,7 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
     app_->workbench().OpenDocumentFile();
     EXPECT_EQ(Items(Popup(frame(), "&File")),
               Expected({{57600, "&New\tCtrl+N"}, {32773, "&Record\tCtrl+R"}, {57601, "&Open...\tCtrl+O"},
-                        {32808, "Load &EEG"}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
+                        {32808, "Load &EEG"}, {32830, "Import..."}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
                         {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {0, ""}, {57607, "&Print...\tCtrl+P"},
                         {57609, "Print Pre&view"}, {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"},
                         {0, ""}, {57665, "E&xit"}}));

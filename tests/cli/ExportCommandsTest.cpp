@@ -16,6 +16,7 @@
 #include "core/WavFixtures.h"
 #include "support/ExportReaders.h"
 #include "support/JsonValue.h"
+#include "support/XmlCheck.h"
 
 using clifx::Outcome;
 using fixtures::Bytes;
@@ -287,4 +288,22 @@ TEST(ExportCommands, NothingToExportOrAnUnknownFormatWritesNothing) {
         EXPECT_FALSE(Exists(c.output)) << c.output;
         EXPECT_FALSE(Exists(out)) << "the document of a refused command";
     }
+}
+
+// render -o FILE.svg: the same picture as the PNG, as SVG (the surface's own tests
+// hold its lines against the PNG's pixels).
+TEST(ExportCommands, RenderWritesSvgForAnSvgOutput) {
+    const std::string svg = Scratch("demo.svg");
+    ASSERT_EQ(RunCli({"render", "--width", "320", "--height", "200", kDemo, "-o", svg}).status, 0);
+    const std::string text = Text(svg);
+    int polylines = 0;
+    EXPECT_EQ(testfx::XmlProblem(text, [&](const std::string& name, const auto& attributes) {
+                  if (name == "svg") {
+                      EXPECT_EQ(attributes.at("width"), "320");
+                      EXPECT_EQ(attributes.at("height"), "200");
+                  }
+                  polylines += name == "polyline";
+              }),
+              "");
+    EXPECT_EQ(polylines, 1);  // the demo's one channel, one polyline of 320 points
 }

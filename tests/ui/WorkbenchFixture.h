@@ -2,7 +2,9 @@
 // A running workbench for the view and command tests: the application with its main
 // frame (no splash, settings in Qt's test locations), message boxes collected, and
 // helpers that open signal and tree documents from small files.
+#include <QFileDialog>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -18,6 +20,24 @@
 #include "ui/CVarnelView.h"
 
 namespace uitest {
+
+// Answers the next file dialog (File Open, Import) with `path`, or cancels it when
+// `path` is empty.
+inline void AnswerFileDialog(const QString& path, int triesLeft = 400) {
+    QTimer::singleShot(5, [path, triesLeft] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (triesLeft > 0) AnswerFileDialog(path, triesLeft - 1);
+            return;
+        }
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog checks the choice first
+    });
+}
 
 class ViewFixture : public ::testing::Test {
 protected:
