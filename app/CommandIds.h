@@ -26,6 +26,7 @@ inline constexpr int WindowCascade = 57650;
 inline constexpr int WindowTileHorz = 57651;
 inline constexpr int WindowTileVert = 57652;
 inline constexpr int AppAbout = 57664;
+inline constexpr int HelpGuide = 57667;  // Varnel Help: the user guide
 inline constexpr int AppExit = 57665;
 inline constexpr int NextPane = 57680;
 inline constexpr int PrevPane = 57681;

@@ -21,6 +21,7 @@
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
+#include "app/HelpGuide.h"
 #include "app/PrintCommands.h"
 #include "ui/CVarnelView.h"
 
@@ -162,6 +163,8 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.main.mdiArea()->activatePreviousSubWindow(); }},
 
         // ---- Help ----
+        {.id = HelpGuide, .text = "Varnel &Help\tF1", .prompt = "Open the user guide in the web browser\nVarnel Help",
+         .keys = {Key(Qt::Key_F1)}, .menu = {Popup::Help, 1, kAlsoWithoutDocument}, .run = [](Ctx) { OpenGuide(); }},
         {.id = AppAbout, .text = "&About Varnel...",
          .prompt = "Display program information, version number and copyright\nAbout",
          .menu = {Popup::Help, 101, kAlsoWithoutDocument}, .toolbarSlot = 502, .icon = icons::AppAbout,

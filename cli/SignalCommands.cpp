@@ -83,7 +83,7 @@ void AddSignalCommands(std::vector<Command>& table) {
                      smoothFft, "Edit > Smooth FFT: the same smoothing computed through the FFT.", kSmoothingHelp});
     table.push_back({"fft", "INPUT -o OUTPUT", {}, {}, fft, "Edit > FFT: the log-magnitude power spectrum."});
     table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n,
-                     "Edit > Resample2n: shrinks the signal to the closest power of two of samples."});
+                     "Edit > Resample2n: each channel resampled to the smallest power of two of samples not below its length."});
     table.push_back({"correlation", "INPUT -o OUTPUT", {}, {}, correlation,
                      "Edit > Channel Correlation: the cross-correlation of the two channels."});
     table.push_back({"histogram", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogram,

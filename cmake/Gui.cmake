@@ -13,6 +13,8 @@ list(FILTER gui_sources EXCLUDE REGEX "/app/main\\.cpp$")
 add_library(varnel_gui STATIC ${gui_sources})
 target_compile_options(varnel_gui PRIVATE ${VARNEL_WARNINGS})
 target_link_libraries(varnel_gui PUBLIC varnel_engine Qt6::Widgets Qt6::Multimedia Qt6::PrintSupport)
+# Help > Varnel Help finds the guide in the build tree too (./build.sh run).
+target_compile_definitions(varnel_gui PRIVATE VARNEL_BUILD_DOCS="${CMAKE_BINARY_DIR}/docs")
 # Pictures built into the program (":/splash.png").
 qt_add_resources(varnel_gui varnel_pictures PREFIX "/" BASE resources FILES resources/splash.png)
 
@@ -39,3 +41,23 @@ add_custom_command(OUTPUT ${icon_files}
   COMMAND make-icons ${CMAKE_BINARY_DIR}/icons
   DEPENDS make-icons VERBATIM)
 add_custom_target(icons ALL DEPENDS ${icon_files})
+
+# The pages of docs/ as web pages (build/docs/*.html beside a copy of the pictures),
+# which Help > Varnel Help opens in the desktop's browser.
+add_executable(make-guide-html resources/guide/MakeGuideHtml.cpp)
+target_link_libraries(make-guide-html PRIVATE Qt6::Gui)
+file(GLOB guide_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
+file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/pictures/*)
+set(guide_outputs)
+foreach(page ${guide_pages})
+  get_filename_component(name ${page} NAME_WE)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/${name}.html
+    COMMAND make-guide-html ${page} ${CMAKE_BINARY_DIR}/docs/${name}.html
+    DEPENDS make-guide-html ${page} VERBATIM)
+  list(APPEND guide_outputs ${CMAKE_BINARY_DIR}/docs/${name}.html)
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/pictures.stamp
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs/pictures ${CMAKE_BINARY_DIR}/docs/pictures
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/docs/pictures.stamp
+  DEPENDS ${guide_pictures} VERBATIM)
+add_custom_target(guide-html ALL DEPENDS ${guide_outputs} ${CMAKE_BINARY_DIR}/docs/pictures.stamp)

@@ -16,6 +16,7 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 # The licence text reaches the package as its copyright file (Debian keeps GPL-3 in
 # /usr/share/common-licenses).
 install(FILES README.md DESTINATION ${VARNEL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${VARNEL_DOCDIR})  # the guide, its pictures, the format pages
 install(FILES resources/package/copyright DESTINATION ${VARNEL_DOCDIR})
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.gz
   COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/resources/package/changelog > ${CMAKE_BINARY_DIR}/package/changelog.gz
@@ -42,6 +43,7 @@ install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(VARNEL_GUI)
   install(TARGETS varnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${guide_outputs} DESTINATION ${VARNEL_DOCDIR})  # made in cmake/Gui.cmake
   install(FILES resources/package/org.varnel.Varnel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   configure_file(resources/package/org.varnel.Varnel.metainfo.xml.in
                  ${CMAKE_BINARY_DIR}/package/org.varnel.Varnel.metainfo.xml @ONLY)

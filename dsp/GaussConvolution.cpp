@@ -42,10 +42,14 @@ void SmoothBlock(const double* __restrict centre, const double* __restrict g, st
     for (; k + 3 <= reach; k += 4) {
         const double g1 = g[k - 1], g2 = g[k], g3 = g[k + 1], g4 = g[k + 2];
         const double* p1 = centre + k;
+        // One pointer per left neighbour: m1[i - 1] would step before the array at i = 0.
         const double* m1 = centre - k;
+        const double* m2 = m1 - 1;
+        const double* m3 = m1 - 2;
+        const double* m4 = m1 - 3;
         for (std::size_t i = 0; i < kBlock; ++i) {
-            out[i] = out[i] + g1 * (p1[i] + m1[i]) + g2 * (p1[i + 1] + m1[i - 1]) + g3 * (p1[i + 2] + m1[i - 2]) +
-                     g4 * (p1[i + 3] + m1[i - 3]);
+            out[i] = out[i] + g1 * (p1[i] + m1[i]) + g2 * (p1[i + 1] + m2[i]) + g3 * (p1[i + 2] + m3[i]) +
+                     g4 * (p1[i + 3] + m4[i]);
         }
     }
     for (; k <= reach; ++k) {

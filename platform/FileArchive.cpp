@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Failure.h"
+#include "platform/MemoryArchive.h"
 #include "platform/SafeOutput.h"
 
 namespace varnel {
@@ -54,22 +54,23 @@ FileArchive::FileArchive(const std::string& path, Mode mode) : mode_(mode) {
 }
 
 void FileArchive::loadStream(int fd) {
+    std::vector<std::uint8_t> bytes;
     std::size_t filled = 0;
     for (;;) {
-        if (filled == memory_.size()) {
-            if (memory_.size() > kLongestStream) throw Failure(kFailedToOpenDocument);
-            memory_.resize(static_cast<std::size_t>(
-                std::min<std::uint64_t>(kLongestStream + 1, std::max<std::size_t>(65536, memory_.size() * 2))));
+        if (filled == bytes.size()) {
+            if (bytes.size() > kLongestStream) throw Failure(kFailedToOpenDocument);
+            bytes.resize(static_cast<std::size_t>(
+                std::min<std::uint64_t>(kLongestStream + 1, std::max<std::size_t>(65536, bytes.size() * 2))));
         }
-        const ssize_t n = ::read(fd, memory_.data() + filled, memory_.size() - filled);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw Failure(kFailedToOpenDocument);
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
     }
-    memory_.resize(filled);
-    memory_.shrink_to_fit();
-    length_ = filled;
+    bytes.resize(filled);
+    bytes.shrink_to_fit();
+    memory_ = std::make_unique<MemoryArchive>(std::move(bytes));
 }
 
 FileArchive::~FileArchive() {
@@ -77,25 +78,24 @@ FileArchive::~FileArchive() {
 }
 
 void FileArchive::readExact(void* dest, std::size_t n) {
+    if (memory_) return memory_->readExact(dest, n);
     if (read(dest, n) != n) throw Failure(kUnexpectedFileFormat, Failure::Kind::FileFormat);
 }
 
 std::size_t FileArchive::read(void* dest, std::size_t n) {
-    std::size_t got = 0;
-    if (file_) {
-        got = n ? std::fread(dest, 1, n, file_) : 0;
-    } else if (mode_ == Mode::Load) {
-        got = static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining()));
-        if (got) std::memcpy(dest, memory_.data() + position_, got);
-    }
+    if (memory_) return memory_->read(dest, n);
+    std::size_t got = file_ && n ? std::fread(dest, 1, n, file_) : 0;
     position_ += got;
     return got;
 }
 
+std::uint64_t FileArchive::length() const { return memory_ ? memory_->length() : length_; }
+
+std::uint64_t FileArchive::remaining() const { return memory_ ? memory_->remaining() : length_ - position_; }
+
 void FileArchive::skip(std::uint64_t n) {
-    const bool ok = n <= remaining() &&
-                    (!file_ || std::fseek(file_, static_cast<long>(position_ + n), SEEK_SET) == 0);
-    if (!ok) {
+    if (memory_) return memory_->skip(n);
+    if (n > remaining() || !file_ || std::fseek(file_, static_cast<long>(position_ + n), SEEK_SET) != 0) {
         position_ = length_;
         throw Failure(kUnexpectedFileFormat, Failure::Kind::FileFormat);
     }

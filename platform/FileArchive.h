@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/Archive.h"
 
 namespace varnel {
 
+class MemoryArchive;
 class SafeOutput;
 
 class FileArchive final : public Archive {
@@ -36,8 +36,8 @@ public:
     std::size_t read(void* dest, std::size_t n) override;
     void skip(std::uint64_t n) override;
     void write(const void* src, std::size_t n) override;
-    std::uint64_t length() const override { return length_; }
-    std::uint64_t remaining() const override { return length_ - position_; }
+    std::uint64_t length() const override;
+    std::uint64_t remaining() const override;
 
     // Flushes a storing archive and puts the written file in place; throws Failure
     // when the data did not reach the disk (the previous file is then kept).
@@ -47,7 +47,7 @@ private:
     void loadStream(int fd);
 
     std::FILE* file_ = nullptr;             // loading a regular file
-    std::vector<std::uint8_t> memory_;      // loading anything else
+    std::unique_ptr<MemoryArchive> memory_; // loading anything else
     std::unique_ptr<SafeOutput> output_;    // storing
     Mode mode_;
     std::uint64_t length_ = 0;

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "platform/Failure.h"
+#include "platform/Sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNEL_ASAN)
 #include <sanitizer/asan_interface.h>
 #define VARNEL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define VARNEL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)

@@ -15,7 +15,7 @@ void RasterSurface::moveTo(int x, int y) {
 }
 
 void RasterSurface::lineTo(int x, int y) {
-    WalkLine(x_, y_, x, y, [this](int px, int py) { setPixel(px, py, Rgb{}); });
+    WalkLine(x_, y_, x, y, width_, height_, [this](int px, int py) { setPixel(px, py, Rgb{}); });
     x_ = x;
     y_ = y;
 }

@@ -10,7 +10,7 @@ void ImageSurface::moveTo(int x, int y) {
 }
 
 void ImageSurface::lineTo(int x, int y) {
-    WalkLine(x_, y_, x, y, [this](int px, int py) { setPixel(px, py, Rgb{}); });
+    WalkLine(x_, y_, x, y, image_.width(), image_.height(), [this](int px, int py) { setPixel(px, py, Rgb{}); });
     x_ = x;
     y_ = y;
 }

@@ -55,7 +55,8 @@ TEST_F(MenusTest, Menu128ItemsWithoutADocument) {
                         {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"}, {0, ""}, {57665, "E&xit"}}));
     EXPECT_FALSE(frame().action(cmd::FileMru1)->isEnabled());  // grayed placeholder
     EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
-    EXPECT_EQ(Items(Popup(frame(), "&Help")), Expected({{57664, "&About Varnel..."}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Help")),
+              Expected({{57667, "Varnel &Help\tF1"}, {0, ""}, {57664, "&About Varnel..."}}));
 }
 
 TEST_F(MenusTest, Menu129ItemsWithADocument) {
@@ -79,7 +80,8 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
     EXPECT_EQ(Items(Popup(frame(), "&Window")),
               Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
     EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
-    EXPECT_EQ(Items(Popup(frame(), "&Help")), Expected({{57664, "&About Varnel..."}}));
+    EXPECT_EQ(Items(Popup(frame(), "&Help")),
+              Expected({{57667, "Varnel &Help\tF1"}, {0, ""}, {57664, "&About Varnel..."}}));
     std::vector<std::string> titles;
     for (QAction* act : frame().menuBar()->actions()) titles.push_back(act->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Test", "&View", "&Window", "&Help"}));
@@ -97,7 +99,7 @@ TEST_F(MenusTest, AcceleratorTable128) {
     const std::map<std::string, int> expected = {
         {"Ctrl+C", 57634}, {"Ctrl+L", 32776}, {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+P", 57607},
         {"Ctrl+R", 32773}, {"Ctrl+S", 57603}, {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635},
-        {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
+        {"F1", 57667}, {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
         {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643}};
     EXPECT_EQ(keys, expected);
 }

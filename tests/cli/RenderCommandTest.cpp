@@ -2,7 +2,9 @@
 // asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -10,7 +12,11 @@
 #include <unistd.h>
 
 #include "cli/RunCli.h"
+#include "core/DocumentFile.h"
+#include "core/Varnel.h"
 #include "core/WavFixtures.h"
+#include "platform/headless/RasterSurface.h"
+#include "platform/Sanitizers.h"
 
 using namespace fixtures;
 using clifx::Outcome;
@@ -32,8 +38,8 @@ unsigned long long MappedBytes() {
 // address space left, the command fails with the allocation message and status 1
 // instead of ending the process, and writes nothing.
 TEST(RenderCommand, ImageTooLargeForMemoryIsAFailure) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer maps its own shadow memory beyond any address space limit";
+#if defined(VARNEL_ASAN) || defined(VARNEL_TSAN)
+    GTEST_SKIP() << "The sanitizer maps its own shadow memory beyond any address space limit";
 #else
     const std::string input = TestScratchPath("small.wav");
     const std::string output = TestScratchPath("huge.png");
@@ -52,4 +58,31 @@ TEST(RenderCommand, ImageTooLargeForMemoryIsAFailure) {
     if (written) std::fclose(written);
     std::remove(input.c_str());
 #endif
+}
+
+// A valid full tree whose node values put its strokes up to a billion rows outside
+// the picture: it renders at once (the walk is clipped to the picture), and the
+// strokes that cross the picture are still there.
+TEST(RenderCommand, StrokesFarOutsideThePictureRenderAtOnce) {
+    Bytes file = StereoFullTree();
+    const std::size_t nodes = 7;
+    for (std::size_t j = 0; j < nodes; ++j) {
+        varnel::TreeNode node{};
+        const std::size_t at = varnel::kTreeHeadersSize + j * sizeof node;
+        std::memcpy(&node, file.data() + at, sizeof node);
+        node.scaleCoarse = j % 2 ? -4.0e6 : 4.0e6;
+        node.scaleFine = -node.scaleCoarse;
+        std::memcpy(file.data() + at, &node, sizeof node);
+    }
+    const std::string input = TestScratchPath("far.wav");
+    const std::string output = TestScratchPath("far.png");
+    WriteBytes(input, file);
+    const Outcome run = RunCli({"render", "--width", "32", "--height", "480", input, "-o", output});
+    EXPECT_EQ(run.status, varnel::cli::kExitOk) << run.err;
+    EXPECT_FALSE(ReadBytes(output).empty());
+    CVarnel record;
+    varnel::ReadDocument(record, input);
+    varnel::RasterSurface surface(32, 480);
+    record.Draw(surface, 0, 0, 32, 480);
+    EXPECT_GT(std::count(surface.rgb().begin(), surface.rgb().end(), 0), 480);
 }

@@ -14,6 +14,7 @@
 #include "core/WaveHeader.h"
 #include "platform/Archive.h"
 #include "platform/Failure.h"
+#include "platform/MemoryArchive.h"
 #include "support/ScratchFiles.h"
 #include "support/TreeDocument.h"
 
@@ -188,42 +189,7 @@ inline Bytes StereoFullTree() {
 
 // ---- an archive over bytes in memory ----
 
-class MemoryArchive final : public varnel::Archive {
-public:
-    explicit MemoryArchive(Bytes bytes) : bytes_(std::move(bytes)), storing_(false) {}
-    MemoryArchive() : storing_(true) {}
-
-    bool isStoring() const override { return storing_; }
-    void readExact(void* dest, std::size_t n) override {
-        if (read(dest, n) != n) throw varnel::Failure(varnel::kUnexpectedFileFormat, varnel::Failure::Kind::FileFormat);
-    }
-    std::size_t read(void* dest, std::size_t n) override {
-        std::size_t got = static_cast<std::size_t>(std::min<std::uint64_t>(n, remaining()));
-        if (got) std::memcpy(dest, bytes_.data() + position_, got);
-        position_ += got;
-        return got;
-    }
-    void skip(std::uint64_t n) override {
-        if (n > remaining()) {
-            position_ = bytes_.size();
-            throw varnel::Failure(varnel::kUnexpectedFileFormat, varnel::Failure::Kind::FileFormat);
-        }
-        position_ += n;
-    }
-    void write(const void* src, std::size_t n) override {
-        const auto* p = static_cast<const std::uint8_t*>(src);
-        bytes_.insert(bytes_.end(), p, p + n);
-    }
-    std::uint64_t length() const override { return bytes_.size(); }
-    std::uint64_t remaining() const override { return bytes_.size() - position_; }
-
-    const Bytes& bytes() const { return bytes_; }
-
-private:
-    Bytes bytes_;
-    std::uint64_t position_ = 0;
-    bool storing_;
-};
+using varnel::MemoryArchive;
 
 // ---- files ----
 

@@ -13,10 +13,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 sizes=(16 22 24 32 48 64 128 256)
 files=(bin/varnel-cli share/man/man1/varnel-cli.1.gz share/varnel/demo.wav
-       share/doc/varnel/README.md share/doc/varnel/copyright share/doc/varnel/changelog.gz)
+       share/doc/varnel/README.md share/doc/varnel/copyright share/doc/varnel/changelog.gz
+       share/doc/varnel/guide.md share/doc/varnel/pictures/maxima-tree.png)
 if [[ $gui == 1 ]]; then
   files+=(bin/varnel share/man/man1/varnel.1.gz share/applications/org.varnel.Varnel.desktop
-          share/metainfo/org.varnel.Varnel.metainfo.xml share/icons/hicolor/scalable/apps/varnel.svg)
+          share/metainfo/org.varnel.Varnel.metainfo.xml share/icons/hicolor/scalable/apps/varnel.svg
+          share/doc/varnel/guide.html)
   for size in "${sizes[@]}"; do files+=("share/icons/hicolor/${size}x${size}/apps/varnel.png"); done
 fi
 for file in "${files[@]}"; do
@@ -33,6 +35,11 @@ commands=$("$cli" --help | sed -n '/^commands:/,/^common options:/p' | awk '/^  
 manual=$(gzip -dc "$prefix/share/man/man1/varnel-cli.1.gz")
 for command in $commands; do
   grep -qxF ".SS ${command//-/\\-}" <<<"$manual" || fail "varnel-cli(1) does not list $command"
+done
+
+# Every picture the guide shows is installed beside it.
+for picture in $(grep -o '](pictures/[^)]*)' "$prefix/share/doc/varnel/guide.md" | sed 's/^](//; s/)$//'); do
+  [[ -f $prefix/share/doc/varnel/$picture ]] || fail "the guide shows $picture, which is not installed"
 done
 
 if [[ $gui == 1 ]]; then

@@ -3,6 +3,8 @@
 // header promises more than the buffer holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "DrawFixtures.h"
@@ -206,4 +208,53 @@ TEST(DrawTree, FullTreeNodesAreStrokesAndWrappedOnesAreSkipped) {
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
+}
+
+namespace {
+
+// The picture as the walk drew it before lines were clipped: every pixel of every
+// line visited, those inside kept.
+class UnclippedSurface final : public varnel::Surface {
+public:
+    UnclippedSurface(int width, int height) : raster_(width, height) {}
+    void moveTo(int x, int y) override { x_ = x, y_ = y; }
+    void lineTo(int x, int y) override {
+        const std::int64_t dx = std::llabs(std::int64_t{x} - x_), dy = -std::llabs(std::int64_t{y} - y_);
+        const int sx = x_ < x ? 1 : -1, sy = y_ < y ? 1 : -1;
+        std::int64_t err = dx + dy;
+        for (int px = x_, py = y_; px != x || py != y;) {
+            raster_.setPixel(px, py, varnel::Rgb{});
+            const std::int64_t e2 = 2 * err;
+            if (e2 >= dy) err += dy, px += sx;
+            if (e2 <= dx) err += dx, py += sy;
+        }
+        x_ = x, y_ = y;
+    }
+    void setPixel(int x, int y, varnel::Rgb colour) override { raster_.setPixel(x, y, colour); }
+    varnel::Rgb pixel(int x, int y) const override { return raster_.pixel(x, y); }
+    const std::vector<std::uint8_t>& rgb() const { return raster_.rgb(); }
+
+private:
+    varnel::RasterSurface raster_;
+    int x_ = 0, y_ = 0;
+};
+
+}  // namespace
+
+// Node values that put strokes millions of rows outside the picture: the pixels inside
+// are those the whole walk paints, and none is lost or added.
+TEST(DrawTree, StrokesFromFarOutsideKeepThePixelsInside) {
+    CVarnel record;
+    FillFullTree(record, 64,
+                 {{-3.0e5, 0.5, 4, 30},      // from far above down into the picture
+                  {0.25, 2.0e6, 60, 40},     // from inside to far below
+                  {-7.5e5, 7.5e5, 20, 24},   // across, both ends outside
+                  {2.0e7, 2.1e7, 0, 30},     // wholly below
+                  {0.1, 0.9, 2, 32}});
+    varnel::RasterSurface clipped(32, 40);
+    UnclippedSurface whole(32, 40);
+    record.Draw(clipped, 0, 0, 32, 40);
+    record.Draw(whole, 0, 0, 32, 40);
+    EXPECT_EQ(clipped.rgb(), whole.rgb());
+    EXPECT_NE(std::count(clipped.rgb().begin(), clipped.rgb().end(), 0), 0);
 }
