@@ -114,11 +114,13 @@ bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const
         // The pair A[p + 1], A[p + 2]: listed segments from A[p] on become the first.
         tree.rotate(static_cast<std::uint32_t>((std::uint64_t{p} + a - m) % a));
         m = p;
-        if (!tree.forgetPair()) return false;
+        const int shift = tree.forgetPair();
+        if (shift == GrowingTree::kNotForgotten) return false;
+        m = static_cast<std::uint32_t>((std::uint64_t{p} + a + static_cast<std::uint64_t>(shift + 1) - 1) % a);
         const std::uint32_t first = (p + 1) % a, second = (p + 2) % a;
         A.recs.erase(A.recs.begin() + std::max(first, second));
         A.recs.erase(A.recs.begin() + std::min(first, second));
-        m = p - (first < p) - (second < p);
+        m -= static_cast<std::uint32_t>(first < m) + static_cast<std::uint32_t>(second < m);
         return true;
     }
     return false;
@@ -155,6 +157,12 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
             const ScaleList& B = targets.back();
             const std::optional<Alignment> alignment =
                 AlignCyclic(current.recs.data(), current.count(), B.recs.data(), B.count(), length);
+            // A step that only loses one pair needs no finer look: the pair is
+            // forgotten whatever scale it vanishes at.
+            if (!alignment && B.count() + 2 == current.count() && ForgetVanishedPair(tree, current, m, B, length)) {
+                ++forgotten;
+                continue;
+            }
             if (!alignment || !Unambiguous(current, B, *alignment, length)) {
                 const double mid = current.scale + (B.scale - current.scale) / 2;
                 if (mid < current.scale && mid > B.scale) {

@@ -55,37 +55,54 @@ void GrowingTree::rotate(std::uint32_t t) {
     std::rotate(listed_.begin(), listed_.begin() + t % listed(), listed_.end());
 }
 
-bool GrowingTree::forgetPair() {
-    if (listed() < 3) return false;
-    const std::uint32_t x = listed_[0], y = listed_[1], z = listed_[2];
+// Listed segments first, first + 1 and first + 2 are the three children of one split
+// (leaves still): the split is undone and its node takes their place.
+bool GrowingTree::undoSplit(std::uint32_t first) {
+    if (first + 3 > listed()) return false;
+    const std::uint32_t x = listed_[first];
     const std::int32_t parent = parents_[x];
-    if (parent != parents_[y] || parent != parents_[z] || y != x + 1 || z != y + 1) return false;
-    if (parent >= 0) {
-        TreeNode& p = nodes_[static_cast<std::size_t>(parent)];
-        if (p.child[0] != static_cast<std::int32_t>(x)) return false;
-        p.child[0] = p.child[1] = p.child[2] = -1;
-        p.splitValue = 0;
-        p.splitMid2 = 0;
-        listed_[0] = static_cast<std::uint32_t>(parent);
-    } else {
-        if (roots_ < 4) return false;
-        // One root from x's start to z's end, at the roots' scale.
-        TreeNode& r = nodes_[x];
-        const TreeNode &last = nodes_[z];
-        const std::uint64_t L = length_;
-        const std::uint64_t start = ((r.mid2Coarse + 2 * L - r.spanCoarse) % (2 * L)) / 2;
-        const std::uint64_t span = std::uint64_t{r.spanCoarse} + nodes_[y].spanCoarse + last.spanCoarse;
-        const double from = r.meanCoarse - r.diffCoarse / 2, to = last.meanCoarse + last.diffCoarse / 2;
-        r.meanCoarse = (from + to) / 2;
-        r.diffCoarse = to - from;
-        r.spanCoarse = static_cast<std::uint32_t>(span);
-        r.mid2Coarse = static_cast<std::uint32_t>((2 * start + span) % (2 * L));
-        roots_ -= 2;
+    if (parent < 0 || nodes_[static_cast<std::size_t>(parent)].child[0] != static_cast<std::int32_t>(x) ||
+        listed_[first + 1] != x + 1 || listed_[first + 2] != x + 2)
+        return false;
+    TreeNode& p = nodes_[static_cast<std::size_t>(parent)];
+    p.child[0] = p.child[1] = p.child[2] = -1;
+    p.splitValue = 0;
+    p.splitMid2 = 0;
+    forgotten_[x] = forgotten_[x + 1] = forgotten_[x + 2] = true;
+    listed_[first] = static_cast<std::uint32_t>(parent);
+    listed_.erase(listed_.begin() + first + 1, listed_.begin() + first + 3);
+    return true;
+}
+
+int GrowingTree::forgetPair() {
+    if (listed() < 3) return kNotForgotten;
+    const std::uint32_t x = listed_[0], y = listed_[1], z = listed_[2];
+    // The pair came with one split, or is one new extremum of a split and the end of
+    // that split's segment next to it (the other new extremum then carries that end
+    // on): either way the split is undone.
+    if (undoSplit(0)) return 0;
+    if (undoSplit(1)) return 0;
+    if (listed() >= 4) {
+        rotate(listed() - 1);
+        if (undoSplit(0)) return -1;
+        rotate(1);
     }
-    forgotten_[x] = parent >= 0;
+    if (parents_[x] >= 0 || parents_[y] >= 0 || parents_[z] >= 0 || roots_ < 4) return kNotForgotten;
+    // Three roots become one, from x's start to z's end, at the roots' scale.
+    TreeNode& r = nodes_[x];
+    const TreeNode& last = nodes_[z];
+    const std::uint64_t L = length_;
+    const std::uint64_t start = ((r.mid2Coarse + 2 * L - r.spanCoarse) % (2 * L)) / 2;
+    const std::uint64_t span = std::uint64_t{r.spanCoarse} + nodes_[y].spanCoarse + last.spanCoarse;
+    const double from = r.meanCoarse - r.diffCoarse / 2, to = last.meanCoarse + last.diffCoarse / 2;
+    r.meanCoarse = (from + to) / 2;
+    r.diffCoarse = to - from;
+    r.spanCoarse = static_cast<std::uint32_t>(span);
+    r.mid2Coarse = static_cast<std::uint32_t>((2 * start + span) % (2 * L));
+    roots_ -= 2;
     forgotten_[y] = forgotten_[z] = true;
     listed_.erase(listed_.begin() + 1, listed_.begin() + 3);
-    return true;
+    return 0;
 }
 
 HeapBlock GrowingTree::take() const {

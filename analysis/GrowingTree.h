@@ -36,15 +36,19 @@ public:
     // Listed segment t becomes segment 0 (the walk's m moves on by t).
     void rotate(std::uint32_t t);
     // Forgets the pair between listed segments 0, 1 and 2, which a finer list has
-    // lost: when they are the three children of one split, that split is undone; when
-    // they are three roots, they become one. False, changing nothing, otherwise.
-    bool forgetPair();
+    // lost: when the pair came with one split, or is a new extremum of a split with
+    // the end of that split's segment next to it, that split is undone; when the three
+    // segments are roots, they become one. Returns the listed segment (0, or -1 for
+    // the last) that is segment 0 afterwards, or kNotForgotten, changing nothing.
+    static constexpr int kNotForgotten = 1;
+    int forgetPair();
 
     // The node array, without the nodes forgotten.
     HeapBlock take() const;
 
 private:
     void append(const ExtremumRec& X, const ExtremumRec& Y, double s, std::int32_t parent);
+    bool undoSplit(std::uint32_t first);
 
     std::uint32_t length_;
     std::uint32_t roots_;

@@ -93,21 +93,30 @@ TEST(GrowingTree, ForgetsASplitOrThreeRoots) {
     tree.split(0, finer[0], finer[1], finer[2], finer[3], 0.5);
     ASSERT_EQ(Nodes(tree).size(), 7u);
     EXPECT_EQ(Nodes(tree)[0].child[0], 4);
-    EXPECT_TRUE(tree.forgetPair());  // listed segments 0 to 2 are the split's children
+    EXPECT_EQ(tree.forgetPair(), 0);  // listed segments 0 to 2 are the split's children
     const std::vector<TreeNode> after = Nodes(tree);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(TreeNode)), 0) << i;
     EXPECT_EQ(tree.listed(), 4u);
 
-    EXPECT_TRUE(tree.forgetPair());  // roots 0, 1 and 2: 10-40, 40-60, 60-80
+    // The lost pair is the split's second new extremum (30) and the end of its segment
+    // (40): listed segments 1 (20-30), 2 (30-40) and 3 (40-60) come first; the split
+    // is undone and the segment before it (the split's first child) becomes segment 0.
+    tree.split(0, finer[0], finer[1], finer[2], finer[3], 0.5);
+    tree.rotate(1);
+    EXPECT_EQ(tree.forgetPair(), -1);
+    EXPECT_EQ(Nodes(tree).size(), before.size());
+    EXPECT_EQ(tree.listed(), 4u);
+
+    EXPECT_EQ(tree.forgetPair(), 0);  // roots 0, 1 and 2: 10-40, 40-60, 60-80
     const std::vector<TreeNode> merged = Nodes(tree);
     ASSERT_EQ(merged.size(), 2u);
     EXPECT_EQ(tree.roots(), 2u);
     EXPECT_EQ(merged[0].spanCoarse, 70u);
     EXPECT_EQ(merged[0].mid2Coarse, 2u * 10 + 70);
     EXPECT_EQ(merged[0].diffCoarse, top[3].ampl - top[0].ampl);
-    EXPECT_FALSE(tree.forgetPair());  // two roots stay
+    EXPECT_EQ(tree.forgetPair(), GrowingTree::kNotForgotten);  // two roots stay
 }
 
 }  // namespace
