@@ -16,8 +16,8 @@ namespace {
 
 // The runs of one channel seen so far.
 struct Runs {
-    int entry = 0;       // step into the current run, 0 before the first entry
-    int firstExit = 0;   // step out of a run whose entry was not met yet
+    int entry = 0;      // step into the current run, 0 before the first entry
+    int firstExit = 0;  // step out of a run whose entry was not met yet
     std::uint32_t flat = 0;
 
     void event(int before, int after) {
@@ -74,9 +74,7 @@ struct Lanes<std::int16_t> {
         for (std::int32_t v : part) total += static_cast<std::uint32_t>(v);
         return total;
     }
-    VARNEL_AVX2 static __m256i weights(bool evenOnly) {
-        return evenOnly ? _mm256_set1_epi32(1) : _mm256_set1_epi16(1);
-    }
+    VARNEL_AVX2 static __m256i weights(bool evenOnly) { return evenOnly ? _mm256_set1_epi32(1) : _mm256_set1_epi16(1); }
 };
 
 template <>
@@ -156,8 +154,7 @@ void Count(const T* x, std::size_t channels, std::uint32_t n, std::uint32_t* cou
     std::size_t j = Blocks(x, channels, last, channels, runs, strict0, strictAll);
     for (; j < last; ++j) Classify(x[j - channels], x[j], x[j + channels], runs[j % channels], strict[j % channels]);
     // The last frame, its right neighbour frame 0.
-    for (std::size_t c = 0; c < channels; ++c)
-        Classify(x[last - channels + c], x[last + c], x[c], runs[c], strict[c]);
+    for (std::size_t c = 0; c < channels; ++c) Classify(x[last - channels + c], x[last + c], x[c], runs[c], strict[c]);
     const auto lanes0 = static_cast<std::uint32_t>(strict0);
     const auto lanes1 = static_cast<std::uint32_t>(strictAll - strict0);
     *count1 += strict[0] + lanes0 + runs[0].finish();
@@ -170,8 +167,8 @@ bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports
 
 }  // namespace
 
-bool CountExtremaPcm(const void* samples, bool bytes, std::uint16_t channels, std::uint32_t n,
-                     std::uint32_t* count1, std::uint32_t* count2) {
+bool CountExtremaPcm(const void* samples, bool bytes, std::uint16_t channels, std::uint32_t n, std::uint32_t* count1,
+                     std::uint32_t* count2) {
 #ifdef VARNEL_HAVE_AVX2_SCAN
     static const bool avx2 = HasAvx2();
     // Three frames at least, so that the first and last frames are not the same.

@@ -7,6 +7,7 @@
 #include "analysis/Bisection.h"
 #include "analysis/ChannelStretch.h"
 #include "analysis/StretchCheck.h"
+#include "analysis/TreeNumbers.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -37,6 +38,8 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
         const std::uint32_t half = brackets.half;
         const double* mas1 = brackets.mas1.data();
         messages().ok("ready");
+        if (ResultNumbers* keep = ResultNumbersSink())
+            KeepFullHistogramChannel(*keep, c, mas1, brackets.mas2.data(), half, length, interval, wavHeader.sampleRate);
 
         HeapBlock result = HeapBlock::allocate(kHeaderSize + 128ull * half, "Bad pvd2Data memory ReAllocation");
         WaveHeader* header = HeaderOf(result.data());

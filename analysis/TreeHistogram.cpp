@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/MessageLine.h"
 #include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
+#include "analysis/TreeNumbers.h"
 #include "analysis/WorkerPool.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
@@ -19,8 +21,9 @@ namespace {
 
 // Least squares of ln(count) against ln(level) over the levels from L / 64 on: the
 // exponent and the correlation. Level 0 enters when L < 64, and a level without
-// extrema gives ln 0; the figures are then not finite and shown as printed.
-void ShowPowerLaw(const double* counts, std::uint32_t L) {
+// extrema gives ln 0; the figures are then not finite and shown as printed. Returns
+// the exponent and the correlation as shown.
+std::pair<double, double> ShowPowerLaw(const double* counts, std::uint32_t L) {
     const std::uint32_t i0 = L >> 6;
     const double n = L - i0;
     double SX = 0, SY = 0, SXY = 0, SXX = 0, SYY = 0;
@@ -39,6 +42,7 @@ void ShowPowerLaw(const double* counts, std::uint32_t L) {
     const double sY = std::sqrt(SYY - SY * SY / n);
     const double r = cov / (sX * sY);
     messages().ok(MessageLine("deg=", "%g\n", deg) + MessageLine("korr=", "%g\n", -r));
+    return {deg, -r};
 }
 
 }  // namespace
@@ -98,7 +102,12 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
         for (std::uint16_t c = 0; c < C; ++c) counts[std::uint64_t{c} * L + l] = levelCounts[l % slots].n[c];
     }
 
-    for (std::uint16_t c = 0; c < C; ++c) ShowPowerLaw(counts + std::uint64_t{c} * L, L);
+    ResultNumbers* keep = ResultNumbersSink();
+    if (keep) KeepTreeHistogram(*keep, counts, C, L, length, interval, source.sampleRate);
+    for (std::uint16_t c = 0; c < C; ++c) {
+        const auto [deg, korr] = ShowPowerLaw(counts + std::uint64_t{c} * L, L);
+        if (keep) KeepPowerLaw(*keep, c, deg, korr);
+    }
     RemoveMean(counts, header);
     NormalizeDoubles(counts, header);
     pvdData = std::move(result);

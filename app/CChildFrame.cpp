@@ -7,19 +7,18 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
 #include "app/Icons.h"
-#include "core/Globals.h"
+#include "app/Workbench.h"
 #include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
 #include "ui/CVarnelView.h"
 
-CChildFrame::CChildFrame(CVarnelDoc* document, QWidget* parent) : QMdiSubWindow(parent), document_(document) {
+CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
+    : QMdiSubWindow(parent), document_(document), workbench_(workbench) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* body = new QWidget(this);
-    view_ = new CVarnelView(document, body);
+    view_ = new CVarnelView(document, &workbench, body);
     statusBar_ = new QStatusBar(body);
     statusBar_->setSizeGripEnabled(false);
     pane_ = new QLabel(statusBar_);
@@ -38,11 +37,12 @@ CChildFrame::CChildFrame(CVarnelDoc* document, QWidget* parent) : QMdiSubWindow(
     if (QMenu* menu = systemMenu())
         for (QAction* item : menu->actions()) item->setShortcut(QKeySequence());
     document->AddView(view_);
+    connect(document, &ShownDocument::changed, this, &CChildFrame::documentChanged);
 }
 
 CChildFrame::~CChildFrame() {
-    varnel::ForgetStatusBar(statusBar_);
     CVarnelDoc* document = document_;
+    disconnect(document, nullptr, this, nullptr);
     document->RemoveView(view_);
     // The view goes with this frame; the document goes with its last frame. The MDI
     // area may still name this frame as the active one while it goes, so it stops
@@ -50,7 +50,7 @@ CChildFrame::~CChildFrame() {
     delete widget();
     view_ = nullptr;
     document_ = nullptr;
-    if (CVarnelApp* app = CVarnelApp::instance()) app->FrameClosed(document);
+    workbench_.FrameClosed(document);
 }
 
 QString CChildFrame::statusText() const { return pane_->text(); }
@@ -64,15 +64,18 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     QMdiSubWindow::closeEvent(event);
 }
 
-void CChildFrame::OnUpdateTest() {
-    g_statusBar = statusBar_;
-    if (!g_activeBuffer || !g_activeRecord) return;
-    const QString text = QString::fromStdString(varnel::StatusLineText(*g_activeRecord));
-    if (pane_->text() != text) {
-        pane_->setText(text);
-        pane_->repaint();
-    }
-    g_activeBuffer = nullptr;
+void CChildFrame::ShowStatusText(const QString& text) {
+    if (pane_->text() == text) return;
+    pane_->setText(text);
+    pane_->repaint();
+}
+
+void CChildFrame::documentChanged(int what) {
+    if (what & ShownDocument::Title) setWindowTitle(document_->GetTitle());
+    // Only the status line in use shows the active record; the others keep their text
+    // until their frame is active again.
+    if ((what & ShownDocument::Samples) && workbench_.statusBar() == statusBar_)
+        ShowStatusText(QString::fromStdString(varnel::StatusLineText(document_->record)));
 }
 
 void CChildFrame::OnTest() {

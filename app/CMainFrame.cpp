@@ -24,7 +24,7 @@
 
 using namespace cmd;
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(CVarnelApp& app) : app_(app) {
     setWindowTitle(QStringLiteral("Varnel"));
     setWindowIcon(AppIcon());
     mdiArea_ = new QMdiArea(this);
@@ -182,9 +182,7 @@ CVarnelDoc* CMainFrame::activeDocument() const {
 void CMainFrame::UpdateMenus() {
     const bool open = !mdiArea_->subWindowList().isEmpty();
     showMenu(open ? kMenuDocument : kMenuNoDocument);
-    // The caption names the active document after the application's title.
-    const CVarnelDoc* active = activeDocument();
-    setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
+    UpdateCaption();
     const bool withDocument = open && activeFrame() != nullptr;
     for (const CommandEntry& entry : Commands()) {
         if (entry.enabled == Enabled::Never) action(entry.id)->setEnabled(false);
@@ -193,8 +191,13 @@ void CMainFrame::UpdateMenus() {
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
 }
 
+void CMainFrame::UpdateCaption() {
+    const CVarnelDoc* active = activeDocument();
+    setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
+}
+
 void CMainFrame::UpdateRecentFileMenu() {
-    const QStringList files = CVarnelApp::instance() ? CVarnelApp::instance()->recentFiles() : QStringList();
+    const QStringList files = app_.recentFiles();
     for (int i = 0; i < kRecentFiles; ++i) {
         QAction* act = action(FileMru1 + i);
         if (i < files.size()) {
@@ -213,11 +216,10 @@ void CMainFrame::UpdateRecentFileMenu() {
 
 void CMainFrame::Dispatch(int command) {
     const CommandEntry* entry = FindCommand(command);
-    CVarnelApp* app = CVarnelApp::instance();
-    if (!entry || !entry->run || !app) return;
+    if (!entry || !entry->run) return;
     CChildFrame* frame = activeFrame();
     if (entry->enabled == Enabled::WithDocument && !frame) return;
-    const CommandContext context{command, *app, *this, frame, frame ? frame->view() : nullptr,
+    const CommandContext context{command, app_, *this, frame, frame ? frame->view() : nullptr,
                                  frame ? frame->document() : nullptr};
     varnel::Guarded([&] { entry->run(context); });
 }
@@ -239,11 +241,10 @@ void CMainFrame::ArrangeIcons() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    CVarnelApp* app = CVarnelApp::instance();
-    if (app && !app->SaveAllModified()) {
+    if (!app_.workbench().SaveAllModified()) {
         event->ignore();
         return;
     }
-    if (app) app->CloseAllDocuments();
+    app_.workbench().CloseAllDocuments();
     event->accept();
 }

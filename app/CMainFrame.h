@@ -8,6 +8,7 @@
 #include <vector>
 
 class CChildFrame;
+class CVarnelApp;
 class CVarnelDoc;
 class CVarnelView;
 class QAction;
@@ -20,7 +21,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame();
+    explicit CMainFrame(CVarnelApp& app);
     ~CMainFrame() override;
 
     // The action of a command number (null for an unknown number).
@@ -37,6 +38,8 @@ public:
     // Shows the menu that fits (129 while a document is open) and enables the
     // document commands accordingly.
     void UpdateMenus();
+    // The caption: the application's title, then the active document's.
+    void UpdateCaption();
     // Rewrites the recent-file entries of the File menus.
     void UpdateRecentFileMenu();
 
@@ -59,6 +62,7 @@ private:
     void buildStatusBar();
     void showMenu(int menu);
 
+    CVarnelApp& app_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;

@@ -6,40 +6,37 @@
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
-#include "app/CVarnelApp.h"
-#include "app/HandOff.h"
-#include "platform/Boundary.h"
-#include "core/ChannelMerge.h"
+#include "app/Workbench.h"
 #include "core/DocumentFile.h"
+#include "platform/Boundary.h"
 #include "platform/Services.h"
 #include "ui/CVarnelView.h"
 
-CVarnelDoc::CVarnelDoc() = default;
+CVarnelDoc::CVarnelDoc(Workbench* workbench) : workbench_(workbench) {}
 
-CVarnelDoc::~CVarnelDoc() { varnel::ForgetDocument(*this); }
+CVarnelDoc::~CVarnelDoc() = default;
 
-void CVarnelDoc::SetTitle(const QString& title) {
-    title_ = title;
-    for (CChildFrame* shown : frames()) shown->setWindowTitle(title);
-}
-
-void CVarnelDoc::SetModifiedFlag(bool modified) { modified_ = modified; }
-
-void CVarnelDoc::OnOpenDocument(const QString& path) {
-    const std::uint32_t merges = varnel::CompletedChannelMerges();
-    varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+void CVarnelDoc::OnOpenDocument(const QString& path, varnel::ReadModes* modes) {
+    bool merged = false;
+    if (modes) {
+        varnel::ArmedRead armed(record.readModes, *modes);
+        varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+        merged = modes->merged;
+    } else {
+        varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+    }
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     // A file read into a merge with the active signal no longer equals the document.
-    modified_ = varnel::CompletedChannelMerges() != merges;
+    SetModifiedFlag(merged);
 }
 
 void CVarnelDoc::OnSaveDocument(const QString& path) {
     varnel::WriteDocument(record, QFile::encodeName(path).toStdString());
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
-    modified_ = false;
-    if (CVarnelApp* app = CVarnelApp::instance()) app->AddToRecentFileList(path_);
+    SetModifiedFlag(false);
+    if (workbench_) emit workbench_->fileUsed(path_);
 }
 
 bool CVarnelDoc::DoFileSave() {
@@ -48,8 +45,8 @@ bool CVarnelDoc::DoFileSave() {
 }
 
 bool CVarnelDoc::DoSaveAs() {
-    QWidget* parent = CVarnelApp::instance() ? CVarnelApp::instance()->mainFrame() : nullptr;
-    QString proposed = path_.isEmpty() ? title_ + QStringLiteral(".wav") : path_;
+    QWidget* parent = workbench_ ? workbench_->mainFrame() : nullptr;
+    QString proposed = path_.isEmpty() ? GetTitle() + QStringLiteral(".wav") : path_;
     const QString filters = QString::fromLatin1(kWaveFilter) + ";;" + QString::fromLatin1(kAllFilesFilter);
     QFileDialog dialog(parent, QStringLiteral("Save As"), proposed, filters);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -68,8 +65,8 @@ bool CVarnelDoc::DoSaveAs() {
 }
 
 bool CVarnelDoc::SaveModified() {
-    if (!modified_) return true;
-    const std::string question = "Save changes to " + title_.toStdString() + "?";
+    if (!IsModified()) return true;
+    const std::string question = "Save changes to " + GetTitle().toStdString() + "?";
     switch (varnel::messages().show(question, varnel::Messages::Buttons::YesNoCancel,
                                     varnel::Messages::Icon::Warning)) {
         case varnel::Messages::Answer::Yes: return DoFileSave();

@@ -1,40 +1,42 @@
 #pragma once
-// CVarnelDoc: one open signal or analysis result. It embeds its signal record for its
-// whole life and is shown by one or more child frames, each with one view. The
-// application owns the documents (CVarnelApp); a document goes when its last frame
-// closes.
+// CVarnelDoc: one open signal or analysis result. It is shown by one or more child
+// frames, each with one view; what the views show (the record, title, modified flag)
+// and the change signal they follow come from ShownDocument. The workbench owns the
+// documents; a document goes when its last frame closes.
 #include <QString>
-#include <cstdint>
 #include <vector>
 
-#include "core/Varnel.h"
+#include "core/ReadModes.h"
+#include "ui/ShownDocument.h"
 
 class CChildFrame;
 class CVarnelView;
+class Workbench;
 
-class CVarnelDoc {
+// The document template's strings: document name (also the stem of new titles) and
+// the file filters of the Open and Save As dialogs.
+inline constexpr const char* kDocumentName = "Varnel";
+inline constexpr const char* kWaveFilter = "Wave File (*.wav)";
+inline constexpr const char* kAllFilesFilter = "All Files (*.*)";
+
+class CVarnelDoc : public ShownDocument {
+    Q_OBJECT
+
 public:
-    CVarnelDoc();
-    ~CVarnelDoc();
+    // A document of the workbench (null: a document on its own, as tests make them).
+    explicit CVarnelDoc(Workbench* workbench = nullptr);
+    ~CVarnelDoc() override;
     CVarnelDoc(const CVarnelDoc&) = delete;
     CVarnelDoc& operator=(const CVarnelDoc&) = delete;
 
-    // ---- fields ----
-    CVarnel record;
-    std::int32_t recording = 0;      // 1 while a capture started by Record runs
-    std::int32_t recordPending = 0;  // 1 from a Record command until the view showed it
-
-    // ---- the document's state as the frames show it ----
-    const QString& GetTitle() const { return title_; }
-    void SetTitle(const QString& title);  // also renames every frame of the document
     // The file the document was read from or saved to; empty for a new document.
     const QString& GetPathName() const { return path_; }
-    bool IsModified() const { return modified_; }
-    void SetModifiedFlag(bool modified = true);
 
     // ---- reading and writing (Failure on any fault) ----
-    // Reads the file into the record; the modified flag is clear afterwards.
-    void OnOpenDocument(const QString& path);
+    // Reads the file into the record with the armed reading modes (none when null);
+    // the modified flag is set only when the read merged the file with the active
+    // signal, which then no longer equals the file.
+    void OnOpenDocument(const QString& path, varnel::ReadModes* modes = nullptr);
     // Writes the record to the file, which becomes the document's path and title.
     void OnSaveDocument(const QString& path);
 
@@ -60,8 +62,7 @@ public:
     std::vector<CChildFrame*> frames() const;
 
 private:
-    QString title_;
+    Workbench* workbench_;
     QString path_;
-    bool modified_ = false;
     std::vector<CVarnelView*> views_;
 };

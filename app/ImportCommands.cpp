@@ -4,7 +4,6 @@
 
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
-#include "core/Globals.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "ui/CDialog4.h"
@@ -15,12 +14,13 @@ void CVarnelApp::onLoadEeg() {
     dialog.channel = 1;
     // The answer is not examined: after Cancel the preset channel 1 counts.
     dialog.Run();
-    g_eegChannel = static_cast<std::uint16_t>(dialog.channel);
+    workbench_.readModes().eegChannel = static_cast<std::uint16_t>(dialog.channel);
     OnFileOpen();
 }
 
 void CVarnelApp::onAddChannel() {
-    if (!g_activeRecord || g_activeRecord->wavHeader.channels != 1) {
+    const CVarnel* active = workbench_.activeRecord();
+    if (!active || active->wavHeader.channels != 1) {
         varnel::messages().refuse("Only for 1 channel!");
         return;
     }
@@ -28,7 +28,7 @@ void CVarnelApp::onAddChannel() {
     dialog.selection = 0;
     // The answer is not examined: after Cancel the first button counts.
     dialog.Run();
-    g_addChannelMode = dialog.selection == 1 ? 2 : 1;
+    workbench_.readModes().addChannelMode = dialog.selection == 1 ? 2 : 1;
     // The new document reads the file and merges; it opens marked modified. After
     // Cancel in the file dialog the merge stays armed for the next file read.
     OnFileOpen();

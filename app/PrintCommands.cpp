@@ -6,8 +6,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "app/CMainFrame.h"
-#include "app/CVarnelApp.h"
 #include "platform/qt/ImageSurface.h"
 #include "ui/CVarnelView.h"
 
@@ -20,16 +18,14 @@ void PaintViewOnPrinter(CVarnelView& view, QPrinter& printer) {
     painter.drawImage(0, 0, picture);
 }
 
-void PrintView(CVarnelView& view) {
-    QPrinter& printer = CVarnelApp::instance()->printer();
-    QPrintDialog dialog(&printer, CVarnelApp::instance()->mainFrame());
+void PrintView(CVarnelView& view, QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) return;
     PaintViewOnPrinter(view, printer);
 }
 
-void PrintPreviewView(CVarnelView& view) {
-    QPrinter& printer = CVarnelApp::instance()->printer();
-    QPrintPreviewDialog dialog(&printer, CVarnelApp::instance()->mainFrame());
+void PrintPreviewView(CVarnelView& view, QPrinter& printer, QWidget* parent) {
+    QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&view](QPrinter* target) { PaintViewOnPrinter(view, *target); });
     dialog.exec();

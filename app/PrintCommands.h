@@ -4,8 +4,11 @@
 // the printer's device resolution (one picture pixel per device pixel).
 class CVarnelView;
 class QPrinter;
+class QWidget;
 
-void PrintView(CVarnelView& view);         // 57607: the print dialog, then the page
-void PrintPreviewView(CVarnelView& view);  // 57609
+// 57607: the print dialog (over parent), then the page.
+void PrintView(CVarnelView& view, QPrinter& printer, QWidget* parent);
+// 57609
+void PrintPreviewView(CVarnelView& view, QPrinter& printer, QWidget* parent);
 // Paints the view's picture on the printer's first page.
 void PaintViewOnPrinter(CVarnelView& view, QPrinter& printer);

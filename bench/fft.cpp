@@ -1,6 +1,8 @@
 // The transforms against their straightforward loops (FftReference.h) and, where FFTW
 // is installed, against FFTW's measured plans for the same transforms. Prints the
 // ratios measured in this run.
+#include "dsp/Fft.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "bench/Ratios.h"
-#include "dsp/Fft.h"
 #include "dsp/FftReference.h"
 
 #ifdef VARNEL_HAVE_FFTW
@@ -118,8 +119,10 @@ int main(int argc, char** argv) {
     std::printf("\nmeasured in this run (straightforward / fast; fast / FFTW MEASURE):\n");
     for (unsigned bits : sizes) {
         for (const char* what : {"ComplexFFT", "RealFFT", "LogSpectrum"}) {
-            const double speedup = reporter.ratio(Name((std::string(what) + "Reference").c_str(), bits), Name(what, bits));
-            if (speedup > 0) std::printf("  %-11s 2^%u: %6.1fx faster than the straightforward loop\n", what, bits, speedup);
+            const double speedup =
+                reporter.ratio(Name((std::string(what) + "Reference").c_str(), bits), Name(what, bits));
+            if (speedup > 0)
+                std::printf("  %-11s 2^%u: %6.1fx faster than the straightforward loop\n", what, bits, speedup);
         }
         const double complexToFftw = reporter.ratio(Name("ComplexFFT", bits), Name("FftwComplex", bits));
         const double realToFftw = reporter.ratio(Name("RealFFT", bits), Name("FftwReal", bits));

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 
 namespace varnel::cli {
 
@@ -12,6 +13,7 @@ const std::vector<Command>& Commands() {
         AddImportFileCommands(t);
         AddSignalCommands(t);
         AddTreeCommands(t);
+        AddExportCommands(t);
         return t;
     }();
     return table;

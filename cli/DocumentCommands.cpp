@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
 #include "core/StatusText.h"
 #include "core/Varnel.h"
@@ -13,6 +14,7 @@ namespace {
 int info(Context& context) {
     CVarnel record;
     Open(record, context.args.input());
+    if (context.args.flag("json")) return InfoJson(context, record);
     context.out << StatusLineText(record) << '\n';
     return kExitOk;
 }
@@ -28,8 +30,9 @@ int save(Context& context) {
 }  // namespace
 
 void AddDocumentCommands(std::vector<Command>& table) {
-    table.push_back({"info", "FILE", {}, {}, info,
-                     "Prints the document's status line: samples, format and extremum count.", {}, ""});
+    table.push_back({"info", "[--json] FILE", {}, {"json"}, info,
+                     "Prints the document's status line: samples, format and extremum count.",
+                     {{"json", "", "the status-line facts (and a tree document's head) as one JSON object"}}, ""});
     table.push_back({"save", "INPUT -o OUTPUT", {}, {}, save, "Writes the document as Save writes it."});
 }
 

@@ -1,10 +1,10 @@
 // load-eeg and add-channel: the two reading modes that the workbench arms before it
-// opens a file (Load EEG and Add Channel).
+// opens a file (Load EEG and Add Channel), here armed for the one read of INPUT.
 #include <cstdint>
 
 #include "cli/Cli.h"
 #include "core/DocumentFile.h"
-#include "core/Globals.h"
+#include "core/ReadModes.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 
@@ -12,26 +12,15 @@ namespace varnel::cli {
 
 namespace {
 
-// Arms a one-shot reading mode for one read and disarms it whichever way the read
-// ends, so that nothing stays armed for a later command in the same process.
-class ArmedMode {
-public:
-    ArmedMode(std::uint16_t& mode, std::uint16_t value) : mode_(mode) { mode_ = value; }
-    ~ArmedMode() { mode_ = 0; }
-    ArmedMode(const ArmedMode&) = delete;
-    ArmedMode& operator=(const ArmedMode&) = delete;
-
-private:
-    std::uint16_t& mode_;
-};
-
 // The channel dialog accepts 1 to 22 and starts at 1.
 int loadEeg(Context& context) {
     const auto channel = context.args.integer("channel", 1, 22).value_or(1);
     const std::string& output = context.args.outputPath();
     CVarnel record;
+    ReadModes modes;
+    modes.eegChannel = static_cast<std::uint16_t>(channel);
     {
-        ArmedMode armed(g_eegChannel, static_cast<std::uint16_t>(channel));
+        ArmedRead armed(record.readModes, modes);
         Open(record, context.args.input());
     }
     WriteDocument(record, output);
@@ -51,17 +40,14 @@ int addChannel(Context& context) {
         messages().refuse("Only for 1 channel!");
         return kExitFailed;
     }
-    CVarnel* previousActive = g_activeRecord;
-    g_activeRecord = &active;
     CVarnel record;
-    try {
-        ArmedMode armed(g_addChannelMode, context.args.flag("crop-end") ? 2 : 1);
+    ReadModes modes;
+    modes.addChannelMode = context.args.flag("crop-end") ? 2 : 1;
+    modes.activeRecord = &active;
+    {
+        ArmedRead armed(record.readModes, modes);
         Open(record, input);
-    } catch (...) {
-        g_activeRecord = previousActive;
-        throw;
     }
-    g_activeRecord = previousActive;
     WriteDocument(record, output);
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -13,14 +14,19 @@ namespace varnel::cli {
 
 namespace {
 
-// Opens INPUT, runs the operation on it and saves the adopted result to OUTPUT.
+// Opens INPUT, runs the operation on it and saves the adopted result to OUTPUT; with
+// --export FILE (the operations `command` names) the numbers it kept go there.
 template <typename Operation>
-int RunOnInput(Context& context, Operation operation) {
+int RunOnInput(Context& context, Operation operation, const char* command = nullptr) {
     const std::string& output = context.args.outputPath();
+    std::optional<KeptExport> kept;
+    if (command) kept.emplace(context, command);
     CVarnel record;
     Open(record, context.args.input());
     operation(record);
-    return AdoptAndSave(record, output) ? kExitOk : kExitFailed;
+    if (!AdoptAndSave(record, output)) return kExitFailed;
+    if (kept) kept->write(record);
+    return kExitOk;
 }
 
 // The smoothing dialog: level 0 ... 1 (default 0.5) and the derivative box.
@@ -38,10 +44,13 @@ int smoothLevel(Context& context) { return Smoothing(context, &CVarnel::SmoothLe
 int smoothFft(Context& context) { return Smoothing(context, &CVarnel::SmoothFFT); }
 
 int fft(Context& context) {
-    return RunOnInput(context, [](CVarnel& record) {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.Spectrum(0.5, &count1, &count2);
-    });
+    return RunOnInput(
+        context,
+        [](CVarnel& record) {
+            std::uint32_t count1 = 0, count2 = 0;
+            record.Spectrum(0.5, &count1, &count2);
+        },
+        "fft");
 }
 
 int resample2n(Context& context) {
@@ -52,18 +61,21 @@ int resample2n(Context& context) {
 // it with No.
 int Histogram(Context& context, int logScale) {
     if (context.args.flag("differences")) context.messages.script(Messages::Answer::No);
-    return RunOnInput(context, [&](CVarnel& record) {
-        const auto answer = messages().show("Use signal(Yes) or its derivation(No)?", Messages::Buttons::YesNo,
-                                            Messages::Icon::Question);
-        record.Histogram(answer == Messages::Answer::Yes ? 1 : 0, logScale);
-    });
+    return RunOnInput(
+        context,
+        [&](CVarnel& record) {
+            const auto answer = messages().show("Use signal(Yes) or its derivation(No)?", Messages::Buttons::YesNo,
+                                                Messages::Icon::Question);
+            record.Histogram(answer == Messages::Answer::Yes ? 1 : 0, logScale);
+        },
+        logScale ? "histogram-log" : "histogram");
 }
 
 int histogram(Context& context) { return Histogram(context, 0); }
 int histogramLog(Context& context) { return Histogram(context, 1); }
 
 int correlation(Context& context) {
-    return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); });
+    return RunOnInput(context, [](CVarnel& record) { record.ChannelCorrelation(1); }, "correlation");
 }
 
 const std::vector<OptionHelp> kSmoothingHelp = {
@@ -81,15 +93,20 @@ void AddSignalCommands(std::vector<Command>& table) {
                      smoothLevel, "Edit > Smooth Level: Gaussian smoothing at a level.", kSmoothingHelp});
     table.push_back({"smooth-fft", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
                      smoothFft, "Edit > Smooth FFT: the same smoothing computed through the FFT.", kSmoothingHelp});
-    table.push_back({"fft", "INPUT -o OUTPUT", {}, {}, fft, "Edit > FFT: the log-magnitude power spectrum."});
+    table.push_back({"fft", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, fft,
+                     "Edit > FFT: the log-magnitude power spectrum.", {kExportHelp}});
     table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n,
                      "Edit > Resample2n: each channel resampled to the smallest power of two of samples not below its length."});
-    table.push_back({"correlation", "INPUT -o OUTPUT", {}, {}, correlation,
-                     "Edit > Channel Correlation: the cross-correlation of the two channels."});
-    table.push_back({"histogram", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogram,
-                     "Edit > Histogram: how often each amplitude class occurs.", kHistogramHelp});
-    table.push_back({"histogram-log", "[--differences] INPUT -o OUTPUT", {}, {"differences"}, histogramLog,
-                     "Edit > Histogram Log: the same on a logarithmic count scale (log2).", kHistogramHelp});
+    table.push_back({"correlation", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, correlation,
+                     "Edit > Channel Correlation: the cross-correlation of the two channels.", {kExportHelp}});
+    std::vector<OptionHelp> histogramHelp = kHistogramHelp;
+    histogramHelp.push_back(kExportHelp);
+    table.push_back({"histogram", "[--differences] [--export FILE] INPUT -o OUTPUT", {kExportOption},
+                     {"differences"}, histogram, "Edit > Histogram: how often each amplitude class occurs.",
+                     histogramHelp});
+    table.push_back({"histogram-log", "[--differences] [--export FILE] INPUT -o OUTPUT", {kExportOption},
+                     {"differences"}, histogramLog,
+                     "Edit > Histogram Log: the same on a logarithmic count scale (log2).", histogramHelp});
 }
 
 }  // namespace varnel::cli

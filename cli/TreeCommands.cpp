@@ -8,6 +8,7 @@
 #include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "cli/Cli.h"
+#include "cli/ExportCli.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 
@@ -53,15 +54,26 @@ std::optional<IntervalParameters> ReadInterval(const Context& context, const CVa
     return p;
 }
 
+// With a `command` name, --export FILE writes the numbers the operation kept.
 template <typename Operation>
-int RunInterval(Context& context, Operation operation) {
+int RunInterval(Context& context, Operation operation, const char* command = nullptr) {
     const std::string& output = context.args.outputPath();
+    std::optional<KeptExport> kept;
+    if (command) kept.emplace(context, command);
     CVarnel record;
     Open(record, context.args.input());
     const std::optional<IntervalParameters> p = ReadInterval(context, record);
     if (!p) return kExitFailed;
     operation(record, *p);
-    return AdoptAndSave(record, output) ? kExitOk : kExitFailed;
+    if (!AdoptAndSave(record, output)) return kExitFailed;
+    if (kept) {
+        kept->parameter("first", p->first);
+        kept->parameter("length", p->length);
+        kept->parameter("interval", p->interval);
+        kept->parameter("levels", p->levels);
+        kept->write(record);
+    }
+    return kExitOk;
 }
 
 int MaximaTree(Context& context, std::uint16_t kind) {
@@ -74,15 +86,21 @@ int maximaTree(Context& context) { return MaximaTree(context, TREE_MAXIMA); }
 int maximaSkeleton(Context& context) { return MaximaTree(context, TREE_SKELETON); }
 
 int treeHistogram(Context& context) {
-    return RunInterval(context, [](CVarnel& record, const IntervalParameters& p) {
-        record.TreeHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true);
-    });
+    return RunInterval(
+        context,
+        [](CVarnel& record, const IntervalParameters& p) {
+            record.TreeHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true);
+        },
+        "tree-histogram");
 }
 
 int fullHistogram(Context& context) {
-    return RunInterval(context, [](CVarnel& record, const IntervalParameters& p) {
-        record.FullHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
-    });
+    return RunInterval(
+        context,
+        [](CVarnel& record, const IntervalParameters& p) {
+            record.FullHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
+        },
+        "full-histogram");
 }
 
 // --complete: the complete full tree, for every stretch with two or more extrema.
@@ -126,10 +144,16 @@ void AddTreeCommands(std::vector<Command>& table) {
                      "Test > Maxima Tree: the extrema of the stretch at each smoothing level.", kIntervalHelp});
     table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton,
                      "Test > Maxima Skeleton: the maxima tree drawn at the extrema themselves.", kIntervalHelp});
-    table.push_back({"tree-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, treeHistogram,
-                     "Test > Tree Histogram: extrema per level and the power law fitted to them.", kIntervalHelp});
-    table.push_back({"full-histogram", kIntervalUsage, kIntervalValues, {"log-scale"}, fullHistogram,
-                     "Test > Full Histogram: the scale at which each maximum-minimum pair vanishes.", kIntervalHelp});
+    std::vector<std::string> exportingValues = kIntervalValues;
+    exportingValues.push_back(kExportOption);
+    std::vector<OptionHelp> exportingHelp = kIntervalHelp;
+    exportingHelp.push_back(kExportHelp);
+    const char* exportingUsage =
+        "[--first N] [--length N] [--interval N] [--levels N] [--log-scale] [--export FILE] INPUT -o OUTPUT";
+    table.push_back({"tree-histogram", exportingUsage, exportingValues, {"log-scale"}, treeHistogram,
+                     "Test > Tree Histogram: extrema per level and the power law fitted to them.", exportingHelp});
+    table.push_back({"full-histogram", exportingUsage, exportingValues, {"log-scale"}, fullHistogram,
+                     "Test > Full Histogram: the scale at which each maximum-minimum pair vanishes.", exportingHelp});
     std::vector<OptionHelp> fullTreeHelp = kIntervalHelp;
     fullTreeHelp.insert(fullTreeHelp.begin(),
                         {"complete", "", "Test > Complete Full Tree: a tree for every stretch with two or more extrema"});

@@ -12,7 +12,7 @@ list(FILTER gui_sources EXCLUDE REGEX "/ui/Draw[^/]*\\.cpp$")
 list(FILTER gui_sources EXCLUDE REGEX "/app/main\\.cpp$")
 add_library(varnel_gui STATIC ${gui_sources})
 target_compile_options(varnel_gui PRIVATE ${VARNEL_WARNINGS})
-target_link_libraries(varnel_gui PUBLIC varnel_engine Qt6::Widgets Qt6::Multimedia Qt6::PrintSupport)
+target_link_libraries(varnel_gui PUBLIC varnel_engine varnel_io Qt6::Widgets Qt6::Multimedia Qt6::PrintSupport)
 # Help > Varnel Help finds the guide in the build tree too (./build.sh run).
 target_compile_definitions(varnel_gui PRIVATE VARNEL_BUILD_DOCS="${CMAKE_BINARY_DIR}/docs")
 # Pictures built into the program (":/splash.png").

@@ -1,29 +1,20 @@
 // Adding an opened mono file as a channel: the record T that has just read the file's
 // samples becomes a stereo signal whose left channel is the file and whose right
 // channel is the active mono record S, both cut to the shorter of the two.
-#include "core/ChannelMerge.h"
-
 #include <algorithm>
 #include <cstring>
 
-#include "core/Globals.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 
 using namespace varnel;
 
-namespace {
-std::uint32_t g_completedMerges = 0;
-}
-
-std::uint32_t varnel::CompletedChannelMerges() { return g_completedMerges; }
-
 void CVarnel::MergeAddedChannel() {
-    const std::uint16_t mode = g_addChannelMode;
-    CVarnel* source = g_activeRecord;
+    const std::uint16_t mode = readModes->addChannelMode;
+    const CVarnel* source = readModes->activeRecord;
     // The attempt is over whichever way it ends: a refused merge does not stay armed
     // for the next file.
-    g_addChannelMode = 0;
+    readModes->addChannelMode = 0;
     // With no mono record left to take the channel from, the file opens as it is.
     if (!source || source == this || source->wavHeader.channels != 1) return;
 
@@ -64,5 +55,5 @@ void CVarnel::MergeAddedChannel() {
     wavHeader.byteRate = wavHeader.sampleRate * wavHeader.blockAlign;
     std::memcpy(pBuffer.data(), &wavHeader, kHeaderSize);
     SetViews();
-    ++g_completedMerges;
+    readModes->merged = true;
 }

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "core/Globals.h"
-
 using namespace varnel;
 
 CVarnel::CVarnel() {
@@ -17,7 +15,6 @@ CVarnel::CVarnel() {
 
 CVarnel::~CVarnel() {
     soundIn.Stop();
-    if (g_activeRecord == this) g_activeRecord = nullptr;
 }
 
 void CVarnel::SetViews() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReadModes.h"
 #include "core/SoundIn.h"
 #include "core/TreeFormat.h"
 #include "core/WaveHeader.h"
@@ -129,6 +130,8 @@ public:
     std::int32_t playing = 0;
     std::int32_t rewriteAnswer = 1;
     CSoundIn soundIn;
+    // The reading modes for the next load by Serialize; null: none (see ArmedRead).
+    varnel::ReadModes* readModes = nullptr;
 
 private:
     // The two one-shot reading modes of Serialize.

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/Globals.h"
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "platform/Archive.h"
@@ -180,13 +179,13 @@ void CVarnel::Serialize(Archive& ar) {
     WavContent content;
     ReadField(ar, content.header.riffId);
     if (!IdIs(content.header.riffId, "RIFF")) {
-        if (g_eegChannel == 0) throw Failure(kNotRiff);
+        const std::uint16_t channel = readModes ? readModes->eegChannel : 0;
+        if (channel == 0) throw Failure(kNotRiff);
         // The EEG import finds the 4 bytes already read in wavHeader.riffId: they are
         // the beginning of the recording's name field. It takes the file length from
         // the archive itself.
         std::memcpy(wavHeader.riffId, content.header.riffId, 4);
-        std::uint16_t channel = g_eegChannel;
-        g_eegChannel = 0;
+        readModes->eegChannel = 0;
         ReadEegChannel(ar, channel);
         return;
     }
@@ -201,5 +200,5 @@ void CVarnel::Serialize(Archive& ar) {
     if (content.tree) treeHead = content.head;
     pBuffer = std::move(content.buffer);
     SetViews();
-    if (!content.tree && g_addChannelMode != 0) MergeAddedChannel();
+    if (!content.tree && readModes && readModes->addChannelMode != 0) MergeAddedChannel();
 }

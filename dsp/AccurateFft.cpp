@@ -1,13 +1,46 @@
 #include "dsp/AccurateFft.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
-#include <utility>
+
+#include "dsp/BitReverse.h"
+#include "dsp/FftSchedule.h"
+#include "dsp/FftTwiddles.h"
+#include "platform/Failure.h"
 
 namespace varnel {
 
-AccurateFft::AccurateFft(std::uint64_t N, const char* failText) : n_(N), twiddles_(N < 2 ? 2 : N, failText) {
-    double* w = twiddles_.data();
+namespace {
+
+struct Complex {
+    double re, im;
+};
+
+// The stages longer than the kept tables take every stride-th twiddle of size N
+// (conjugated for the inverse).
+class StridedSource final : public fft::TwiddleSource {
+public:
+    StridedSource(const double* w, std::uint64_t N, bool inverse) : w_(w), n_(N), inverse_(inverse) {}
+    void fill(std::size_t h, std::size_t j, std::size_t count, double* out) override {
+        const std::size_t stride = n_ / (2 * h);
+        for (std::size_t c = 0; c < count; ++c) {
+            const double* from = w_ + 2 * (j + c) * stride;
+            out[2 * c] = from[0];
+            out[2 * c + 1] = inverse_ ? -from[1] : from[1];
+        }
+    }
+    bool anyOrder() const override { return true; }
+
+private:
+    const double* w_;
+    std::uint64_t n_;
+    bool inverse_;
+};
+
+}  // namespace
+
+void AccurateFft::FillTwiddles(double* w, std::uint64_t N) {
     w[0] = 1.0;
     w[1] = 0.0;
     if (N < 4) return;
@@ -30,38 +63,26 @@ AccurateFft::AccurateFft(std::uint64_t N, const char* failText) : n_(N), twiddle
     }
 }
 
+AccurateFft::AccurateFft(std::uint64_t N, const char* failText) : n_(N) {
+    if (N > fft::kScheduleSpan) {
+        twiddles_.emplace(N, failText);
+        FillTwiddles(twiddles_->data(), N);
+    }
+}
+
 void AccurateFft::transform(double* z, bool inverse) const {
     const std::uint64_t N = n_;
     if (N < 2) return;
-    for (std::uint64_t i = 1, j = 0; i < N; ++i) {
-        std::uint64_t bit = N >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) {
-            std::swap(z[2 * i], z[2 * j]);
-            std::swap(z[2 * i + 1], z[2 * j + 1]);
-        }
+    const auto bits = static_cast<unsigned>(std::countr_zero(N));
+    fft::BitReverse(reinterpret_cast<Complex*>(z), bits);
+    // The stage of half h uses e^(-+2 pi i t/(2h)), the twiddles of size 2h.
+    const double* table[64] = {};
+    for (unsigned s = 0; s < bits && (std::size_t{2} << s) <= fft::kScheduleSpan; ++s) {
+        table[s] = fft::AccurateTable(inverse, std::size_t{1} << s);
+        if (!table[s]) throw Failure("Bad correlation memory Allocation");
     }
-    const double* w = twiddles_.data();
-    const double sign = inverse ? -1.0 : 1.0;
-    for (std::uint64_t len = 2; len <= N; len <<= 1) {
-        const std::uint64_t half = len >> 1;
-        const std::uint64_t stride = N / len;
-        for (std::uint64_t start = 0; start < N; start += len) {
-            double* u = z + 2 * start;
-            double* v = u + 2 * half;
-            for (std::uint64_t j = 0; j < half; ++j) {
-                const double wr = w[2 * j * stride];
-                const double wi = sign * w[2 * j * stride + 1];
-                const double tr = v[2 * j] * wr - v[2 * j + 1] * wi;
-                const double ti = v[2 * j] * wi + v[2 * j + 1] * wr;
-                v[2 * j] = u[2 * j] - tr;
-                v[2 * j + 1] = u[2 * j + 1] - ti;
-                u[2 * j] += tr;
-                u[2 * j + 1] += ti;
-            }
-        }
-    }
+    StridedSource source(twiddles_ ? twiddles_->data() : nullptr, N, inverse);
+    fft::RadixTwoStages(fft::ButterfliesForThisMachine(), z, bits, table, source);
 }
 
 }  // namespace varnel

@@ -3,8 +3,9 @@
 // correlation. Unlike ComplexFFT (whose twiddles follow a recurrence, as the smoothing
 // numerics require), each twiddle here is a cosine or sine of a reduced angle, so its
 // error stays within a few units in the last place and the error bound of the
-// correlation holds.
+// correlation holds. The butterflies run in the cache-friendly order of FftSchedule.h.
 #include <cstdint>
+#include <optional>
 
 #include "dsp/DoubleArray.h"
 
@@ -20,11 +21,15 @@ public:
     void forward(double* z) const { transform(z, false); }
     void inverse(double* z) const { transform(z, true); }
 
+    // e^(-2 pi i k/N) for k < N/2, interleaved, into w (N >= 2).
+    static void FillTwiddles(double* w, std::uint64_t N);
+
 private:
     void transform(double* z, bool inverse) const;
 
     std::uint64_t n_;
-    DoubleArray twiddles_;  // e^(-2 pi i k/N) for k < N/2, interleaved
+    // The twiddles of size N, for the stages longer than the kept tables (FftTwiddles.h).
+    std::optional<DoubleArray> twiddles_;
 };
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 #include "core/Varnel.h"
 #include "dsp/ChannelCorrelation.h"
 #include "dsp/ExactCorrelation.h"
+#include "dsp/SignalNumbers.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
 
@@ -76,6 +77,7 @@ void CVarnel::ChannelCorrelation(int progress) {
 
     double* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
     CorrelationSums(pBuffer.data() + kHeaderSize, wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
+    if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, wavHeader.sampleRate);
     NormalizeDoubles(values, header);
     pvdData = std::move(result);
 }

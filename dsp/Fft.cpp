@@ -1,9 +1,7 @@
 // The radix-2 transforms. ComplexFFT computes the butterflies of the textbook loop
 // (FftReference.cpp) with the same twiddle factors (FftTwiddles.h) and the same
-// operations, in an order that keeps the data in cache: all stages of a block of
-// kBlock elements, then the stages up to kSpan in column tiles copied out of a span,
-// then the remaining stages one pass each. A butterfly reads only what the previous
-// stages wrote to its two elements, so the order changes no double.
+// operations, in the cache-friendly order of FftSchedule.h, so it gives the same
+// doubles.
 #include "dsp/Fft.h"
 
 #include <algorithm>
@@ -13,99 +11,33 @@
 #include "dsp/BitReverse.h"
 #include "dsp/FftKernels.h"
 #include "dsp/FftReference.h"
+#include "dsp/FftSchedule.h"
 #include "dsp/FftTwiddles.h"
 
 namespace varnel {
 
 namespace {
 
-using fft::Butterflies;
-
-constexpr std::size_t kBlock = std::size_t{1} << 12;              // 64 KB of elements
-constexpr std::size_t kSpan = 2 * fft::kMaxTableHalf;             // stages with kept tables
-constexpr std::size_t kTile = 4;                                  // columns of a tile
-constexpr std::size_t kChunk = 1024;                              // twiddles made at a time
+constexpr std::size_t kChunk = 1024;  // RealFFT twiddles made at a time
 
 struct Complex {
     double re, im;
 };
 
-// All stages of half 1 ... count/2 on `count` contiguous elements.
-void BlockStages(double* d, std::size_t count, const double* const* table, const Butterflies& k) {
-    std::size_t h = 1;
-    unsigned level = 0;
-    if (count >= 4) {
-        k.firstTwo(d, count, table[0], table[1]);
-        h = 4;
-        level = 2;
+// The twiddles of the stages without a kept table, by the recurrence, chunk after chunk.
+class RecurrenceSource final : public fft::TwiddleSource {
+public:
+    explicit RecurrenceSource(int sign) : sign_(sign), recurrence_(fft::AngleRecurrence::Stage(sign, 1)) {}
+    void fill(std::size_t h, std::size_t j, std::size_t count, double* out) override {
+        if (j == 0) recurrence_ = fft::AngleRecurrence::Stage(sign_, h);
+        recurrence_.fill(out, count);
     }
-    while (h < count) {
-        if (4 * h <= count) {
-            for (std::size_t b = 0; b < count; b += 4 * h) {
-                double* a = d + 2 * b;
-                k.rows4(a, a + 2 * h, a + 4 * h, a + 6 * h, table[level], table[level + 1], table[level + 1] + 2 * h,
-                        h);
-            }
-            h *= 4;
-            level += 2;
-        } else {
-            for (std::size_t b = 0; b < count; b += 2 * h) k.rows2(d + 2 * b, d + 2 * (b + h), table[level], h);
-            h *= 2;
-            level += 1;
-        }
-    }
-}
+    bool anyOrder() const override { return false; }
 
-// The stages of half kBlock ... span/2 on `span` contiguous elements: each tile of
-// kTile columns (elements e0 + m kBlock, m = 0 ... rows - 1) is independent of the
-// others through these stages.
-void ColumnStages(double* d, std::size_t span, const double* const* table, const Butterflies& k) {
-    const std::size_t rows = span / kBlock;
-    constexpr unsigned base = std::countr_zero(kBlock);
-    alignas(64) double tile[2 * kTile * (kSpan / kBlock)];
-    auto row = [&](std::size_t m) { return tile + 2 * kTile * m; };
-    for (std::size_t e0 = 0; e0 < kBlock; e0 += kTile) {
-        for (std::size_t m = 0; m < rows; ++m)
-            std::copy_n(d + 2 * (m * kBlock + e0), 2 * kTile, row(m));
-        std::size_t hm = 1;
-        unsigned level = base;
-        while (hm < rows) {
-            const bool two = 4 * hm <= rows;
-            const std::size_t group = two ? 4 * hm : 2 * hm;
-            for (std::size_t g = 0; g < rows; g += group) {
-                for (std::size_t m = g; m < g + hm; ++m) {
-                    const std::size_t t = 2 * ((m - g) * kBlock + e0);
-                    if (two) {
-                        k.rows4(row(m), row(m + hm), row(m + 2 * hm), row(m + 3 * hm), table[level] + t,
-                                table[level + 1] + t, table[level + 1] + t + 2 * hm * kBlock, kTile);
-                    } else {
-                        k.rows2(row(m), row(m + hm), table[level] + t, kTile);
-                    }
-                }
-            }
-            hm *= two ? 4 : 2;
-            level += two ? 2 : 1;
-        }
-        for (std::size_t m = 0; m < rows; ++m)
-            std::copy_n(row(m), 2 * kTile, d + 2 * (m * kBlock + e0));
-    }
-}
-
-// One stage over the whole array, its twiddles from the table or, without one, made
-// kChunk at a time by the recurrence.
-void WholeStage(double* d, std::size_t n, std::size_t h, int sign, const double* table, const Butterflies& k) {
-    if (table) {
-        for (std::size_t b = 0; b < n; b += 2 * h) k.rows2(d + 2 * b, d + 2 * (b + h), table, h);
-        return;
-    }
-    fft::AngleRecurrence recurrence = fft::AngleRecurrence::Stage(sign, h);
-    double twiddles[2 * kChunk];
-    for (std::size_t j = 0; j < h; j += kChunk) {
-        const std::size_t count = std::min(kChunk, h - j);
-        recurrence.fill(twiddles, count);
-        for (std::size_t b = 0; b < n; b += 2 * h) k.rows2(d + 2 * (b + j), d + 2 * (b + j + h), twiddles, count);
-    }
-}
+private:
+    int sign_;
+    fft::AngleRecurrence recurrence_;
+};
 
 }  // namespace
 
@@ -125,25 +57,12 @@ void fft::ComplexFFTWith(const Butterflies& k, double* data, std::uint32_t N, in
     fft::BitReverse(reinterpret_cast<Complex*>(data), bits);
 
     const double* table[64] = {};
-    bool kept = true;
-    for (unsigned s = 0; s < bits; ++s) {
-        table[s] = fft::StageTable(sign, std::size_t{1} << s);
-        if (std::size_t{2} << s <= kSpan) kept = kept && table[s];
-    }
-    std::size_t h = 1;
-    if (kept) {
-        const std::size_t block = std::min(n, kBlock);
-        for (std::size_t b = 0; b < n; b += block) BlockStages(data + 2 * b, block, table, k);
-        const std::size_t span = std::min(n, kSpan);
-        if (block < span)
-            for (std::size_t b = 0; b < n; b += span) ColumnStages(data + 2 * b, span, table, k);
-        h = span;
-    }
-    for (; h < n; h *= 2) WholeStage(data, n, h, sign, table[std::countr_zero(h)], k);
+    for (unsigned s = 0; s < bits; ++s) table[s] = fft::StageTable(sign, std::size_t{1} << s);
+    RecurrenceSource source(sign);
+    fft::RadixTwoStages(k, data, bits, table, source);
 }
 
-void TwoRealFFT(const double* first, const double* second, double* spectrum1, double* spectrum2,
-                std::uint32_t n) {
+void TwoRealFFT(const double* first, const double* second, double* spectrum1, double* spectrum2, std::uint32_t n) {
     if (n == 0) return;
     for (std::size_t k = 0; k < n; ++k) {
         spectrum1[2 * k] = first[k];

@@ -1,8 +1,8 @@
 // The AVX butterflies: two elements per 256-bit register, the products and the
 // alternating subtract/add of the complex multiplication as separate instructions
 // (no FMA), in the order of the one-at-a-time loop.
-#include "dsp/FftKernels.h"
 #include "dsp/Butterfly.h"
+#include "dsp/FftKernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>

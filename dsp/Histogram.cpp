@@ -7,6 +7,7 @@
 
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
+#include "dsp/SignalNumbers.h"
 
 using namespace varnel;
 
@@ -59,6 +60,7 @@ void CVarnel::Histogram(int signal, int logScale) {
             for (int k = 0; k < 8; ++k) channelBins[first + k] += 1;
         }
     }
+    if (ResultNumbers* keep = ResultNumbersSink()) KeepHistogram(*keep, bins, channels, bits, signal != 0, logScale != 0);
     if (logScale)
         for (std::uint64_t b = 0; b < std::uint64_t{channels} * kBins; ++b)
             bins[b] = std::log(bins[b] + 0.00001) / std::log(2.0);

@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "dsp/BitReverse.h"
+#include "dsp/Butterfly.h"
 #include "dsp/Fft.h"
 #include "dsp/FftKernels.h"
 #include "dsp/FftTwiddles.h"
-#include "dsp/Butterfly.h"
 #include "platform/Failure.h"
 
 namespace varnel {
@@ -42,13 +42,13 @@ constexpr std::size_t kChunk = 1024;
 
 // The stages of half count/2 ... 1 on one block; table[level] is the stage of half
 // count/2 >> level.
-void BlockStages(double* xr, double* xi, std::size_t count, const double* const* table,
-                 const fft::Butterflies& k) {
+void BlockStages(double* xr, double* xi, std::size_t count, const double* const* table, const fft::Butterflies& k) {
     std::size_t level = 0;
     std::size_t h = count / 2;
     for (; h >= 4; h /= 2, ++level) {
         const double* ur = table[level];
-        for (std::size_t b = 0; b < count; b += 2 * h) k.spectrumRows(xr + b, xi + b, xr + b + h, xi + b + h, ur, ur + h, h);
+        for (std::size_t b = 0; b < count; b += 2 * h)
+            k.spectrumRows(xr + b, xi + b, xr + b + h, xi + b + h, ur, ur + h, h);
     }
     for (; h >= 1; h /= 2, ++level) {
         const double* ur = table[level];
@@ -65,14 +65,14 @@ void MadeStage(double* xr, double* xi, std::size_t count, std::size_t h, const f
     for (std::size_t j = 0; j < h; j += kChunk) {
         const std::size_t len = std::min(kChunk, h - j);
         recurrence.fill(ur, ui, len);
-        for (std::size_t b = j; b < count; b += 2 * h) k.spectrumRows(xr + b, xi + b, xr + b + h, xi + b + h, ur, ui, len);
+        for (std::size_t b = j; b < count; b += 2 * h)
+            k.spectrumRows(xr + b, xi + b, xr + b + h, xi + b + h, ur, ui, len);
     }
 }
 
 // The stages of half span/2 ... kBlock on `span` contiguous elements, in tiles of
 // kTile columns (elements e0 + m kBlock), which are independent through these stages.
-void ColumnStages(double* xr, double* xi, std::size_t span, const double* const* table,
-                  const fft::Butterflies& k) {
+void ColumnStages(double* xr, double* xi, std::size_t span, const double* const* table, const fft::Butterflies& k) {
     const std::size_t rows = span / kBlock;
     alignas(64) double re[kTile * (kSpan / kBlock)];
     alignas(64) double im[kTile * (kSpan / kBlock)];
@@ -87,8 +87,8 @@ void ColumnStages(double* xr, double* xi, std::size_t span, const double* const*
             for (std::size_t g = 0; g < rows; g += 2 * hm) {
                 for (std::size_t m = g; m < g + hm; ++m) {
                     const std::size_t j = (m - g) * kBlock + e0;
-                    k.spectrumRows(re + m * kTile, im + m * kTile, re + (m + hm) * kTile, im + (m + hm) * kTile, ur + j, ui + j,
-                         kTile);
+                    k.spectrumRows(re + m * kTile, im + m * kTile, re + (m + hm) * kTile, im + (m + hm) * kTile, ur + j,
+                                   ui + j, kTile);
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/Fft.h"
+#include "dsp/SignalNumbers.h"
 #include "platform/Failure.h"
 
 using namespace varnel;
@@ -29,10 +30,19 @@ void CVarnel::Spectrum(double /*level*/, std::uint32_t* /*count1*/, std::uint32_
     } catch (const std::bad_alloc&) {
         throw Failure(kAllocationFailed);
     }
+    // Bins 0 ... (n - 1) / 2 of the transform are shown.
+    const std::uint32_t shown = n / 2 + n % 2;
+    ResultNumbers* keep = ResultNumbersSink();
+    if (keep) {
+        std::uint64_t N = 1;
+        while (N < n) N *= 2;
+        StartSpectrum(*keep, channels, shown, N, wavHeader.sampleRate);
+    }
     for (std::uint32_t c = 0; c < channels; ++c) {
         double* channel = values + std::uint64_t{c} * n;
         working.assign(channel, channel + n);
         LogSpectrum(working);
+        if (keep) KeepSpectrumChannel(*keep, c, working.data(), shown);
         for (std::uint32_t i = 0; i < n; ++i) channel[i] = working[i / 2];
     }
     const WaveHeader* header = HeaderOf(result.data());

@@ -104,11 +104,11 @@ EdfSource::EdfSource(const std::string& path) : path_(path) {
         signal.rate = recordDuration_ > 0
                           ? static_cast<double>(p.smp_in_datarecord) * EDFLIB_TIME_DIMENSION / static_cast<double>(recordDuration_)
                           : 0.0;
-        layout_.signals.push_back(signal);
+        layout_.eegSignals.push_back(signal);
         recordSamples_.push_back(p.smp_in_datarecord);
         edfIndex_.push_back(s);
     }
-    layout_.channels = static_cast<unsigned>(layout_.signals.size());
+    layout_.channels = static_cast<unsigned>(layout_.eegSignals.size());
     // The header's signal count (bytes 252 to 255) includes the annotation signals.
     const long total = head.size() >= 256 ? std::strtol(head.substr(252, 4).c_str(), nullptr, 10) : 0;
     if (total > static_cast<long>(layout_.channels)) layout_.annotationSignals = static_cast<unsigned>(total - layout_.channels);
@@ -128,7 +128,7 @@ unsigned EdfSource::chosenSignal(const ImportChoice& choice) const {
         const std::string wanted = Trimmed(choice.label->c_str(), choice.label->size());
         std::vector<unsigned> found;
         for (unsigned s = 0; s < n; ++s)
-            if (SameLabel(layout_.signals[s].label, wanted)) found.push_back(s);
+            if (SameLabel(layout_.eegSignals[s].label, wanted)) found.push_back(s);
         if (found.empty() && IsAnnotationLabel(wanted)) throw Failure(path_ + ": " + kAnnotationSignal);
         if (found.empty()) throw Failure(path_ + ": no signal labelled \"" + wanted + "\" (" + SignalList(layout_) + ")");
         if (found.size() > 1)
@@ -144,7 +144,7 @@ unsigned EdfSource::chosenSignal(const ImportChoice& choice) const {
 
 ImportPlan EdfSource::plan(const ImportChoice& choice) {
     const unsigned s = chosenSignal(choice);
-    const ImportSignal& signal = layout_.signals[s];
+    const ImportSignal& signal = layout_.eegSignals[s];
     if (signal.samples <= 0) throw Failure(path_ + ": empty signal: \"" + signal.label + "\" holds no samples");
     if (recordDuration_ <= 0) throw Failure(path_ + ": damaged header: its data records last no time");
     if (signal.digitalMax <= signal.digitalMin)

@@ -29,7 +29,7 @@ struct ImportLayout {
     unsigned channels = 0;             // sound channels, or EEG signals
     std::uint32_t rate = 0;            // sound files: the stored rate
     std::int64_t frames = 0;           // sound files: frames
-    std::vector<ImportSignal> signals;  // EEG recordings
+    std::vector<ImportSignal> eegSignals;  // EEG recordings
     unsigned annotationSignals = 0;    // EDF+ / BDF+ annotation signals left out
 };
 

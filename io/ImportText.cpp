@@ -25,9 +25,9 @@ std::string Number(double value) {
 }
 
 std::string SignalList(const ImportLayout& layout) {
-    const auto n = layout.signals.size();
+    const auto n = layout.eegSignals.size();
     std::string text = "the file has " + std::to_string(n) + (n == 1 ? " signal" : " signals");
-    for (std::size_t s = 0; s < n && s < kListedLabels; ++s) text += (s ? ", " : ": ") + layout.signals[s].label;
+    for (std::size_t s = 0; s < n && s < kListedLabels; ++s) text += (s ? ", " : ": ") + layout.eegSignals[s].label;
     if (n > kListedLabels) text += ", ...";
     return text;
 }
@@ -38,13 +38,13 @@ std::string ListText(const ImportLayout& layout) {
                (layout.channels == 1 ? " channel, " : " channels, ") + std::to_string(layout.rate) + " Hz, " +
                std::to_string(layout.frames) + " frames\n";
     }
-    std::string text = layout.format + ", " + std::to_string(layout.signals.size()) + " signals";
+    std::string text = layout.format + ", " + std::to_string(layout.eegSignals.size()) + " signals";
     if (layout.annotationSignals)
         text += " (and " + std::to_string(layout.annotationSignals) + " annotation signal" +
                 (layout.annotationSignals == 1 ? "" : "s") + ", not importable)";
     text += "\nsignal\tlabel\tsamples/s\tdimension\tphysical min\tphysical max\n";
-    for (std::size_t s = 0; s < layout.signals.size(); ++s) {
-        const ImportSignal& signal = layout.signals[s];
+    for (std::size_t s = 0; s < layout.eegSignals.size(); ++s) {
+        const ImportSignal& signal = layout.eegSignals[s];
         text += std::to_string(s + 1) + '\t' + signal.label + '\t' + Number(signal.rate) + '\t' + signal.dimension +
                 '\t' + Number(signal.physicalMin) + '\t' + Number(signal.physicalMax) + '\n';
     }

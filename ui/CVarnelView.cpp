@@ -1,11 +1,9 @@
 #include "ui/CVarnelView.h"
 
+#include <QAction>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
-#include "core/Globals.h"
 #include "platform/Boundary.h"
 #include "platform/qt/ImageSurface.h"
 
@@ -13,8 +11,8 @@ namespace {
 const QRgb kBackground = qRgb(255, 255, 255);
 }
 
-CVarnelView::CVarnelView(CVarnelDoc* document, QWidget* parent)
-    : QWidget(parent), document_(document), canvasSurface_(std::make_unique<varnel::ImageSurface>(canvas_)) {
+CVarnelView::CVarnelView(ShownDocument* document, ViewHost* host, QWidget* parent)
+    : QWidget(parent), document_(document), host_(host), canvasSurface_(std::make_unique<varnel::ImageSurface>(canvas_)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
 }
@@ -24,7 +22,7 @@ CVarnelView::~CVarnelView() = default;
 void CVarnelView::OnDraw(varnel::Surface& surface) {
     guideX = -1;
     guideY = -1;
-    document_->record.Draw(surface, 0, 0, width(), height());
+    if (document_) document_->record.Draw(surface, 0, 0, width(), height());
 }
 
 void CVarnelView::InvalidateView() {
@@ -65,30 +63,24 @@ void CVarnelView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void CVarnelView::OnUpdateSmoothLevel() {
-    CVarnel& record = document_->record;
-    g_activeRecord = &record;
-    // Whatever happens below, the status line sees the buffer as it then stands.
-    struct PublishBuffer {
-        CVarnel& record;
-        ~PublishBuffer() { g_activeBuffer = &record.pBuffer; }
-    } publish{record};
-
-    if (g_pendingResult.empty()) return;
-    if (!g_resultSource || g_resultSource == document_) return;
-    bool adopted = false;
-    try {
-        adopted = record.AdoptResult(g_pendingResult);
-    } catch (...) {
-        // The record keeps what it held; the result that could not be taken is dropped
-        // so that it is not tried again at every idle pass.
-        g_pendingResult.release();
-        g_resultSource = nullptr;
-        throw;
+void CVarnelView::OnUpdateRecord(QAction* recordAction) {
+    ShownDocument* doc = GetDocument();
+    if (!doc) return;
+    auto check = [recordAction](bool on) {
+        if (recordAction) recordAction->setChecked(on);
+    };
+    if (doc->recording == 1) {
+        check(true);
+        // The start was refused ("Rewrite this file?" answered Cancel).
+        if (doc->record.rewriteAnswer == 2) {
+            check(false);
+            doc->recording = 0;
+        }
+    } else if (doc->recordPending == 1) {
+        doc->SetModifiedFlag(true);
+        InvalidateView();
+        doc->SamplesChanged();
+        check(false);
+        doc->recordPending = 0;
     }
-    if (!adopted) return;
-    document_->SetModifiedFlag();
-    g_pendingResult.release();
-    g_resultSource = nullptr;
-    InvalidateView();
 }

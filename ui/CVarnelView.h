@@ -4,12 +4,15 @@
 // lets the record draw itself on it (OnDraw) and shows it; the guide line of the
 // pointer handlers changes canvas pixels and shows the canvas without redrawing.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
-class CVarnelDoc;
+#include "ui/ShownDocument.h"
+
 class QAction;
+class ViewHost;
 
 namespace varnel {
 class Surface;
@@ -19,10 +22,14 @@ class CVarnelView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CVarnelView(CVarnelDoc* document, QWidget* parent = nullptr);
+    // A view of the document; results of its commands go to the host (a view
+    // without host keeps them in its record).
+    explicit CVarnelView(ShownDocument* document, ViewHost* host = nullptr, QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    CVarnelDoc* GetDocument() const { return document_; }
+    // Null once the document has gone.
+    ShownDocument* GetDocument() const { return document_; }
+    ViewHost* host() const { return host_; }
 
     // ---- drawing ----
     // Marks the guide line as gone and draws the record over the client rectangle.
@@ -36,13 +43,10 @@ public:
     // Shows the canvas as it stands, without redrawing it (after pixel work).
     void ShowCanvas();
 
-    // ---- idle-time updates, in the order the application runs them ----
+    // ---- idle-time update (the first step of the idle pass) ----
     // Update of command 32773 "&Record": shows the recording state as the check mark
     // of recordAction and repaints after a recording.
     void OnUpdateRecord(QAction* recordAction);
-    // Update of command 32776 "Smooth Level": publishes this record as g_activeRecord
-    // (and its buffer as g_activeBuffer) and adopts a pending result.
-    void OnUpdateSmoothLevel();
 
     // ---- commands of the Edit and Test menus ----
     void onNormalize();           // 32781
@@ -79,7 +83,8 @@ protected:
 private:
     void redrawCanvas();
 
-    CVarnelDoc* document_;
+    QPointer<ShownDocument> document_;
+    ViewHost* host_;
     QImage canvas_;
     std::unique_ptr<varnel::Surface> canvasSurface_;
     bool invalid_ = true;

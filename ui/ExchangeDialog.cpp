@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,14 @@ QRadioButton* ExchangeDialog::AddRadio(int id, const QString& text, int x, int y
     button->setObjectName(QString::number(id));
     button->setGeometry(Units(x, y, w, h));
     return button;
+}
+
+QComboBox* ExchangeDialog::AddCombo(int id, const QStringList& items, int x, int y, int w, int h) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(QString::number(id));
+    combo->addItems(items);
+    combo->setGeometry(Units(x, y, w, h));
+    return combo;
 }
 
 QPushButton* ExchangeDialog::AddButton(int id, const QString& text, int x, int y, int w, int h, bool isDefault) {

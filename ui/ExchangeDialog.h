@@ -7,10 +7,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "ui/DialogExchange.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +61,7 @@ protected:
     QLineEdit* AddEdit(int id, int x, int y, int w, int h);
     QCheckBox* AddCheck(int id, const QString& text, int x, int y, int w, int h);
     QRadioButton* AddRadio(int id, const QString& text, int x, int y, int w, int h);
+    QComboBox* AddCombo(int id, const QStringList& items, int x, int y, int w, int h);
     QPushButton* AddButton(int id, const QString& text, int x, int y, int w, int h, bool isDefault);
     // Adds OK (1, default button) and Cancel (2).
     void AddOkCancel(int okX, int cancelX, int y);

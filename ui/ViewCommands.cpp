@@ -7,21 +7,22 @@
 
 #include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
-#include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
+#include "ui/ViewHost.h"
 
 namespace {
 
 // The three in-place edits change the document: it is marked modified and only this
-// view is redrawn.
+// view is redrawn (other views of the document keep their picture); the frames and
+// the status line hear of the new samples.
 void RepaintChanged(CVarnelView& view) {
     view.GetDocument()->SetModifiedFlag(true);
     view.InvalidateView();
+    view.GetDocument()->SamplesChanged();
 }
 
 bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
@@ -34,7 +35,7 @@ void RunAndPublish(CVarnelView& view, Operation operation) {
     CVarnel& record = view.GetDocument()->record;
     record.pvdData.release();
     operation(record);
-    varnel::PublishResult(*view.GetDocument());
+    if (view.host()) view.host()->PublishResult(*view.GetDocument());
 }
 
 // Dialog 131, anew at level 0.5 with the derivative box cleared. False on Cancel.

@@ -7,12 +7,11 @@
 #include <QMouseEvent>
 #include <cstdint>
 
-#include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
 #include "platform/Boundary.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
+#include "ui/ViewHost.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     record.pvdData.release();
     try {
         record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
-        varnel::PublishResult(*view.GetDocument());
+        if (view.host()) view.host()->PublishResult(*view.GetDocument());
     } catch (...) {
         record.pvdData.release();
         throw;

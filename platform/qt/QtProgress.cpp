@@ -1,10 +1,12 @@
 #include "platform/qt/QtProgress.h"
 
+#include <utility>
+
 #include "platform/qt/StatusProgress.h"
 
 namespace varnel {
 
-QtProgress::QtProgress(QStatusBar* (*barOf)()) : barOf_(barOf) {}
+QtProgress::QtProgress(std::function<QStatusBar*()> barOf) : barOf_(std::move(barOf)) {}
 QtProgress::~QtProgress() = default;
 
 void QtProgress::begin(int low, int high, int step) {

@@ -27,9 +27,15 @@ std::vector<T> Samples(Shape shape, std::size_t count, unsigned seed) {
     std::uniform_int_distribution<int> any(low, high), small(0, 2), length(1, 300), coin(0, 1);
     for (std::size_t i = 0; i < count;) {
         switch (shape) {
-            case Shape::Random: out[i++] = static_cast<T>(any(engine)); break;
-            case Shape::Alphabet: out[i++] = static_cast<T>(small(engine) + (low < 0 ? -1 : 100)); break;
-            case Shape::Extremes: out[i++] = static_cast<T>(coin(engine) ? low : high); break;
+            case Shape::Random:
+                out[i++] = static_cast<T>(any(engine));
+                break;
+            case Shape::Alphabet:
+                out[i++] = static_cast<T>(small(engine) + (low < 0 ? -1 : 100));
+                break;
+            case Shape::Extremes:
+                out[i++] = static_cast<T>(coin(engine) ? low : high);
+                break;
             case Shape::LongRuns: {
                 const T v = static_cast<T>(any(engine) % 7);
                 for (int r = length(engine); r > 0 && i < count; --r) out[i++] = v;
@@ -56,9 +62,10 @@ void ExpectSameCounts(const std::vector<T>& interleaved, std::uint16_t channels,
 
 template <class T>
 void CompareAll() {
-    const std::pair<Shape, const char*> shapes[] = {
-        {Shape::Random, "random"}, {Shape::Alphabet, "alphabet"}, {Shape::LongRuns, "long runs"},
-        {Shape::Extremes, "extremes"}};
+    const std::pair<Shape, const char*> shapes[] = {{Shape::Random, "random"},
+                                                    {Shape::Alphabet, "alphabet"},
+                                                    {Shape::LongRuns, "long runs"},
+                                                    {Shape::Extremes, "extremes"}};
     for (auto [shape, what] : shapes) {
         for (std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
             for (std::uint32_t n : {3u, 4u, 5u, 17u, 18u, 33u, 34u, 65u, 1000u, 70001u}) {

@@ -54,7 +54,7 @@ inline std::vector<std::uint8_t> Pcm16(const std::vector<std::int16_t>& samples)
 }
 
 // A started workbench (no splash) with a private settings folder.
-class Workbench : public ::testing::Test {
+class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
@@ -87,14 +87,14 @@ protected:
     CVarnelDoc* active() { return frame().activeDocument(); }
     std::vector<QString> Titles() {
         std::vector<QString> titles;
-        for (const auto& doc : app_->documents()) titles.push_back(doc->GetTitle());
+        for (const auto& doc : app_->workbench().documents()) titles.push_back(doc->GetTitle());
         return titles;
     }
     // Lets posted events (deferred deletes of closed frames) run, then one idle pass.
     void Idle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        app_->OnIdle();
+        app_->workbench().OnIdle();
     }
 
     QTemporaryDir dir_;

@@ -11,7 +11,7 @@ using namespace apptest;
 
 namespace {
 
-using ClosedDocumentTest = Workbench;
+using ClosedDocumentTest = AppFixture;
 
 struct CloseCase {
     const char* name;
@@ -24,14 +24,14 @@ TEST_F(ClosedDocumentTest, TheActiveDocumentIsNeverADestroyedOne) {
     const CloseCase cases[] = {
         {"File Close", [](CMainFrame& main, CVarnelApp&) { main.Dispatch(cmd::FileClose); }},
         {"close box", [](CMainFrame& main, CVarnelApp&) { main.activeFrame()->close(); }},
-        {"close all", [](CMainFrame&, CVarnelApp& app) { app.CloseAllDocuments(); }},
+        {"close all", [](CMainFrame&, CVarnelApp& app) { app.workbench().CloseAllDocuments(); }},
         {"Exit", [](CMainFrame& main, CVarnelApp&) { main.Dispatch(cmd::AppExit); }},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
-        app_->OpenDocumentFile();
-        app_->OpenDocumentFile();
+        app_->workbench().OpenDocumentFile();
+        app_->workbench().OpenDocumentFile();
         Idle();
         int checks = 0;
         bool stale = false;
@@ -41,7 +41,7 @@ TEST_F(ClosedDocumentTest, TheActiveDocumentIsNeverADestroyedOne) {
             ++checks;
             const CVarnelDoc* shown = frame().activeDocument();
             if (!shown) return;
-            const auto& docs = app_->documents();
+            const auto& docs = app_->workbench().documents();
             stale |= std::none_of(docs.begin(), docs.end(), [&](const auto& d) { return d.get() == shown; });
         });
         for (int i = 0; i < 2 && frame().activeFrame(); ++i) {
@@ -52,7 +52,7 @@ TEST_F(ClosedDocumentTest, TheActiveDocumentIsNeverADestroyedOne) {
         QObject::disconnect(connection);
         EXPECT_GT(checks, 0);
         EXPECT_FALSE(stale);
-        EXPECT_TRUE(app_->documents().empty());
+        EXPECT_TRUE(app_->workbench().documents().empty());
         EXPECT_EQ(frame().windowTitle(), QStringLiteral("Varnel"));
         app_.reset();
     }

@@ -11,7 +11,7 @@
 using namespace apptest;
 
 namespace {
-using CommandTableTest = Workbench;
+using CommandTableTest = AppFixture;
 }
 
 TEST_F(CommandTableTest, EntriesAreUniqueAndHandled) {
@@ -38,6 +38,6 @@ TEST_F(CommandTableTest, EveryEntryHasItsActionAndAnUnknownNumberDoesNothing) {
         EXPECT_EQ(act->data().toInt(), entry.id);
     }
     frame().Dispatch(1);
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
     EXPECT_TRUE(messages_.shown().empty());
 }

@@ -12,22 +12,22 @@ using namespace apptest;
 using Answer = varnel::Messages::Answer;
 
 namespace {
-using DocumentTest = Workbench;
+using DocumentTest = AppFixture;
 }
 
 TEST_F(DocumentTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
     Start();
-    CVarnelDoc* doc = app_->OpenDocumentFile();
+    CVarnelDoc* doc = app_->workbench().OpenDocumentFile();
     doc->SetModifiedFlag();
     messages_.script({Answer::Cancel});
     frame().Dispatch(cmd::FileClose);
     EXPECT_EQ(messages_.shown(), std::vector<std::string>{"Save changes to Varnel1?"});
-    EXPECT_EQ(app_->documents().size(), 1u);
+    EXPECT_EQ(app_->workbench().documents().size(), 1u);
 
     messages_.script({Answer::No});
     frame().activeFrame()->close();
     Idle();
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(DocumentTest, SavingWritesTheFileRenamesAndClearsTheFlag) {
@@ -51,7 +51,7 @@ TEST_F(DocumentTest, SavingWritesTheFileRenamesAndClearsTheFlag) {
 
 TEST_F(DocumentTest, ASaveThatFailsShowsItsTextAndKeepsTheDocumentModified) {
     Start();
-    CVarnelDoc* doc = app_->OpenDocumentFile();
+    CVarnelDoc* doc = app_->workbench().OpenDocumentFile();
     doc->SetModifiedFlag();
     EXPECT_THROW(doc->OnSaveDocument(dir_.filePath("no/such/dir/x.wav")), varnel::Failure);
     EXPECT_TRUE(doc->IsModified());
@@ -60,32 +60,32 @@ TEST_F(DocumentTest, ASaveThatFailsShowsItsTextAndKeepsTheDocumentModified) {
 
 TEST_F(DocumentTest, ExitAsksForEachModifiedDocumentAndCancelStops) {
     Start();
-    app_->OpenDocumentFile()->SetModifiedFlag();
-    app_->OpenDocumentFile();
-    app_->OpenDocumentFile()->SetModifiedFlag();
+    app_->workbench().OpenDocumentFile()->SetModifiedFlag();
+    app_->workbench().OpenDocumentFile();
+    app_->workbench().OpenDocumentFile()->SetModifiedFlag();
     messages_.script({Answer::No, Answer::Cancel});
     EXPECT_FALSE(frame().close());
     EXPECT_EQ(messages_.shown(), (std::vector<std::string>{"Save changes to Varnel1?", "Save changes to Varnel3?"}));
-    EXPECT_EQ(app_->documents().size(), 3u);
+    EXPECT_EQ(app_->workbench().documents().size(), 3u);
     messages_.script({Answer::No, Answer::No});
     EXPECT_TRUE(frame().close());
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(DocumentTest, NewWindowShowsTheSameDocumentWhichGoesWithItsLastFrame) {
     Start();
-    CVarnelDoc* doc = app_->OpenDocumentFile();
+    CVarnelDoc* doc = app_->workbench().OpenDocumentFile();
     frame().Dispatch(cmd::WindowNew);
     EXPECT_EQ(doc->views().size(), 2u);
     doc->SetModifiedFlag();
     frame().activeFrame()->close();  // not the last frame: no question
     Idle();
     EXPECT_TRUE(messages_.shown().empty());
-    ASSERT_EQ(app_->documents().size(), 1u);
+    ASSERT_EQ(app_->workbench().documents().size(), 1u);
     messages_.script({Answer::No});
     frame().activeFrame()->close();
     Idle();
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(DocumentTest, AboutBoxShowsItsCaptionAndText) {

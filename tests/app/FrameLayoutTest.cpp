@@ -10,22 +10,22 @@
 using namespace apptest;
 
 namespace {
-using FrameLayoutTest = Workbench;
+using FrameLayoutTest = AppFixture;
 }
 
 TEST_F(FrameLayoutTest, CaptionNamesTheActiveDocument) {
     Start();
     EXPECT_EQ(frame().windowTitle(), "Varnel");
-    CVarnelDoc* fresh = app_->OpenDocumentFile();
+    CVarnelDoc* fresh = app_->workbench().OpenDocumentFile();
     Idle();
     EXPECT_EQ(frame().windowTitle(), "Varnel - Varnel1");
-    app_->OpenDocumentFile(Write("m.wav", WavBytes(1, 16, 11025, Pcm16({0, 5, 0, -5}))));
+    app_->workbench().OpenDocumentFile(Write("m.wav", WavBytes(1, 16, 11025, Pcm16({0, 5, 0, -5}))));
     Idle();
     EXPECT_EQ(frame().windowTitle(), "Varnel - m.wav");
     frame().mdiArea()->setActiveSubWindow(fresh->frame());
     Idle();
     EXPECT_EQ(frame().windowTitle(), "Varnel - Varnel1");
-    app_->CloseAllDocuments();
+    app_->workbench().CloseAllDocuments();
     Idle();
     EXPECT_EQ(frame().windowTitle(), "Varnel");
 }
@@ -39,7 +39,7 @@ TEST_F(FrameLayoutTest, NewFramesCascadeInsideTheArea) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     std::vector<QPoint> corners;
     for (int i = 0; i < 12; ++i) {
-        app_->OpenDocumentFile();
+        app_->workbench().OpenDocumentFile();
         Idle();
         QMdiSubWindow* child = frame().mdiArea()->currentSubWindow();
         const QRect area = frame().mdiArea()->viewport()->rect();

@@ -23,7 +23,7 @@ public slots:
     void open(const QUrl& url) { opened.push_back(url); }
 };
 
-using HelpGuideTest = Workbench;
+using HelpGuideTest = AppFixture;
 
 TEST_F(HelpGuideTest, AnInstalledGuideComesBeforeTheBuildTree) {
     QDir prefix(dir_.path());

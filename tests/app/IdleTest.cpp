@@ -16,7 +16,7 @@ using namespace apptest;
 
 namespace {
 
-using IdleTest = Workbench;
+using IdleTest = AppFixture;
 
 // Counts the caption changes of one window.
 class CaptionCounter : public QObject {
@@ -44,11 +44,11 @@ TEST_F(IdleTest, AMaximisedDocumentLeavesTheLoopQuiet) {
     Start();
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     QMdiSubWindow* child = frame().mdiArea()->currentSubWindow();
     ASSERT_NE(child, nullptr);
     int passes = 0;
-    QObject::connect(app_.get(), &CVarnelApp::idlePassDone, app_.get(), [&passes] { ++passes; });
+    QObject::connect(&app_->workbench(), &Workbench::idlePassDone, &app_->workbench(), [&passes] { ++passes; });
     child->showMaximized();
     RunQuietly(200);  // whatever maximising sets going settles
     ASSERT_TRUE(child->isMaximized());
@@ -70,10 +70,10 @@ TEST_F(IdleTest, InputRunsThePass) {
     Start();
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-    CVarnelDoc* doc = app_->OpenDocumentFile();
+    CVarnelDoc* doc = app_->workbench().OpenDocumentFile();
     RunQuietly(100);
     int passes = 0;
-    QObject::connect(app_.get(), &CVarnelApp::idlePassDone, app_.get(), [&passes] { ++passes; });
+    QObject::connect(&app_->workbench(), &Workbench::idlePassDone, &app_->workbench(), [&passes] { ++passes; });
     QTest::keyClick(doc->views().front(), Qt::Key_Shift);
     RunQuietly(100);
     EXPECT_GE(passes, 1);

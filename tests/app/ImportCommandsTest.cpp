@@ -1,12 +1,11 @@
 // Load EEG and Add Channel on a real workbench: their dialog, the armed reading mode
 // and the File Open that follows.
-#include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "ui/WorkbenchFixture.h"
 
+using uitest::AnswerFileDialog;
 using uitest::Click;
 using uitest::ControlOf;
 using uitest::ScopedRunner;
@@ -17,34 +16,17 @@ using varnel::ui::kDialogOk;
 
 namespace {
 
-// Answers the next File Open dialog with `path`, or cancels it when `path` is empty.
-void AnswerFileDialog(const QString& path, int triesLeft = 400) {
-    QTimer::singleShot(5, [path, triesLeft] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) AnswerFileDialog(path, triesLeft - 1);
-            return;
-        }
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog checks the choice first
-    });
-}
-
-class ImportCommands : public uitest::Workbench {
+class ImportCommands : public uitest::ViewFixture {
 protected:
     // Opens the file and lets the idle pass publish its record as the active one.
     CVarnelDoc* OpenActive(const std::string& path) {
         CVarnelDoc* document = OpenFile(path);
-        app_->OnIdle();
-        EXPECT_EQ(g_activeRecord, &document->record);
+        app_->workbench().OnIdle();
+        EXPECT_EQ(app_->workbench().activeRecord(), &document->record);
         return document;
     }
 
-    const CVarnelDoc* Newest() const { return app_->documents().back().get(); }
+    const CVarnelDoc* Newest() const { return app_->workbench().documents().back().get(); }
 };
 
 importfx::Eeg TwoChannelEeg() {
@@ -78,7 +60,7 @@ TEST_F(ImportCommands, LoadEegImportsTheChosenChannel) {
         const CVarnelDoc* imported = Newest();
         EXPECT_EQ(imported->GetTitle(), "workbench.eeg");
         EXPECT_FALSE(imported->IsModified());
-        EXPECT_EQ(g_eegChannel, 0u);
+        EXPECT_EQ(app_->workbench().readModes().eegChannel, 0u);
         ASSERT_EQ(messages_->shown().size(), 1u);
         EXPECT_NE(messages_->shown()[0].find(c.cancel ? "\nCurrent Channel = Fp1" : "\nCurrent Channel = O2"),
                   std::string::npos);
@@ -88,7 +70,7 @@ TEST_F(ImportCommands, LoadEegImportsTheChosenChannel) {
         const auto frames = TwoChannelEeg().frames;
         for (std::size_t f = 0; f < 1000; ++f)
             ASSERT_EQ(record.pSamples16[f], frames[f][static_cast<std::size_t>(c.word)] * c.gain) << f;
-        app_->CloseAllDocuments();
+        app_->workbench().CloseAllDocuments();
     }
 
     // A channel beyond the frame is refused with the head and opens nothing.
@@ -101,7 +83,7 @@ TEST_F(ImportCommands, LoadEegImportsTheChosenChannel) {
         messages_->clear();
         AnswerFileDialog(QString::fromStdString(path));
         app_->onLoadEeg();
-        EXPECT_TRUE(app_->documents().empty());
+        EXPECT_TRUE(app_->workbench().documents().empty());
         ASSERT_EQ(messages_->shown().size(), 1u);
         EXPECT_NE(messages_->shown()[0].find("ERROR: Wrong number of channels - too many"), std::string::npos);
     }
@@ -110,8 +92,8 @@ TEST_F(ImportCommands, LoadEegImportsTheChosenChannel) {
     ScopedRunner runner([](ExchangeDialog& dialog) { return dialog.result(); });
     AnswerFileDialog(QString());
     app_->onLoadEeg();
-    EXPECT_EQ(g_eegChannel, 1u);
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_EQ(app_->workbench().readModes().eegChannel, 1u);
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(ImportCommands, AddChannelMergesTheOpenedFileWithTheActiveSignal) {
@@ -141,11 +123,11 @@ TEST_F(ImportCommands, AddChannelMergesTheOpenedFileWithTheActiveSignal) {
             ASSERT_EQ(merged->record.pSamples16[2 * i], 7000 + i);
             ASSERT_EQ(merged->record.pSamples16[2 * i + 1], 100 + c.activeFrom + i);
         }
-        EXPECT_EQ(g_addChannelMode, 0u);
+        EXPECT_EQ(app_->workbench().readModes().addChannelMode, 0u);
         EXPECT_FALSE(active->IsModified());
         EXPECT_EQ(active->record.wavHeader.channels, 1u);
         EXPECT_EQ(active->record.wavHeader.dataSize, 3000u);
-        app_->CloseAllDocuments();
+        app_->workbench().CloseAllDocuments();
     }
 }
 
@@ -155,7 +137,7 @@ TEST_F(ImportCommands, AddChannelNeedsAMonoActiveSignal) {
         ++dialogs;
         return dialog.result();
     });
-    EXPECT_EQ(g_activeRecord, nullptr);
+    EXPECT_EQ(app_->workbench().activeRecord(), nullptr);
     app_->onAddChannel();  // nothing active at all
 
     const std::string stereo = importfx::ScratchPath("active-stereo.wav");
@@ -165,7 +147,7 @@ TEST_F(ImportCommands, AddChannelNeedsAMonoActiveSignal) {
 
     EXPECT_EQ(messages_->shown(), (std::vector<std::string>{"Only for 1 channel!", "Only for 1 channel!"}));
     EXPECT_EQ(dialogs, 0);
-    EXPECT_EQ(g_addChannelMode, 0u);
+    EXPECT_EQ(app_->workbench().readModes().addChannelMode, 0u);
     EXPECT_EQ(DocumentCount(), 1u);
 }
 

@@ -15,7 +15,7 @@ using namespace apptest;
 
 namespace {
 
-using MenusTest = Workbench;
+using MenusTest = AppFixture;
 
 struct Item {
     int command;  // 0: separator
@@ -51,7 +51,7 @@ TEST_F(MenusTest, Menu128ItemsWithoutADocument) {
     Start();
     ASSERT_NE(Popup(frame(), "&File"), nullptr);
     EXPECT_EQ(Items(Popup(frame(), "&File")),
-              Expected({{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {32808, "Load &EEG"}, {0, ""},
+              Expected({{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {32808, "Load &EEG"}, {32830, "Import..."}, {0, ""},
                         {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"}, {0, ""}, {57665, "E&xit"}}));
     EXPECT_FALSE(frame().action(cmd::FileMru1)->isEnabled());  // grayed placeholder
     EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
@@ -61,10 +61,10 @@ TEST_F(MenusTest, Menu128ItemsWithoutADocument) {
 
 TEST_F(MenusTest, Menu129ItemsWithADocument) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     EXPECT_EQ(Items(Popup(frame(), "&File")),
               Expected({{57600, "&New\tCtrl+N"}, {32773, "&Record\tCtrl+R"}, {57601, "&Open...\tCtrl+O"},
-                        {32808, "Load &EEG"}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
+                        {32808, "Load &EEG"}, {32830, "Import..."}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
                         {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {0, ""}, {57607, "&Print...\tCtrl+P"},
                         {57609, "Print Pre&view"}, {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"},
                         {0, ""}, {57665, "E&xit"}}));
@@ -110,11 +110,11 @@ TEST_F(MenusTest, CtrlNOpensANewDocumentAndCtrlWClosesIt) {
     frame().show();
     frame().activateWindow();
     QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);
-    ASSERT_EQ(app_->documents().size(), 1u);
-    EXPECT_EQ(app_->documents()[0]->GetTitle(), "Varnel1");
+    ASSERT_EQ(app_->workbench().documents().size(), 1u);
+    EXPECT_EQ(app_->workbench().documents()[0]->GetTitle(), "Varnel1");
     QTest::keyClick(&frame(), Qt::Key_W, Qt::ControlModifier);
     Idle();
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(MenusTest, ToolbarButtonsInOrderWithTooltipsAndPrompts) {
@@ -156,7 +156,7 @@ TEST_F(MenusTest, RecentFilesKeepFourNewestFirstAcrossRuns) {
     std::vector<QString> paths;
     for (int i = 0; i < 5; ++i) {
         paths.push_back(Write("r" + std::to_string(i) + ".wav", WavBytes(1, 8, 8000, {128})));
-        app_->OpenDocumentFile(paths.back());
+        app_->workbench().OpenDocumentFile(paths.back());
     }
     const QStringList expected = {paths[4], paths[3], paths[2], paths[1]};
     EXPECT_EQ(app_->recentFiles(), expected);
@@ -172,7 +172,7 @@ TEST_F(MenusTest, RecentFilesKeepFourNewestFirstAcrossRuns) {
 // it the tooltip of the command's toolbar button; "Ready" is the bar's idle text.
 TEST_F(MenusTest, EveryCommandPromptOfTheStringTable) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     struct Prompt {
         int command;
         const char* status;
@@ -240,7 +240,7 @@ TEST_F(MenusTest, ToolbarButtonsRunTheirCommandsAndClipboardButtonsStayDisabled)
     QWidget* fresh = frame().toolBar()->widgetForAction(frame().action(cmd::FileNew));
     ASSERT_NE(fresh, nullptr);
     QTest::mouseClick(fresh, Qt::LeftButton);
-    ASSERT_EQ(app_->documents().size(), 1u);
+    ASSERT_EQ(app_->workbench().documents().size(), 1u);
     Idle();
     for (int command : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste}) {
         EXPECT_FALSE(frame().action(command)->isEnabled()) << command;

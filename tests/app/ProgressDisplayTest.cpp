@@ -52,7 +52,7 @@ private:
     varnel::ui::DialogRunner previous_;
 };
 
-using ProgressDisplayTest = Workbench;
+using ProgressDisplayTest = AppFixture;
 
 void ExpectMovingBar(const PaintedProgress& painted, CChildFrame* frame, int atLeast) {
     ASSERT_FALSE(painted.values.empty());
@@ -69,7 +69,7 @@ void ExpectMovingBar(const PaintedProgress& painted, CChildFrame* frame, int atL
 
 TEST_F(ProgressDisplayTest, TestCommandPaintsEveryStep) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     Idle();
     PaintedProgress painted;
     frame().Dispatch(cmd::Test);
@@ -86,10 +86,10 @@ TEST_F(ProgressDisplayTest, MaximaTreeAndFullHistogramOfTheDemoPaintAMovingBar) 
     for (int command : {cmd::MaximaTree, cmd::FullHistogram}) {
         frame().mdiArea()->setActiveSubWindow(source);
         Idle();
-        const std::size_t documents = app_->documents().size();
+        const std::size_t documents = app_->workbench().documents().size();
         PaintedProgress painted;
         frame().Dispatch(command);
         ExpectMovingBar(painted, source, 10);
-        EXPECT_EQ(app_->documents().size(), documents + 1) << command;
+        EXPECT_EQ(app_->workbench().documents().size(), documents + 1) << command;
     }
 }

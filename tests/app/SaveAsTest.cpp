@@ -13,7 +13,7 @@
 using namespace apptest;
 
 namespace {
-using SaveAsTest = Workbench;
+using SaveAsTest = AppFixture;
 
 QByteArray Contents(const QString& path) {
     QFile file(path);

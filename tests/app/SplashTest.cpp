@@ -15,7 +15,7 @@ using namespace apptest;
 
 namespace {
 
-class SplashTest : public Workbench {
+class SplashTest : public AppFixture {
 protected:
     // Starts with the splash allowed.
     void StartWithSplash() {
@@ -72,10 +72,10 @@ TEST_F(SplashTest, TheFirstKeyOrClickOnlyDismissesIt) {
     ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
     QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);  // would be File New
     EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
     QTest::keyClick(&frame(), Qt::Key_N, Qt::ControlModifier);  // now it is
-    EXPECT_EQ(app_->documents().size(), 1u);
+    EXPECT_EQ(app_->workbench().documents().size(), 1u);
     app_.reset();
 
     StartWithSplash();
@@ -111,7 +111,7 @@ TEST_F(SplashTest, CtrlOWhileShownOpensNoDialogAndCtrlThenOOpensOne) {
     QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
     QTest::keyRelease(&frame(), Qt::Key_Control);
     EXPECT_EQ(watch.opened(), "QFileDialog");
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }
 
 TEST_F(SplashTest, MovingTheMouseOrReleasingAButtonOrKeyKeepsIt) {
@@ -136,9 +136,9 @@ TEST_F(SplashTest, AClickOnAToolbarButtonWhileShownIsNotPerformed) {
     ASSERT_NE(fresh, nullptr);
     QTest::mouseClick(fresh, Qt::LeftButton);
     EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
     QTest::mouseClick(fresh, Qt::LeftButton);
-    EXPECT_EQ(app_->documents().size(), 1u);
+    EXPECT_EQ(app_->workbench().documents().size(), 1u);
 }
 
 TEST_F(SplashTest, ItsGoingRepaintsTheMainWindowAtOnce) {

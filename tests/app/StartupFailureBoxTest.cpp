@@ -11,7 +11,7 @@
 using namespace apptest;
 
 namespace {
-using StartupFailureBoxTest = Workbench;
+using StartupFailureBoxTest = AppFixture;
 }
 
 TEST_F(StartupFailureBoxTest, TheFailureBoxOutlivesTheStartupPicture) {
@@ -30,5 +30,5 @@ TEST_F(StartupFailureBoxTest, TheFailureBoxOutlivesTheStartupPicture) {
     ASSERT_TRUE(app_->InitInstance({path}));
     EXPECT_TRUE(openAfterSplash);
     EXPECT_FALSE(text.isEmpty());
-    EXPECT_TRUE(app_->documents().empty());
+    EXPECT_TRUE(app_->workbench().documents().empty());
 }

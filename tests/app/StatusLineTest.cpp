@@ -4,27 +4,25 @@
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
-#include "app/HandOff.h"
-#include "core/Globals.h"
 
 using namespace apptest;
 
 namespace {
-using StatusLineTest = Workbench;
+using StatusLineTest = AppFixture;
 }
 
 TEST_F(StatusLineTest, TextsOfNewMonoAndStereoDocuments) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     Idle();
     EXPECT_EQ(frame().activeFrame()->statusText(), "Samples:0 Chan:1 Bits:16 Freq:0 Maximums:0");
-    EXPECT_EQ(g_activeBuffer, nullptr);  // published by the view, cleared by the frame
+    EXPECT_EQ(app_->workbench().activeBuffer(), nullptr);  // published by the view, cleared by the frame
 
-    app_->OpenDocumentFile(Write("m.wav", WavBytes(1, 16, 11025, Pcm16({0, 5, 0, -5}))));
+    app_->workbench().OpenDocumentFile(Write("m.wav", WavBytes(1, 16, 11025, Pcm16({0, 5, 0, -5}))));
     Idle();
     EXPECT_EQ(frame().activeFrame()->statusText(), "Samples:4 Chan:1 Bits:16 Freq:11025 Maximums:2");
 
-    app_->OpenDocumentFile(Write("s.wav", WavBytes(2, 16, 8000, Pcm16({0, 0, 5, 1, 0, 2, -5, 1}))));
+    app_->workbench().OpenDocumentFile(Write("s.wav", WavBytes(2, 16, 8000, Pcm16({0, 0, 5, 1, 0, 2, -5, 1}))));
     Idle();
     const QString text = frame().activeFrame()->statusText();
     EXPECT_TRUE(text.startsWith("Samples:4 Chan:2 Bits:16 Freq:8000 Max1:")) << text.toStdString();
@@ -33,17 +31,17 @@ TEST_F(StatusLineTest, TextsOfNewMonoAndStereoDocuments) {
 
 TEST_F(StatusLineTest, ARefreshWithoutPublishedBufferChangesNothing) {
     Start();
-    app_->OpenDocumentFile(Write("m.wav", WavBytes(1, 16, 11025, Pcm16({0, 5, 0, -5}))));
+    app_->workbench().OpenDocumentFile(Write("m.wav", WavBytes(1, 16, 11025, Pcm16({0, 5, 0, -5}))));
     CChildFrame* child = frame().activeFrame();
-    g_activeBuffer = nullptr;
-    child->OnUpdateTest();
+    app_->workbench().setActiveBuffer(nullptr);
+    app_->workbench().refreshStatusLine(*child);
     EXPECT_EQ(child->statusText(), "");
-    EXPECT_EQ(g_statusBar, child->statusBar());
+    EXPECT_EQ(app_->workbench().statusBar(), child->statusBar());
 }
 
 TEST_F(StatusLineTest, TestCommandShowsAProgressBarAndLeavesTheLine) {
     Start();
-    app_->OpenDocumentFile();
+    app_->workbench().OpenDocumentFile();
     Idle();
     CChildFrame* child = frame().activeFrame();
     const QString before = child->statusText();

@@ -40,9 +40,9 @@ inline QApplication& App() {
 // A started workbench (no splash). Its message boxes are collected; with
 // `scriptedSound` its capture and player are the scripted ones, otherwise the Qt ones
 // the workbench installed.
-class Workbench {
+class SoundBench {
 public:
-    explicit Workbench(bool scriptedSound) {
+    explicit SoundBench(bool scriptedSound) {
         App();
         app_ = std::make_unique<CVarnelApp>();
         EXPECT_TRUE(app_->InitInstance({QStringLiteral("-Embedding")}));
@@ -54,9 +54,9 @@ public:
         }
         varnel::installServices(s);
     }
-    ~Workbench() { app_.reset(); }  // closes the documents before the scripted sound card goes
-    Workbench(const Workbench&) = delete;
-    Workbench& operator=(const Workbench&) = delete;
+    ~SoundBench() { app_.reset(); }  // closes the documents before the scripted sound card goes
+    SoundBench(const SoundBench&) = delete;
+    SoundBench& operator=(const SoundBench&) = delete;
 
     CVarnelApp& app() { return *app_; }
     QAction* action(int command) { return app_->mainFrame()->action(command); }

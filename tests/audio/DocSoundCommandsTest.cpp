@@ -11,15 +11,15 @@ using namespace audiotest;
 using varnel::Messages;
 
 TEST(DocSoundCommands, RecordOnAnEmptyDocumentChecksRecordWhileCapturingAndTakesTheRecordingAfter) {
-    Workbench bench(true);
-    CVarnelDoc* doc = bench.app().OpenDocumentFile();
+    SoundBench bench(true);
+    CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     EXPECT_TRUE(bench.action(cmd::Record)->isCheckable());
 
     ASSERT_TRUE(bench.press(QKeySequence(QStringLiteral("Ctrl+R")), cmd::Record));
     EXPECT_TRUE(bench.messages.shown().empty());  // an empty document asks nothing
     EXPECT_EQ(doc->recording, 1);
     EXPECT_TRUE(bench.capture.streamRunning());
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_TRUE(bench.action(cmd::Record)->isChecked());
     EXPECT_TRUE(bench.recordButtonChecked());
     EXPECT_FALSE(doc->IsModified());
@@ -31,7 +31,7 @@ TEST(DocSoundCommands, RecordOnAnEmptyDocumentChecksRecordWhileCapturingAndTakes
     bench.trigger(cmd::Record);
     EXPECT_EQ(doc->recording, 0);
     EXPECT_FALSE(bench.capture.streamOpen());
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_FALSE(bench.action(cmd::Record)->isChecked());
     EXPECT_FALSE(bench.recordButtonChecked());
     EXPECT_TRUE(doc->IsModified());
@@ -45,8 +45,8 @@ TEST(DocSoundCommands, RecordOnAnEmptyDocumentChecksRecordWhileCapturingAndTakes
 }
 
 TEST(DocSoundCommands, CancelToRewriteLeavesTheSamplesAndTheCheckMarkGoesAtTheNextUpdate) {
-    Workbench bench(true);
-    CVarnelDoc* doc = bench.app().OpenDocumentFile();
+    SoundBench bench(true);
+    CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     const std::vector<std::int16_t> samples{5, -6, 7, -8};
     LoadSamples(doc->record, samples);
 
@@ -56,12 +56,12 @@ TEST(DocSoundCommands, CancelToRewriteLeavesTheSamplesAndTheCheckMarkGoesAtTheNe
     EXPECT_FALSE(bench.capture.streamOpen());
     EXPECT_EQ(doc->recording, 1);
 
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_FALSE(bench.action(cmd::Record)->isChecked());
     EXPECT_FALSE(bench.recordButtonChecked());
     EXPECT_EQ(doc->recording, 0);
     // The update after it marks the document modified, its samples unchanged.
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_TRUE(doc->IsModified());
     ASSERT_EQ(doc->record.wavHeader.dataSize, 8u);
     for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(doc->record.pSamples16[i], samples[i]);
@@ -70,17 +70,17 @@ TEST(DocSoundCommands, CancelToRewriteLeavesTheSamplesAndTheCheckMarkGoesAtTheNe
     bench.messages.script(Messages::Answer::Ok);
     bench.trigger(cmd::Record);
     EXPECT_TRUE(bench.capture.streamRunning());
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_TRUE(bench.action(cmd::Record)->isChecked());
     bench.trigger(cmd::Record);
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_FALSE(bench.action(cmd::Record)->isChecked());
     EXPECT_EQ(doc->record.wavHeader.dataSize, 0u);
 }
 
 TEST(DocSoundCommands, PlayThenPlayAgainStopsAndAnEmptyDocumentPlaysAnEmptySound) {
-    Workbench bench(true);
-    CVarnelDoc* empty = bench.app().OpenDocumentFile();
+    SoundBench bench(true);
+    CVarnelDoc* empty = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Play);
     EXPECT_TRUE(bench.messages.shown().empty());
     EXPECT_EQ(empty->record.playing, 1);
@@ -88,7 +88,7 @@ TEST(DocSoundCommands, PlayThenPlayAgainStopsAndAnEmptyDocumentPlaysAnEmptySound
     bench.trigger(cmd::Play);
     EXPECT_EQ(empty->record.playing, 0);
 
-    CVarnelDoc* doc = bench.app().OpenDocumentFile();  // now the active document
+    CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();  // now the active document
     LoadSamples(doc->record, {100, -100, 100});
     ASSERT_TRUE(bench.press(QKeySequence(QStringLiteral("Ctrl+Y")), cmd::Play));
     EXPECT_TRUE(bench.player.playing());
@@ -99,13 +99,13 @@ TEST(DocSoundCommands, PlayThenPlayAgainStopsAndAnEmptyDocumentPlaysAnEmptySound
 }
 
 TEST(DocSoundCommands, ClosingADocumentThatRecordsStopsItsCaptureFirst) {
-    Workbench bench(true);
-    CVarnelDoc* doc = bench.app().OpenDocumentFile();
+    SoundBench bench(true);
+    CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Record);
     ASSERT_TRUE(bench.capture.streamRunning());
     ASSERT_TRUE(doc->record.soundIn.WorkerRunning());
     bench.trigger(cmd::FileClose);
-    EXPECT_TRUE(bench.app().documents().empty());
+    EXPECT_TRUE(bench.app().workbench().documents().empty());
     EXPECT_FALSE(bench.capture.streamOpen());
     EXPECT_FALSE(bench.capture.feedSamples({1, 2, 3}));  // nothing writes into the released buffer
     std::vector<std::string> log = bench.capture.log();

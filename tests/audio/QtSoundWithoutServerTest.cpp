@@ -20,9 +20,9 @@ const bool kNoServer = [] {
 
 TEST(QtSoundWithoutServer, RecordShowsNoSoundDeviceStartsNoThreadAndEndsWithAnEmptyRecording) {
     ASSERT_TRUE(kNoServer);
-    Workbench bench(false);
+    SoundBench bench(false);
     EXPECT_EQ(varnel::QtCapture().deviceCount(), 0u);
-    CVarnelDoc* doc = bench.app().OpenDocumentFile();
+    CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Record);
     EXPECT_EQ(bench.messages.shown(), std::vector<std::string>{"No Sound Device"});
     EXPECT_FALSE(doc->record.soundIn.WorkerRunning());
@@ -33,13 +33,13 @@ TEST(QtSoundWithoutServer, RecordShowsNoSoundDeviceStartsNoThreadAndEndsWithAnEm
 }
 
 TEST(QtSoundWithoutServer, PlayReportsThatItCannotPlayAndAnEmptySoundStillSucceeds) {
-    Workbench bench(false);
-    CVarnelDoc* empty = bench.app().OpenDocumentFile();
+    SoundBench bench(false);
+    CVarnelDoc* empty = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Play);
     EXPECT_TRUE(bench.messages.shown().empty());
     bench.trigger(cmd::Play);
 
-    CVarnelDoc* doc = bench.app().OpenDocumentFile();
+    CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     LoadSamples(doc->record, {1, 2, 3});
     bench.trigger(cmd::Play);
     EXPECT_EQ(bench.messages.shown(), std::vector<std::string>{"Error ! Can not play the sound. !!!"});

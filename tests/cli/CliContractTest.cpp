@@ -34,7 +34,7 @@ TEST(CliContract, HelpAndVersionGoToStdoutWithExitZero) {
         {{"--help"}, "usage: varnel-cli COMMAND"},
         {{"-h"}, "maxima-skeleton"},
         {{"help"}, "Exit status: 0 done"},
-        {{"help", "fft"}, "usage: varnel-cli fft INPUT -o OUTPUT"},
+        {{"help", "fft"}, "usage: varnel-cli fft [--export FILE] INPUT -o OUTPUT"},
         {{"smooth-level", "--help"}, "--level X"},
         {{"maxima-tree", "-h", kDemo}, "(default 192)"},
         {{"--version"}, "varnel-cli 1."},

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "cli/RunCli.h"
-#include "core/Globals.h"
 #include "core/ImportFixtures.h"
 #include "core/WaveHeader.h"
 
@@ -36,13 +35,14 @@ TEST(LoadEegCommand, PrintsTheHeadAndWritesTheChosenChannel) {
     EXPECT_EQ(HeaderOfImage(file).sampleRate, 11025u);
     const auto samples = Samples16OfImage(file);
     for (int f = 0; f < 1000; ++f) ASSERT_EQ(samples[static_cast<std::size_t>(f)], (f % 64 - 32) * 1023) << f;
-    EXPECT_EQ(g_eegChannel, 0u);
+    // Nothing stays armed: a plain read of the recording is refused.
+    EXPECT_EQ(RunCli({"info", input}).status, 1);
 
     run = RunCli({"load-eeg", "--channel", "5", input, "-o", output});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("ERROR: Wrong number of channels - too many"), std::string::npos) << run.err;
     EXPECT_EQ(RunCli({"load-eeg", "--channel", "23", input, "-o", output}).status, 2);
-    EXPECT_EQ(g_eegChannel, 0u);
+    EXPECT_EQ(RunCli({"info", input}).status, 1);
 }
 
 TEST(AddChannelCommand, AddsTheFileAsLeftChannelOfTheActiveSignal) {
@@ -68,8 +68,9 @@ TEST(AddChannelCommand, AddsTheFileAsLeftChannelOfTheActiveSignal) {
             ASSERT_EQ(samples[2 * static_cast<std::size_t>(i) + 1], 100 + c.activeFrom + i);
         }
     }
-    EXPECT_EQ(g_addChannelMode, 0u);
-    EXPECT_EQ(g_activeRecord, nullptr);
+    // Nothing stays armed: the file saves as the mono signal it is.
+    ASSERT_EQ(RunCli({"save", input, "-o", output}).status, 0);
+    EXPECT_EQ(HeaderOfImage(importfx::ReadBytes(output)).channels, 1u);
 }
 
 TEST(AddChannelCommand, RefusesWhatCannotBeMerged) {
@@ -92,7 +93,6 @@ TEST(AddChannelCommand, RefusesWhatCannotBeMerged) {
         Outcome run = RunCli({"add-channel", "--to", c.active, c.input, "-o", output});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.message);
-        EXPECT_EQ(g_addChannelMode, 0u);
     }
     EXPECT_EQ(RunCli({"add-channel", mono, "-o", output}).status, 2) << "--to is required";
 }

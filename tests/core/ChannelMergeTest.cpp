@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ChannelMerge.h"
 #include "core/DocumentFile.h"
-#include "core/Globals.h"
+#include "core/ReadModes.h"
 #include "core/ImportFixtures.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
@@ -19,18 +18,16 @@ namespace {
 
 class ChannelMerge : public ::testing::Test {
 protected:
-    void TearDown() override {
-        g_addChannelMode = 0;
-        g_activeRecord = nullptr;
-    }
-
     // Opens `path` into a fresh record with the merge armed in `mode`.
     std::unique_ptr<CVarnel> OpenMerged(const std::string& path, std::uint16_t mode) {
         auto record = std::make_unique<CVarnel>();
-        g_addChannelMode = mode;
+        modes_.addChannelMode = mode;
+        ArmedRead armed(record->readModes, modes_);
         ReadDocument(*record, path);
         return record;
     }
+
+    ReadModes modes_;
 
     std::string FailureText(const std::string& path, std::uint16_t mode) {
         try {
@@ -61,12 +58,11 @@ TEST_F(ChannelMerge, ResultHoldsTheFileLeftAndTheActiveSignalRightCutToTheShorte
         CVarnel active;
         ReadDocument(active, importfx::WriteMono16("active.wav", importfx::Ramp(c.activeCount, 1000), 8000));
         const std::vector<std::uint8_t> activeBefore(active.pBuffer.data(), active.pBuffer.data() + active.pBuffer.size());
-        g_activeRecord = &active;
-        const std::uint32_t mergesBefore = CompletedChannelMerges();
+        modes_.activeRecord = &active;
 
         auto merged = OpenMerged(importfx::WriteMono16("file.wav", importfx::Ramp(c.fileCount, 5000), 22050), c.mode);
-        EXPECT_EQ(g_addChannelMode, 0u);
-        EXPECT_EQ(CompletedChannelMerges(), mergesBefore + 1);
+        EXPECT_EQ(modes_.addChannelMode, 0u);
+        EXPECT_TRUE(modes_.merged);
 
         const std::size_t n = std::min(c.activeCount, c.fileCount);
         const WaveHeader& h = merged->wavHeader;
@@ -94,7 +90,7 @@ TEST_F(ChannelMerge, EightBitSamplesAreMovedAsBytes) {
     const std::string activePath = importfx::ScratchPath("active8.wav");
     importfx::WriteBytes(activePath, importfx::WavBytes(1, 8, 8000, {10, 11, 12, 13, 14}));
     ReadDocument(active, activePath);
-    g_activeRecord = &active;
+    modes_.activeRecord = &active;
     const std::string filePath = importfx::ScratchPath("file8.wav");
     importfx::WriteBytes(filePath, importfx::WavBytes(1, 8, 8000, {200, 201, 202}));
     auto merged = OpenMerged(filePath, 2);
@@ -107,13 +103,13 @@ TEST_F(ChannelMerge, EightBitSamplesAreMovedAsBytes) {
 TEST_F(ChannelMerge, RefusedMergesOpenNothingAndLeaveTheActiveSignal) {
     CVarnel active;
     ReadDocument(active, importfx::WriteMono16("active.wav", importfx::Ramp(100, 1)));
-    g_activeRecord = &active;
-    const std::uint32_t mergesBefore = CompletedChannelMerges();
+    modes_.activeRecord = &active;
 
     const std::string eightBit = importfx::ScratchPath("eight.wav");
     importfx::WriteBytes(eightBit, importfx::WavBytes(1, 8, 11025, std::vector<std::uint8_t>(50, 128)));
     EXPECT_EQ(FailureText(eightBit, 1), "Target and Source bit mismatch");
-    EXPECT_EQ(g_addChannelMode, 0u) << "a refused merge does not stay armed";
+    EXPECT_EQ(modes_.addChannelMode, 0u) << "a refused merge does not stay armed";
+    EXPECT_FALSE(modes_.merged);
 
     const std::string stereo = importfx::ScratchPath("stereo.wav");
     importfx::WriteBytes(stereo, importfx::WavBytes(2, 16, 11025, importfx::Words(importfx::Ramp(40, 0))));
@@ -123,7 +119,8 @@ TEST_F(ChannelMerge, RefusedMergesOpenNothingAndLeaveTheActiveSignal) {
         // The read sizes the file's buffer once; the merge's resize after it fails.
         const std::string file = importfx::WriteMono16("file.wav", importfx::Ramp(100, 7));
         CVarnel record;
-        g_addChannelMode = 1;
+        modes_.addChannelMode = 1;
+        ArmedRead armed(record.readModes, modes_);
         HeapBlock::failAfter(1);
         try {
             ReadDocument(record, file);
@@ -132,10 +129,10 @@ TEST_F(ChannelMerge, RefusedMergesOpenNothingAndLeaveTheActiveSignal) {
             EXPECT_STREQ(failure.what(), "Bad Memory Reallocation");
         }
         HeapBlock::failAfter(-1);
-        EXPECT_EQ(g_addChannelMode, 0u);
+        EXPECT_EQ(modes_.addChannelMode, 0u);
+        EXPECT_FALSE(modes_.merged);
     }
 
-    EXPECT_EQ(CompletedChannelMerges(), mergesBefore);
     EXPECT_EQ(active.wavHeader.channels, 1u);
     EXPECT_EQ(active.wavHeader.dataSize, 200u);
     EXPECT_EQ(active.pSamples16[99], 100);
@@ -143,30 +140,24 @@ TEST_F(ChannelMerge, RefusedMergesOpenNothingAndLeaveTheActiveSignal) {
 
 TEST_F(ChannelMerge, MergeWithoutAnActiveMonoRecordIsDropped) {
     const std::string file = importfx::WriteMono16("file.wav", importfx::Ramp(10, 3));
-    const std::uint32_t mergesBefore = CompletedChannelMerges();
-    {
-        // The record that was active is closed: its destructor withdraws it.
-        auto closed = std::make_unique<CVarnel>();
-        ReadDocument(*closed, importfx::WriteMono16("closed.wav", importfx::Ramp(10, 1)));
-        g_activeRecord = closed.get();
-    }
-    EXPECT_EQ(g_activeRecord, nullptr);
+    // No active record (the one that was active has closed).
     auto opened = OpenMerged(file, 1);
     EXPECT_EQ(opened->wavHeader.channels, 1u);
     EXPECT_EQ(opened->wavHeader.dataSize, 20u);
     EXPECT_EQ(opened->pSamples16[9], 12);
-    EXPECT_EQ(g_addChannelMode, 0u);
+    EXPECT_EQ(modes_.addChannelMode, 0u);
+    EXPECT_FALSE(modes_.merged);
 
     // A stereo record active at the time of the read does not serve as the source.
     CVarnel stereo;
     const std::string stereoPath = importfx::ScratchPath("stereo.wav");
     importfx::WriteBytes(stereoPath, importfx::WavBytes(2, 16, 11025, importfx::Words(importfx::Ramp(40, 0))));
     ReadDocument(stereo, stereoPath);
-    g_activeRecord = &stereo;
+    modes_.activeRecord = &stereo;
     opened = OpenMerged(file, 2);
     EXPECT_EQ(opened->wavHeader.channels, 1u);
     EXPECT_EQ(opened->wavHeader.dataSize, 20u);
-    EXPECT_EQ(CompletedChannelMerges(), mergesBefore);
+    EXPECT_FALSE(modes_.merged);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/DocumentFile.h"
-#include "core/Globals.h"
+#include "core/ReadModes.h"
 #include "core/ImportFixtures.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
@@ -21,17 +21,20 @@ namespace {
 class EegImport : public ::testing::Test {
 protected:
     void SetUp() override { previous_ = installServices(Services{&messages_, nullptr, nullptr, nullptr}); }
-    void TearDown() override {
-        installServices(previous_);
-        g_eegChannel = 0;
+    void TearDown() override { installServices(previous_); }
+
+    // Reads the file into the record with the channel armed.
+    void ReadArmed(CVarnel& record, const std::string& path, std::uint16_t channel) {
+        modes_.eegChannel = channel;
+        ArmedRead armed(record.readModes, modes_);
+        ReadDocument(record, path);
     }
 
     // Reads `eeg` with channel `channel` armed into `record`.
     void Import(CVarnel& record, const Eeg& eeg, std::uint16_t channel, const std::string& name = "rec.eeg") {
         const std::string path = importfx::ScratchPath(name);
         importfx::WriteBytes(path, eeg.Bytes());
-        g_eegChannel = channel;
-        ReadDocument(record, path);
+        ReadArmed(record, path, channel);
     }
 
     std::string FailureText(const Eeg& eeg, std::uint16_t channel) {
@@ -46,6 +49,7 @@ protected:
 
     ConsoleMessages messages_{nullptr, nullptr};
     Services previous_;
+    ReadModes modes_;
 };
 
 // Two channels named "Fp1" and "EOGL" (a name that fills its 4 bytes), 1000 frames of
@@ -83,7 +87,7 @@ TEST_F(EegImport, ChosenWordOfEveryFrameBecomesANormalisedMonoSignal) {
         CVarnel record;
         messages_.clear();
         Import(record, eeg, c.channel);
-        EXPECT_EQ(g_eegChannel, 0u);
+        EXPECT_EQ(modes_.eegChannel, 0u);
 
         ASSERT_EQ(messages_.shown().size(), 1u);
         EXPECT_EQ(messages_.shown()[0], std::string(kInfo) + "\nCurrent Channel = " + c.currentName);
@@ -149,10 +153,9 @@ TEST_F(EegImport, ShortFilesAreRefused) {
     bytes.resize(125);
     const std::string path = importfx::ScratchPath("short.eeg");
     importfx::WriteBytes(path, bytes);
-    g_eegChannel = 1;
     CVarnel record;
     try {
-        ReadDocument(record, path);
+        ReadArmed(record, path, 1);
         FAIL() << "a file shorter than its head must be refused";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "DATA read not complete, end of EEG File!");
@@ -163,10 +166,9 @@ TEST_F(EegImport, ShortFilesAreRefused) {
     for (std::size_t length : {100u, 121u}) {
         bytes.resize(length);
         importfx::WriteBytes(path, bytes);
-        g_eegChannel = 1;
         CVarnel other;
         try {
-            ReadDocument(other, path);
+            ReadArmed(other, path, 1);
             FAIL() << "length " << length;
         } catch (const Failure& failure) {
             EXPECT_STREQ(failure.what(), kUnexpectedFileFormat);
@@ -177,10 +179,9 @@ TEST_F(EegImport, ShortFilesAreRefused) {
 
 TEST_F(EegImport, RiffFileIsReadAsWavAndLeavesTheChannelArmed) {
     const std::string path = importfx::WriteMono16("plain.wav", importfx::Ramp(10, 1));
-    g_eegChannel = 2;
     CVarnel record;
-    ReadDocument(record, path);
-    EXPECT_EQ(g_eegChannel, 2u);
+    ReadArmed(record, path, 2);
+    EXPECT_EQ(modes_.eegChannel, 2u);
     EXPECT_EQ(record.wavHeader.dataSize, 20u);
     EXPECT_TRUE(messages_.shown().empty());
 }

@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 
-#include "core/Globals.h"
 #include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/DocumentFile.h"
-#include "core/Globals.h"
+#include "core/ReadModes.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 #include "platform/HeapBlock.h"
@@ -352,14 +352,16 @@ TEST(TreeDocumentFile, PcmTagWithAMarkerChunkIsReadAsATreeAndKeepsItsTag) {
 TEST(EmptyDocument, EmptyFileOpensEmptyAndEmptyDocumentSavesEmptyFile) {
     const std::string path = TestScratchPath("empty.wav");
     WriteBytes(path, {});
-    g_eegChannel = 3;
-    g_addChannelMode = 1;
+    varnel::ReadModes modes;
+    modes.eegChannel = 3;
+    modes.addChannelMode = 1;
     CVarnel record;
-    varnel::ReadDocument(record, path);
-    EXPECT_EQ(g_eegChannel, 3);  // the file was not read at all: modes stay armed
-    EXPECT_EQ(g_addChannelMode, 1);
-    g_eegChannel = 0;
-    g_addChannelMode = 0;
+    {
+        varnel::ArmedRead armed(record.readModes, modes);
+        varnel::ReadDocument(record, path);
+    }
+    EXPECT_EQ(modes.eegChannel, 3);  // the file was not read at all: modes stay armed
+    EXPECT_EQ(modes.addChannelMode, 1);
     EXPECT_EQ(record.pBuffer.size(), 0u);
     EXPECT_EQ(record.wavHeader.formatTag, 0);
     EXPECT_EQ(record.wavHeader.channels, 1);
@@ -396,13 +398,15 @@ TEST(DocumentFile, MissingFileFailsToOpenAndAFailedSaveKeepsThePreviousFile) {
 }
 
 TEST(ReadingModes, EegChannelIsHandedOverOnlyForFilesThatAreNotRiff) {
-    g_eegChannel = 2;
+    varnel::ReadModes modes;
+    modes.eegChannel = 2;
     CVarnel record;
+    varnel::ArmedRead armed(record.readModes, modes);
     ReadInto(record, CanonicalPcm(kMono16, Samples16({1, 2})));
-    EXPECT_EQ(g_eegChannel, 2);  // a RIFF file leaves the armed channel alone
+    EXPECT_EQ(modes.eegChannel, 2);  // a RIFF file leaves the armed channel alone
     EXPECT_EQ(varnel::SamplesPerChannel(record.wavHeader), 2u);
 
     EXPECT_THROW(ReadInto(record, Bytes(20, 'e')), Failure);  // handed to the EEG import, which refuses it
-    EXPECT_EQ(g_eegChannel, 0);
+    EXPECT_EQ(modes.eegChannel, 0);
     EXPECT_EQ(FailureOf(Bytes(20, 'e')).text, "Not a RIFF format in Wav File!");
 }

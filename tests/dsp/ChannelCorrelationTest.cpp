@@ -87,6 +87,31 @@ TEST(ChannelCorrelation, EveryDigitCountIsExact) {
     }
 }
 
+// Transforms longer than the kept twiddle tables (stages from the size-N table, two
+// at a time): one sequence sparse so that the definition costs O(n) per nonzero, and
+// both constant at the extreme sample.
+TEST(ChannelCorrelation, LongTransformsAreExact) {
+    for (std::uint32_t n : {600001u, 1u << 21}) {
+        SCOPED_TRACE(n);
+        const auto dense = RandomInts(n, 16, n);
+        std::vector<std::int32_t> sparse(n, 0);
+        std::mt19937 random(n + 1);
+        for (int k = 0; k < 12; ++k)
+            sparse[random() % n] = k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768;
+        std::vector<std::int64_t> out(n), want(n, 0);
+        for (std::uint32_t j = 0; j < n; ++j)
+            if (sparse[j] != 0)
+                for (std::uint32_t i = 0; i < n; ++i)
+                    want[i] += std::int64_t{sparse[j]} * dense[(j + std::uint64_t{i}) % n];
+        ExactCircularCorrelation(sparse.data(), dense.data(), n, 16, out.data());
+        EXPECT_EQ(out, want);
+
+        std::vector<std::int32_t> low(n, -32768);
+        ExactCircularCorrelation(low.data(), low.data(), n, 16, out.data());
+        for (std::uint32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], (std::int64_t{1} << 30) * n) << i;
+    }
+}
+
 // The digit count follows the error bound: two digits for a 10-minute stereo
 // recording at 11025 Hz, more only for far longer signals.
 TEST(ChannelCorrelation, DigitCountFollowsTheBound) {

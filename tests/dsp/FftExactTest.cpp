@@ -55,8 +55,8 @@ TEST(FftExact, ComplexFFTMatchesTheStraightforwardLoopWithEveryButterflySet) {
             for (const auto* set : sets) {
                 std::vector<double> got = input;
                 varnel::fft::ComplexFFTWith(*set, got.data(), n, sign);
-                EXPECT_TRUE(SameBytes(got, want)) << "N 2^" << bits << " sign " << sign
-                                                  << (set == sets[0] ? " plain" : " avx");
+                EXPECT_TRUE(SameBytes(got, want))
+                    << "N 2^" << bits << " sign " << sign << (set == sets[0] ? " plain" : " avx");
             }
         }
     }

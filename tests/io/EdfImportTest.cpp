@@ -136,7 +136,7 @@ TEST(EdfImport, PlainEdfAndRatesThatAreNoInteger) {
     SetReserved(path, "");
     auto source = varnel::io::OpenImport(path);
     EXPECT_EQ(source->layout().format, "EDF");
-    EXPECT_EQ(source->layout().signals.size(), 1u) << "the annotation signal of a plain EDF file is left out";
+    EXPECT_EQ(source->layout().eegSignals.size(), 1u) << "the annotation signal of a plain EDF file is left out";
     EXPECT_EQ(source->layout().annotationSignals, 1u);
     CVarnel record;
     const auto report = varnel::io::Import(*source, path, {}, record);

@@ -78,12 +78,12 @@ struct EdfSignal {
 
 // An EDF+ or BDF+ file (the only kinds edflib writes; PatchBytes makes plain EDF or
 // BDF from them). recordDuration is in units of 10 microseconds (100000 = 1 s).
-inline void WriteEdf(const std::string& path, int filetype, const std::vector<EdfSignal>& signals,
+inline void WriteEdf(const std::string& path, int filetype, const std::vector<EdfSignal>& edfSignals,
                      int recordDuration = 100000) {
-    const int handle = edfopen_file_writeonly(path.c_str(), filetype, static_cast<int>(signals.size()));
+    const int handle = edfopen_file_writeonly(path.c_str(), filetype, static_cast<int>(edfSignals.size()));
     ASSERT_GE(handle, 0) << "edflib cannot write " << path;
-    for (int s = 0; s < static_cast<int>(signals.size()); ++s) {
-        const EdfSignal& signal = signals[s];
+    for (int s = 0; s < static_cast<int>(edfSignals.size()); ++s) {
+        const EdfSignal& signal = edfSignals[s];
         EXPECT_EQ(edf_set_samplefrequency(handle, s, signal.perRecord), 0);
         EXPECT_EQ(edf_set_digital_minimum(handle, s, signal.digitalMin), 0);
         EXPECT_EQ(edf_set_digital_maximum(handle, s, signal.digitalMax), 0);
@@ -95,9 +95,9 @@ inline void WriteEdf(const std::string& path, int filetype, const std::vector<Ed
     if (recordDuration != 100000) {
         EXPECT_EQ(edf_set_datarecord_duration(handle, recordDuration), 0);
     }
-    const std::size_t records = signals.empty() ? 0 : signals[0].samples.size() / signals[0].perRecord;
+    const std::size_t records = edfSignals.empty() ? 0 : edfSignals[0].samples.size() / edfSignals[0].perRecord;
     for (std::size_t r = 0; r < records; ++r)
-        for (const EdfSignal& signal : signals) {
+        for (const EdfSignal& signal : edfSignals) {
             std::vector<int> record(signal.samples.begin() + static_cast<long>(r * signal.perRecord),
                                     signal.samples.begin() + static_cast<long>((r + 1) * signal.perRecord));
             EXPECT_EQ(edfwrite_digital_samples(handle, record.data()), 0);

@@ -23,18 +23,18 @@ using varnel::ui::kDialogOk;
 
 namespace {
 
-class ViewCommands : public uitest::Workbench {
+class ViewCommands : public uitest::ViewFixture {
 protected:
     // The published result must be what the operation gives when run directly on a
     // record read from the same file.
     template <class Operation>
     void ExpectPublished(CVarnelDoc* source, const std::string& file, Operation operation) {
-        ASSERT_FALSE(g_pendingResult.empty());
-        EXPECT_EQ(g_resultSource, source);
+        ASSERT_FALSE(app_->workbench().pendingResult().empty());
+        EXPECT_EQ(app_->workbench().resultSource(), source);
         CVarnel direct;
         varnel::ReadDocument(direct, file);
         operation(direct);
-        EXPECT_EQ(Bytes(g_pendingResult), Bytes(direct.pvdData));
+        EXPECT_EQ(Bytes(app_->workbench().pendingResult()), Bytes(direct.pvdData));
     }
 };
 
@@ -75,7 +75,7 @@ TEST_F(ViewCommands, InPlaceEditsChangeTheSamplesAndMarkTheDocument) {
             varnel::ReadDocument(direct, file);
             c.direct(direct, file == eight);
             EXPECT_EQ(Bytes(document->record.pBuffer), Bytes(direct.pBuffer));
-            app_->CloseAllDocuments();
+            app_->workbench().CloseAllDocuments();
         }
     }
 }
@@ -155,7 +155,7 @@ TEST_F(ViewCommands, IntervalDialogShowsTheFullLengthOfTheSignal) {
         const std::size_t documents = DocumentCount();
         ViewOf(document)->onMaximaTree();
         EXPECT_EQ(DocumentCount(), documents);
-        EXPECT_TRUE(g_pendingResult.empty());
+        EXPECT_TRUE(app_->workbench().pendingResult().empty());
     }
 }
 
@@ -229,10 +229,10 @@ TEST_F(ViewCommands, OperationWithoutResultStillOpensAnEmptyDocument) {
     const std::size_t documents = DocumentCount();
     ViewOf(document)->onChannelCorrelation();
     EXPECT_EQ(DocumentCount(), documents + 1);
-    EXPECT_TRUE(g_pendingResult.empty());
+    EXPECT_TRUE(app_->workbench().pendingResult().empty());
     EXPECT_EQ(messages_->shown(), std::vector<std::string>{"Only 2 Channels"});
-    app_->OnIdle();
-    EXPECT_EQ(app_->documents().back()->record.pBuffer.size(), 0u);
+    app_->workbench().OnIdle();
+    EXPECT_EQ(app_->workbench().documents().back()->record.pBuffer.size(), 0u);
 }
 
 }  // namespace

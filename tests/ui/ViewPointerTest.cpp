@@ -6,10 +6,10 @@
 
 namespace {
 
-class ViewPointer : public uitest::Workbench {
+class ViewPointer : public uitest::ViewFixture {
 protected:
     void SetUp() override {
-        Workbench::SetUp();
+        ViewFixture::SetUp();
         signal_ = WriteStereoSignal("pointer-source.wav", 1024);
     }
 
@@ -134,8 +134,8 @@ TEST_F(ViewPointer, DoubleClickExtractsTheLevelOfTheRowWithinItsBand) {
         const std::size_t documents = DocumentCount();
         QTest::mouseDClick(view, c.button, {}, QPoint(20, c.y));
         EXPECT_EQ(DocumentCount(), documents + 1);
-        EXPECT_EQ(g_resultSource, tree);
-        EXPECT_EQ(Bytes(g_pendingResult), extracted(c.level, c.mode));
+        EXPECT_EQ(app_->workbench().resultSource(), tree);
+        EXPECT_EQ(Bytes(app_->workbench().pendingResult()), extracted(c.level, c.mode));
         EXPECT_EQ(view->canvas(), before);
     }
 

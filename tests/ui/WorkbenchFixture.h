@@ -2,7 +2,9 @@
 // A running workbench for the view and command tests: the application with its main
 // frame (no splash, settings in Qt's test locations), message boxes collected, and
 // helpers that open signal and tree documents from small files.
+#include <QFileDialog>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,16 +14,32 @@
 #include "app/CChildFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
-#include "app/HandOff.h"
 #include "core/DocumentFile.h"
-#include "core/Globals.h"
 #include "core/ImportFixtures.h"
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
 
 namespace uitest {
 
-class Workbench : public ::testing::Test {
+// Answers the next file dialog (File Open, Import) with `path`, or cancels it when
+// `path` is empty.
+inline void AnswerFileDialog(const QString& path, int triesLeft = 400) {
+    QTimer::singleShot(5, [path, triesLeft] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (triesLeft > 0) AnswerFileDialog(path, triesLeft - 1);
+            return;
+        }
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog checks the choice first
+    });
+}
+
+class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
@@ -33,17 +51,15 @@ protected:
     void TearDown() override {
         messages_.reset();
         app_.reset();
-        g_eegChannel = 0;
-        g_addChannelMode = 0;
     }
 
     CVarnelDoc* OpenFile(const std::string& path) {
-        CVarnelDoc* document = app_->OpenDocumentFile(QString::fromStdString(path));
+        CVarnelDoc* document = app_->workbench().OpenDocumentFile(QString::fromStdString(path));
         EXPECT_NE(document, nullptr) << path;
         return document;
     }
     static CVarnelView* ViewOf(CVarnelDoc* document) { return document->views().front(); }
-    std::size_t DocumentCount() const { return app_->documents().size(); }
+    std::size_t DocumentCount() const { return app_->workbench().documents().size(); }
 
     // A stereo 16-bit signal with a few slow waves and some wobble, so that its
     // smoothing levels differ from each other.

@@ -67,22 +67,22 @@ double PeakHz(const std::int16_t* samples, std::size_t n) {
 }  // namespace
 
 TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
-    audiotest::Workbench bench(false);  // the workbench's own Qt capture and player
+    audiotest::SoundBench bench(false);  // the workbench's own Qt capture and player
     ASSERT_GT(varnel::services().capture->deviceCount(), 0u) << "the private server offers no source";
-    CVarnelDoc* tone = bench.app().OpenDocumentFile();
+    CVarnelDoc* tone = bench.app().workbench().OpenDocumentFile();
     LoadTone(tone->record, 440.0, 5.0);
-    CVarnelDoc* recorder = bench.app().OpenDocumentFile();  // the active document
+    CVarnelDoc* recorder = bench.app().workbench().OpenDocumentFile();  // the active document
 
     tone->onPlay();
     ASSERT_EQ(tone->record.playing, 1);
     Wait(300);
     bench.trigger(cmd::Record);
     EXPECT_TRUE(recorder->record.soundIn.WorkerRunning());
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_TRUE(bench.action(cmd::Record)->isChecked());
     Wait(2000);
     bench.trigger(cmd::Record);
-    bench.app().OnIdle();
+    bench.app().workbench().OnIdle();
     EXPECT_FALSE(bench.action(cmd::Record)->isChecked());
     EXPECT_TRUE(recorder->IsModified());
     tone->onPlay();
@@ -114,8 +114,8 @@ TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
 }
 
 TEST(SoundEndToEnd, PlayAgainWhileTheSoundRunsStopsItAndAnEmptyDocumentPlaysSilence) {
-    audiotest::Workbench bench(false);
-    CVarnelDoc* tone = bench.app().OpenDocumentFile();
+    audiotest::SoundBench bench(false);
+    CVarnelDoc* tone = bench.app().workbench().OpenDocumentFile();
     LoadTone(tone->record, 440.0, 3.0);
     bench.trigger(cmd::Play);
     EXPECT_EQ(tone->record.playing, 1);
@@ -129,7 +129,7 @@ TEST(SoundEndToEnd, PlayAgainWhileTheSoundRunsStopsItAndAnEmptyDocumentPlaysSile
     Wait(100);
     bench.trigger(cmd::Play);
 
-    CVarnelDoc* empty = bench.app().OpenDocumentFile();
+    CVarnelDoc* empty = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Play);
     EXPECT_EQ(empty->record.playing, 1);
     bench.trigger(cmd::Play);

@@ -1,0 +1,71 @@
+// File > Import...: any sound file libsndfile reads, or one signal of an EDF/EDF+/BDF
+// recording, opens as a new untitled document, marked modified since no file holds
+// it yet. A file of three or more channels, and every EEG recording, first asks
+// which channel or signal to take. A failure shows its box and opens nothing.
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <memory>
+
+#include "app/ImportFileCommand.h"
+
+#include "app/CMainFrame.h"
+#include "app/CVarnelApp.h"
+#include "app/CVarnelDoc.h"
+#include "io/ImportFile.h"
+#include "io/ImportHint.h"
+#include "io/ImportText.h"
+#include "platform/Boundary.h"
+#include "platform/Services.h"
+#include "ui/ImportChannelDialog.h"
+
+namespace {
+
+constexpr const char* kImportFilters =
+    "Sound Files (*.wav *.wave *.flac *.ogg *.oga *.opus *.aif *.aiff *.aifc *.w64 *.rf64 *.caf *.au *.snd *.mp3);;"
+    "EEG Recordings, EDF/BDF (*.edf *.bdf);;"
+    "All Files (*.*)";
+constexpr const char* kImportHint = "Use File > Import... to open this file.";
+
+// What the user should know about the samples: a rounded rate, clipping, the scale.
+std::string ReportText(const varnel::io::ImportReport& report) {
+    std::string text;
+    auto line = [&text](const std::string& more) { text += (text.empty() ? "" : "\n") + more; };
+    for (const auto& warning : report.warnings) line(warning);
+    if (report.clipped) line(varnel::io::ClippedText(report.clipped));
+    if (report.scale) line(*report.scale);
+    return text;
+}
+
+}  // namespace
+
+void CVarnelApp::onImport() {
+    const QString path = QFileDialog::getOpenFileName(mainFrame(), QStringLiteral("Import"), QString(),
+                                                      QString::fromLatin1(kImportFilters));
+    if (path.isEmpty()) return;
+    const std::string file = QFile::encodeName(path).toStdString();
+    varnel::Guarded([&] {
+        auto source = varnel::io::OpenImport(file);
+        varnel::io::ImportChoice choice;
+        const varnel::io::ImportLayout& layout = source->layout();
+        if (layout.kind == varnel::io::ImportKind::Eeg || varnel::io::NeedsChoice(layout)) {
+            ImportChannelDialog dialog(layout, QFileInfo(path).fileName(), mainFrame());
+            if (dialog.Run() != varnel::ui::kDialogOk) return;
+            choice = dialog.choice();
+        }
+        varnel::io::ImportReport report;
+        workbench_.OpenUntitled([&](CVarnel& record) {
+            report = varnel::io::Import(*source, file, choice, record);
+            source.reset();
+        });
+        if (const std::string text = ReportText(report); !text.empty()) varnel::messages().ok(text);
+    });
+}
+
+void ShowOpenFailure(const varnel::Failure& failure, const QString& path) {
+    if (!varnel::io::ImportOpensInstead(failure.what(), QFile::encodeName(path).toStdString())) {
+        varnel::ShowFailure(failure);
+        return;
+    }
+    varnel::ShowFailure(varnel::Failure(std::string(failure.what()) + "\n" + kImportHint, failure.kind()));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Export from the command line: the export command, info --json, and --export FILE on
+// the command lines of the operations that scale their numbers into 16-bit samples.
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "core/ResultNumbers.h"
+#include "io/ExportFormats.h"
+#include "io/ExportTable.h"
+
+namespace varnel::cli {
+
+void AddExportCommands(std::vector<Command>& table);
+
+// info --json: the status-line facts and, for a tree document, its head fields.
+int InfoJson(Context& context, CVarnel& record);
+
+// The option and its usage text, for the commands that take it.
+inline const std::string kExportOption = "export";
+inline const OptionHelp kExportHelp = {
+    "export", "FILE", "also write the numbers computed before scaling to 16-bit samples (.csv, .json or .npy)"};
+
+// While it lives, the numbers of the operation run are kept when --export FILE was
+// given; write() then writes them. An unknown extension is a usage error at once.
+class KeptExport {
+public:
+    KeptExport(const Context& context, const char* command);
+    // An effective parameter of the run, said in the meta.
+    void parameter(const std::string& key, double value);
+    // Writes the kept numbers (after the result has been saved); Failure when the
+    // operation kept none.
+    void write(const CVarnel& source) const;
+
+private:
+    const Context& context_;
+    std::string command_;
+    std::string path_;
+    io::ExportFormat format_ = io::ExportFormat::Json;
+    std::vector<io::MetaItem> parameters_;
+    ResultNumbers numbers_;
+    std::optional<KeepResultNumbers> keep_;
+};
+
+}  // namespace varnel::cli

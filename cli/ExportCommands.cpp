@@ -1,0 +1,105 @@
+// export: a document as CSV, JSON or NPY (its samples, or a tree's records or nodes);
+// info --json; and the --export FILE of the operations that keep their numbers.
+#include <ostream>
+
+#include "cli/ExportCli.h"
+#include "core/Dither.h"
+#include "core/StatusText.h"
+#include "core/Varnel.h"
+#include "io/ExportDocument.h"
+#include "platform/Failure.h"
+
+namespace varnel::cli {
+
+namespace {
+
+io::ExportFormat FormatOrUsage(const std::string& path) {
+    const auto format = io::FormatOfPath(path);
+    if (!format) throw UsageError{"cannot export to " + path + ": the formats are " + io::kExportFormatList};
+    return *format;
+}
+
+// The options of the command line, as given (the settings that change no number left out).
+std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
+    std::vector<io::MetaItem> items;
+    for (const auto& [name, value] : args.values)
+        if (name != kExportOption && name != "threads" && name != "seed") items.push_back(io::MetaItem::Text(name, value));
+    for (const std::string& flag : args.flags)
+        if (flag != "quiet") items.push_back(io::MetaItem::Text(flag, "true"));
+    return items;
+}
+
+int exportDocument(Context& context) {
+    const std::string& output = context.args.outputPath();
+    const io::ExportFormat format = FormatOrUsage(output);
+    io::StretchPlace place;
+    place.first = static_cast<std::uint32_t>(context.args.integer("first", 0, 0xFFFFFFFFll).value_or(0));
+    place.interval = static_cast<std::uint32_t>(context.args.integer("interval", 1, 0xFFFFFFFFll).value_or(1));
+    CVarnel record;
+    Open(record, context.args.input());
+    const io::ExportOrigin origin{context.args.input(), "export", GivenOptions(context.args), dither::FixedSeed()};
+    const auto table = io::DocumentTable(record, place, origin);
+    io::WriteExport(*table, format, output);
+    return kExitOk;
+}
+
+}  // namespace
+
+int InfoJson(Context& context, CVarnel& record) {
+    const ExtremumCounts counts = StatusCounts(record);
+    const WaveHeader& h = record.wavHeader;
+    // Samples per channel as the status line counts them.
+    const std::uint64_t samples =
+        h.channels && h.bitsPerSample ? std::uint64_t{h.dataSize} / h.channels * 8 / h.bitsPerSample : 0;
+    std::vector<io::MetaItem> items;
+    items.push_back(io::MetaItem::Text("file", context.args.input()));
+    items.push_back(io::MetaItem::Text("status", StatusLineText(record, counts)));
+    const bool tree = record.wavHeader.formatTag == WAVE_FORMAT_VARNEL;
+    items.push_back(io::MetaItem::Text("document", tree ? "tree" : "signal"));
+    items.push_back(io::MetaItem::Number("format_tag", record.wavHeader.formatTag));
+    items.push_back(io::MetaItem::Number("samples", static_cast<double>(samples)));
+    items.push_back(io::MetaItem::Number("channels", h.channels));
+    items.push_back(io::MetaItem::Number("bits", h.bitsPerSample));
+    items.push_back(io::MetaItem::Number("sample_rate", h.sampleRate));
+    items.push_back(io::MetaItem::Number("maximums1", counts.m1));
+    if (h.channels == 2) items.push_back(io::MetaItem::Number("maximums2", counts.m2));
+    if (auto head = io::TreeHeadMeta(record)) items.push_back(*head);
+    context.out << io::JsonObjectText(items) << '\n';
+    return kExitOk;
+}
+
+KeptExport::KeptExport(const Context& context, const char* command) : context_(context), command_(command) {
+    const auto given = context.args.values.find(kExportOption);
+    if (given == context.args.values.end()) return;
+    path_ = given->second;
+    format_ = FormatOrUsage(path_);
+    parameters_ = GivenOptions(context.args);
+    keep_.emplace(numbers_);
+}
+
+void KeptExport::parameter(const std::string& key, double value) {
+    for (io::MetaItem& item : parameters_)
+        if (item.key == key) {
+            item = io::MetaItem::Number(key, value);
+            return;
+        }
+    parameters_.push_back(io::MetaItem::Number(key, value));
+}
+
+void KeptExport::write(const CVarnel& source) const {
+    if (path_.empty()) return;
+    const io::ExportOrigin origin{context_.args.input(), command_, parameters_, dither::FixedSeed()};
+    io::WriteExport(*io::NumbersTable(numbers_, source, origin), format_, path_);
+}
+
+void AddExportCommands(std::vector<Command>& table) {
+    table.push_back({"export", "[--first N] [--interval N] INPUT -o OUTPUT.{csv,json,npy}", {"first", "interval"}, {},
+                     exportDocument,
+                     "Writes the document's samples, or a tree's records or nodes, as CSV, JSON or NPY (by the "
+                     "extension of OUTPUT).",
+                     {{"first", "N", "source sample where a tree's stretch began, for its times (default 0)"},
+                      {"interval", "N", "source samples between a tree's positions, for its times (default 1)"}},
+                     ".json"});
+}
+
+}  // namespace varnel::cli

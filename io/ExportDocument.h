@@ -1,0 +1,49 @@
+#pragma once
+// The tables that leave Varnel: a document's own content (a signal's frames, a maxima
+// tree's or skeleton's records, a full tree's nodes) and the numbers an operation kept
+// beside its result (core/ResultNumbers.h), each with its meta.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ResultNumbers.h"
+#include "io/ExportTable.h"
+
+class CVarnel;
+
+namespace varnel::io {
+
+// Where a tree's analysed stretch lay in its source, which the document does not
+// record: positions in seconds are (first + pos x interval) / sample rate.
+struct StretchPlace {
+    std::uint32_t first = 0;
+    std::uint32_t interval = 1;
+};
+
+// What is said of the run that made the export.
+struct ExportOrigin {
+    std::string source;                    // file name of the document or input
+    std::string command;                   // the command that produced the numbers
+    std::vector<MetaItem> parameters;
+    std::optional<std::uint32_t> seed;     // the dither seed, when fixed
+};
+
+// The document's table; it reads the record, which must outlive it. Throws Failure
+// for a document with nothing to export or a damaged tree document.
+std::unique_ptr<ExportTable> DocumentTable(const CVarnel& record, const StretchPlace& place,
+                                           const ExportOrigin& origin);
+
+// The kept numbers as a table (the numbers are copied). `record` is the source the
+// operation ran on, for its rate and channels.
+std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const CVarnel& record,
+                                          const ExportOrigin& origin);
+
+// The meta every export starts with: source, command, parameters, seed, sample rate,
+// channels, program version.
+std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const CVarnel& record);
+// The head fields of a tree document, as a group "head" (empty for a signal).
+std::optional<MetaItem> TreeHeadMeta(const CVarnel& record);
+
+}  // namespace varnel::io

@@ -1,0 +1,46 @@
+// The meta of an export: where the numbers come from and what the document's head says.
+#include <cstring>
+
+#include "core/TreeFormat.h"
+#include "core/Varnel.h"
+#include "io/ExportDocument.h"
+#include "varnel/Version.h"
+
+namespace varnel::io {
+
+std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const CVarnel& record) {
+    std::vector<MetaItem> meta;
+    meta.push_back(MetaItem::Text("source", origin.source));
+    meta.push_back(MetaItem::Text("command", origin.command));
+    meta.push_back(MetaItem::Group("parameters", origin.parameters));
+    if (origin.seed)
+        meta.push_back(MetaItem::Number("seed", *origin.seed));
+    else
+        meta.push_back(MetaItem::Text("seed", "time"));
+    meta.push_back(MetaItem::Number("sample_rate", record.wavHeader.sampleRate));
+    meta.push_back(MetaItem::Number("channels", record.wavHeader.channels));
+    meta.push_back(MetaItem::Number("bits", record.wavHeader.bitsPerSample));
+    meta.push_back(MetaItem::Text("program", std::string("Varnel ") + kVersion));
+    return meta;
+}
+
+std::optional<MetaItem> TreeHeadMeta(const CVarnel& record) {
+    if (record.wavHeader.formatTag != WAVE_FORMAT_VARNEL || record.pBuffer.size() < kTreeHeadersSize)
+        return std::nullopt;
+    TreeHead head;
+    std::memcpy(&head, record.pBuffer.data() + kHeaderSize, sizeof head);
+    static const char* const kKinds[] = {"maxima tree", "maxima skeleton", "full tree"};
+    std::vector<MetaItem> items;
+    items.push_back(MetaItem::Number("kind", head.kind));
+    items.push_back(MetaItem::Text("kind_name", head.kind < 3 ? kKinds[head.kind] : "unknown"));
+    items.push_back(MetaItem::Number("extent", head.extent));
+    items.push_back(MetaItem::Number("levels", head.levels));
+    items.push_back(MetaItem::Number("count1", head.count1));
+    items.push_back(MetaItem::Number("count2", head.count2));
+    items.push_back(MetaItem::Number("top1", head.top1));
+    items.push_back(MetaItem::Number("top2", head.top2));
+    items.push_back(MetaItem::Number("data_size", head.dataSize));
+    return MetaItem::Group("head", std::move(items));
+}
+
+}  // namespace varnel::io

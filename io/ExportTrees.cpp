@@ -1,0 +1,183 @@
+#include "io/ExportTrees.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/TreeFormat.h"
+#include "core/TreeLayout.h"
+#include "core/Varnel.h"
+#include "dsp/SmoothingWidth.h"
+#include "platform/Failure.h"
+
+namespace varnel::io {
+
+namespace {
+
+constexpr const char* kNoRecords = "Nothing to export: the tree document holds no records.";
+
+struct Channel {
+    const std::uint8_t* table = nullptr;  // level table (kinds 0, 1)
+    const std::uint8_t* items = nullptr;  // records or nodes
+    std::uint64_t count = 0;
+};
+
+// Kinds 0 and 1: channel, level, the level's smoothing value and Gaussian width,
+// record index (within the channel's list), pos and its time, mid, diff, whether the
+// extremum is a maximum (1) or a minimum (-1: its successor is higher; 0 when equal),
+// and the index of the successor that mid and diff refer to.
+class LevelTable final : public ExportTable {
+public:
+    LevelTable(const TreeHead& head, const WaveHeader& header, const std::uint8_t* payload, StretchPlace place)
+        : head_(head), place_(place), rate_(header.sampleRate) {
+        const std::uint64_t L = head.levels;
+        channels_[0] = {payload, payload + 4 * L * header.channels, head.count1};
+        if (header.channels == 2) channels_[1] = {payload + 4 * L, channels_[0].items + 16ull * head.count1, head.count2};
+        for (const char* name : {"channel", "level"}) fields_.push_back({name, "", true, true});
+        fields_.push_back({"smoothing", "", false, true});
+        fields_.push_back({"width", "samples", false, true});
+        fields_.push_back({"width_time", "s", false, true});
+        fields_.push_back({"record", "", true, true});
+        fields_.push_back({"pos", "samples", true, true});
+        fields_.push_back({"time", "s", false, true});
+        fields_.push_back({"mid", "samples", true, true});
+        fields_.push_back({"diff", "", false, true});
+        fields_.push_back({"kind", "", true, true});
+        fields_.push_back({"next", "", true, true});
+    }
+    const std::vector<ExportField>& fields() const override { return fields_; }
+    std::uint64_t rows() const override { return channels_[0].count + channels_[1].count; }
+    void row(std::uint64_t r, double* v) const override {
+        const int c = r < channels_[0].count ? 0 : 1;
+        const Channel& ch = channels_[c];
+        const std::uint64_t i = c ? r - channels_[0].count : r;
+        // The level whose first record is the last one not after i; records ahead of
+        // level 0's first (a table that does not start at 0) count as level 0.
+        const std::uint32_t L = head_.levels;
+        std::uint32_t lo = 0, hi = L;  // first level whose start is beyond i
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (LoadU32(ch.table, mid) <= i) lo = mid + 1; else hi = mid;
+        }
+        const std::uint32_t level = lo ? lo - 1 : 0;
+        const std::uint64_t start = LoadU32(ch.table, level);
+        const std::uint64_t end = level + 1 < L ? LoadU32(ch.table, level + 1) : ch.count;
+        const TreeRec rec = LoadRec(ch.items, i);
+        const double x = static_cast<double>(level) / (L + 1.0);
+        const double sigma = NarrowGaussSigma(x, head_.extent);
+        v[0] = c + 1;
+        v[1] = level;
+        v[2] = x;
+        v[3] = sigma;
+        v[4] = sigma * place_.interval / rate_;
+        v[5] = static_cast<double>(i);
+        v[6] = rec.pos;
+        v[7] = (place_.first + static_cast<double>(rec.pos) * place_.interval) / rate_;
+        v[8] = rec.mid;
+        v[9] = rec.ampl;
+        v[10] = rec.ampl < 0 ? 1 : rec.ampl > 0 ? -1 : 0;
+        v[11] = static_cast<double>(i + 1 < end || i < start ? i + 1 : start);
+    }
+
+private:
+    TreeHead head_;
+    StretchPlace place_;
+    double rate_;
+    Channel channels_[2];
+    std::vector<ExportField> fields_;
+};
+
+// Kind 2: channel, node, parent (-1 for the two top nodes), the three children (-1 for
+// a leaf), leaf, and both ends of the segment: scale value and Gaussian width, mean,
+// difference, span, the midpoint in samples (half the doubled one), the doubled
+// midpoint as stored; then the split value and midpoint.
+class NodeTable final : public ExportTable {
+public:
+    NodeTable(const TreeHead& head, const WaveHeader& header, const std::uint8_t* payload, std::uint64_t nodes1,
+              std::uint64_t nodes2, StretchPlace place)
+        : length_(head.extent / 2), place_(place), rate_(header.sampleRate) {
+        channels_[0] = {nullptr, payload, nodes1};
+        if (header.channels == 2) channels_[1] = {nullptr, payload + nodes1 * sizeof(TreeNode), nodes2};
+        // The document names children only; the parents are found once, 4 bytes a node.
+        parents_.assign(rows(), -1);
+        for (int c = 0; c < 2; ++c) {
+            const std::uint64_t base = c ? channels_[0].count : 0;
+            for (std::uint64_t i = 0; i < channels_[c].count; ++i) {
+                const TreeNode node = LoadNode(channels_[c].items, i);
+                for (const std::int32_t child : node.child)
+                    if (child >= 0) parents_[base + static_cast<std::uint64_t>(child)] = static_cast<std::int32_t>(i);
+            }
+        }
+        for (const char* name : {"channel", "node", "parent", "child0", "child1", "child2", "leaf"})
+            fields_.push_back({name, "", true, true});
+        for (const char* end : {"coarse", "fine"}) {
+            const std::string e = end;
+            fields_.push_back({"scale_" + e, "", false, true});
+            fields_.push_back({"width_" + e, "samples", false, true});
+            fields_.push_back({"width_" + e + "_time", "s", false, true});
+            fields_.push_back({"mean_" + e, "", false, true});
+            fields_.push_back({"diff_" + e, "", false, true});
+            fields_.push_back({"span_" + e, "samples", true, true});
+            fields_.push_back({"mid_" + e, "samples", false, true});
+            fields_.push_back({"mid2_" + e, "half samples", true, true});
+        }
+        fields_.push_back({"split_value", "", false, true});
+        fields_.push_back({"split_mid", "samples", false, true});
+        fields_.push_back({"split_mid2", "half samples", true, true});
+    }
+    const std::vector<ExportField>& fields() const override { return fields_; }
+    std::uint64_t rows() const override { return channels_[0].count + channels_[1].count; }
+    void row(std::uint64_t r, double* v) const override {
+        const int c = r < channels_[0].count ? 0 : 1;
+        const std::uint64_t i = c ? r - channels_[0].count : r;
+        const TreeNode n = LoadNode(channels_[c].items, i);
+        const bool leaf = n.child[0] == -1 && n.child[1] == -1 && n.child[2] == -1;
+        double* p = v;
+        for (const double value : {double(c + 1), double(i), double(parents_[r]), double(n.child[0]),
+                                   double(n.child[1]), double(n.child[2]), leaf ? 1.0 : 0.0})
+            *p++ = value;
+        const double scales[] = {n.scaleCoarse, n.scaleFine}, means[] = {n.meanCoarse, n.meanFine};
+        const double diffs[] = {n.diffCoarse, n.diffFine};
+        const std::uint32_t spans[] = {n.spanCoarse, n.spanFine}, mids[] = {n.mid2Coarse, n.mid2Fine};
+        for (int e = 0; e < 2; ++e) {
+            const double sigma = WideGaussSigma(std::log2(1.0 + scales[e]), length_);
+            for (const double value : {scales[e], sigma, sigma * place_.interval / rate_, means[e], diffs[e],
+                                       double(spans[e]), mids[e] / 2.0, double(mids[e])})
+                *p++ = value;
+        }
+        *p++ = n.splitValue;
+        *p++ = n.splitMid2 / 2.0;
+        *p++ = n.splitMid2;
+    }
+
+private:
+    std::uint32_t length_;
+    StretchPlace place_;
+    double rate_;
+    Channel channels_[2];
+    std::vector<std::int32_t> parents_;
+    std::vector<ExportField> fields_;
+};
+
+}  // namespace
+
+std::unique_ptr<ExportTable> TreeTable(const CVarnel& record, const StretchPlace& place) {
+    TreeHead head;
+    std::memcpy(&head, record.pBuffer.data() + kHeaderSize, sizeof head);
+    const std::uint8_t* payload = record.pBuffer.data() + kTreeHeadersSize;
+    if (auto problem = TreeLayoutProblem(record.wavHeader, head, payload, record.pBuffer.size() - kTreeHeadersSize))
+        throw Failure(*problem);
+    std::unique_ptr<ExportTable> table;
+    if (head.kind == TREE_FULL) {
+        const std::uint64_t nodes1 = *FullTreeNodeCount(head.count1, head.top1);
+        const std::uint64_t nodes2 = record.wavHeader.channels == 2 ? *FullTreeNodeCount(head.count2, head.top2) : 0;
+        table = std::make_unique<NodeTable>(head, record.wavHeader, payload, nodes1, nodes2, place);
+    } else {
+        if (head.levels == 0) throw Failure(kNoRecords);
+        table = std::make_unique<LevelTable>(head, record.wavHeader, payload, place);
+    }
+    if (table->rows() == 0) throw Failure(kNoRecords);
+    return table;
+}
+
+}  // namespace varnel::io

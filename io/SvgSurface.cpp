@@ -1,0 +1,107 @@
+#include "io/SvgSurface.h"
+
+#include <cstdio>
+
+#include "platform/SafeOutput.h"
+
+namespace varnel::io {
+
+namespace {
+
+std::uint64_t Key(int x, int y) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
+}
+
+void Append(std::string& out, int x, int y) {
+    out += std::to_string(x);
+    out += ',';
+    out += std::to_string(y);
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                // XML 1.0 has no place for the other control characters.
+                out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SvgSurface::SvgSurface(int width, int height) : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height) {}
+
+void SvgSurface::endPolyline() {
+    if (open_ && polyline_.find(' ') != std::string::npos) {
+        lines_ += "<polyline points=\"";
+        lines_ += polyline_;
+        lines_ += "\"/>\n";
+    }
+    open_ = false;
+    polyline_.clear();
+}
+
+void SvgSurface::moveTo(int x, int y) {
+    endPolyline();
+    x_ = x;
+    y_ = y;
+}
+
+void SvgSurface::lineTo(int x, int y) {
+    if (!open_) {
+        open_ = true;
+        Append(polyline_, x_, y_);
+    }
+    polyline_ += ' ';
+    Append(polyline_, x, y);
+    x_ = x;
+    y_ = y;
+}
+
+void SvgSurface::setPixel(int x, int y, Rgb colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (colour != Rgb{}) return;  // the drawing sets black pixels only; others stay background
+    if (!set_.insert(Key(x, y)).second) return;
+    points_ += 'M';
+    Append(points_, x, y);
+    points_ += "h1v1h-1z";
+}
+
+Rgb SvgSurface::pixel(int x, int y) const {
+    return set_.count(Key(x, y)) ? Rgb{} : Rgb{255, 255, 255};
+}
+
+void SvgSurface::text(int x, int y, const std::string& line, const char* anchor) {
+    texts_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" text-anchor=\"" + anchor +
+              "\">" + Escaped(line) + "</text>\n";
+}
+
+std::string SvgSurface::document() const {
+    SvgSurface& self = const_cast<SvgSurface&>(*this);
+    self.endPolyline();
+    const std::string w = std::to_string(width_), h = std::to_string(height_);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
+           " " + h + "\">\n";
+    out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+    out += "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" transform=\"translate(0.5 0.5)\">\n" + lines_ + "</g>\n";
+    if (!points_.empty()) out += "<path fill=\"black\" d=\"" + points_ + "\"/>\n";
+    if (!texts_.empty())
+        out += "<g font-family=\"DejaVu Sans Mono, monospace\" font-size=\"10\" fill=\"black\">\n" + texts_ + "</g>\n";
+    out += "</svg>\n";
+    return out;
+}
+
+void SvgSurface::write(const std::string& path) const {
+    const std::string text = document();
+    SaveBytes(path, text.data(), text.size(), "Failed to write " + path);
+}
+
+}  // namespace varnel::io
