@@ -196,9 +196,9 @@ TEST_F(ViewCommands, CompleteFullTreeOfTheChosenStretch) {
     });
     ViewOf(document)->onCompleteFullTree();
     ExpectPublished(document, file, [](CVarnel& r) { varnel::CompleteFullTree(r, 0, 256, 16, true); });
-    ASSERT_GE(g_pendingResult.size(), varnel::kTreeHeadersSize);
+    ASSERT_GE(app_->workbench().pendingResult().size(), varnel::kTreeHeadersSize);
     varnel::TreeHead head;
-    std::memcpy(&head, g_pendingResult.data() + varnel::kHeaderSize, sizeof head);
+    std::memcpy(&head, app_->workbench().pendingResult().data() + varnel::kHeaderSize, sizeof head);
     EXPECT_EQ(head.kind, varnel::TREE_FULL);
     EXPECT_GT(head.top1, 2u);
     EXPECT_FALSE(document->IsModified());
