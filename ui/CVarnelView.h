@@ -93,6 +93,7 @@ public:
     void onTreeHistogram();       // 32795
     void onFullHistogram();       // 32807
     void onFullTree();            // 32804
+    void onCompleteFullTree();    // Test > Complete Full Tree
     void onUndo();                // Edit > Undo: the last in-place edit taken back
     void onRedo();                // Edit > Redo: the last undone edit done again
 
