@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "analysis/CommandHelpers.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/ChannelCorrelation.h"
@@ -76,6 +77,7 @@ void CVarnel::ChannelCorrelation(int progress) {
     SetViews();
 
     double* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    const ScopedCommandHelpers helpers;
     CorrelationSums(pBuffer.data() + kHeaderSize, wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
     if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, wavHeader.sampleRate);
     NormalizeDoubles(values, header);

@@ -105,6 +105,8 @@ ScopedConvolutionHelpers::ScopedConvolutionHelpers(ConvolutionHelpers* helpers) 
 
 ScopedConvolutionHelpers::~ScopedConvolutionHelpers() { t_helpers = previous_; }
 
+ConvolutionHelpers* CurrentConvolutionHelpers() { return t_helpers; }
+
 bool GaussLoopRuns(GaussLoop loop) {
 #ifdef VARNEL_GAUSS_X86
     if (loop == GaussLoop::Avx512) return __builtin_cpu_supports("avx512f") && gauss::LanesRun();

@@ -39,6 +39,9 @@ protected:
     ~ConvolutionHelpers() = default;
 };
 
+// The helpers made available to the calling thread (below), or nullptr.
+ConvolutionHelpers* CurrentConvolutionHelpers();
+
 // Makes `helpers` available to the convolutions of the calling thread for the lifetime
 // of the object (without one, a convolution runs on its own thread alone).
 class ScopedConvolutionHelpers {
