@@ -66,12 +66,15 @@ __attribute__((target("avx512f"), always_inline)) inline __m512d Term(const doub
 __attribute__((target("avx512f"))) void GroupSums(const double* base, const double* g, std::size_t from,
                                                     std::size_t to, double* tile) {
     __m512d s[kGroup];
+    // The rows unrolled, so that the sums stay in registers.
+#pragma GCC unroll 8
     for (std::size_t r = 0; r < kGroup; ++r) s[r] = _mm512_load_pd(tile + r * kLanes);
     std::size_t k = from;
     for (; k + 1 < to; k += 2) {
         const __m512d w1 = _mm512_set1_pd(g[k - 1]), w2 = _mm512_set1_pd(g[k]);
         const double* p = base + k * kLanes;
         const double* m = base - k * kLanes;
+#pragma GCC unroll 8
         for (std::size_t r = 0; r < kGroup; ++r) {
             const std::size_t at = r * kLanes;
             s[r] = _mm512_add_pd(s[r], Term(p + at, m + at, w1));
@@ -82,8 +85,10 @@ __attribute__((target("avx512f"))) void GroupSums(const double* base, const doub
         const __m512d w = _mm512_set1_pd(g[k - 1]);
         const double* p = base + k * kLanes;
         const double* m = base - k * kLanes;
+#pragma GCC unroll 8
         for (std::size_t r = 0; r < kGroup; ++r) s[r] = _mm512_add_pd(s[r], Term(p + r * kLanes, m + r * kLanes, w));
     }
+#pragma GCC unroll 8
     for (std::size_t r = 0; r < kGroup; ++r) _mm512_store_pd(tile + r * kLanes, s[r]);
 }
 
