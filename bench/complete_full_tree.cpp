@@ -7,7 +7,6 @@
 // values and at the refinements between them) and the rest (alignments and the tree).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -18,6 +17,7 @@
 #include "analysis/CompleteWalk.h"
 #include "analysis/FullTreeDocument.h"
 #include "analysis/WorkerPool.h"
+#include "bench/CountingVarnel.h"
 #include "bench/Ratios.h"
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
@@ -31,22 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Counts the smoothings of an analysis and the time spent in them.
-class CountingVarnel : public CVarnel {
-public:
-    void SmoothGauss(double* values, const varnel::WaveHeader* header, double level, std::uint32_t n,
-                     std::uint32_t* count1, std::uint32_t* count2, varnel::ExtremumRec* records1,
-                     varnel::ExtremumRec* records2, std::int16_t derivative, int progress, int countFlag) override {
-        const auto start = Clock::now();
-        CVarnel::SmoothGauss(values, header, level, n, count1, count2, records1, records2, derivative, progress,
-                             countFlag);
-        nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-        ++calls;
-    }
-    double seconds() const { return static_cast<double>(nanoseconds.load()) * 1e-9; }
-    std::atomic<long> calls{0};
-    std::atomic<long long> nanoseconds{0};
-};
+using varnel::bench::CountingVarnel;
 
 void Load(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav"); }
 
