@@ -194,6 +194,22 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
 
 namespace {
 
+// Stretches of the demo where a finer smoothing loses a pair that no single split
+// made: the lowest node holding it forgets its splits, and the tree still begins at
+// the widest smoothing.
+TEST(CompleteFullTree, KeepsTheWidestSmoothingWhereAPairVanishesOutOfTurn) {
+    for (std::uint32_t first : {7500u, 10500u}) {
+        SCOPED_TRACE(first);
+        Collect collect;
+        CVarnel record;
+        Load16(record, table::FileStretch(std::string(VARNEL_EXAMPLES) + "/demo.wav", first, 1024));
+        const Outcome all = Analyse(record, 1024, true);
+        ASSERT_TRUE(all.done()) << all.failure;
+        EXPECT_EQ(DocumentProblem(all.bytes, 1024), "");
+        EXPECT_TRUE(RootsAtTheWidest(all.bytes));
+    }
+}
+
 // Stretches where the full tree stops: the widest smoothing leaves four extrema and
 // more (speech, the demo, a strong second harmonic), and a stereo pair of them.
 TEST(CompleteFullTree, SameBytesAndMessagesOnAnyThreadCount) {
