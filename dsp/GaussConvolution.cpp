@@ -12,7 +12,8 @@
 // On x86-64 the block loop is also built for AVX and AVX-512; beside them stands the
 // AVX-512 loop on the interleaved copy (GaussLanes.h). Additions and multiplications
 // give the same doubles at every vector width (nothing is fused), so the choice
-// changes only the speed.
+// changes only the speed. The loop is picked when a smoothing runs, not by a resolver
+// at load time, so it works under every sanitizer.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VARNEL_GAUSS_X86 1
 #endif
