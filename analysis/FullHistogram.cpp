@@ -8,6 +8,7 @@
 #include "analysis/ChannelStretch.h"
 #include "analysis/StretchCheck.h"
 #include "analysis/TreeNumbers.h"
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -46,10 +47,8 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
         std::memcpy(header, pvd1.data(), kHeaderSize);
         const std::uint16_t bits = header->bitsPerSample;
         header->channels = 1;
-        header->dataSize = static_cast<std::uint32_t>(16ull * half * bits / 8);
-        header->riffSize = header->dataSize + 36;
-        header->blockAlign = static_cast<std::uint16_t>(bits / 8);
-        header->byteRate = header->sampleRate * header->blockAlign;
+        SetPcmFrame(*header, 1, bits);
+        SetPcmDataSize(*header, static_cast<std::uint32_t>(16ull * half * bits / 8));
         auto* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
         for (std::uint32_t k = 0; k < half; ++k)
             for (int t = 0; t < 16; ++t) values[16ull * k + t] = mas1[k];

@@ -11,6 +11,7 @@
 #include "analysis/StretchCheck.h"
 #include "analysis/TreeNumbers.h"
 #include "analysis/WorkerPool.h"
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -64,11 +65,8 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     HeapBlock pvd1 = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd1Data memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
     std::memcpy(header, pBuffer.data(), kHeaderSize);
-    header->bitsPerSample = 16;
-    header->dataSize = 2 * L * C;
-    header->riffSize = header->dataSize + 36;
-    header->blockAlign = static_cast<std::uint16_t>(2 * C);
-    header->byteRate = header->sampleRate * header->blockAlign;
+    SetPcmFrame(*header, C, 16);
+    SetPcmDataSize(*header, 2 * L * C);
 
     const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
     DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);

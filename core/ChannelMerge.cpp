@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 
@@ -49,10 +50,8 @@ void CVarnel::MergeAddedChannel() {
     }
 
     wavHeader.channels = 2;
-    wavHeader.dataSize = static_cast<std::uint32_t>(2 * half);
-    wavHeader.riffSize = wavHeader.dataSize + 36;
-    wavHeader.blockAlign = static_cast<std::uint16_t>(2 * width);
-    wavHeader.byteRate = wavHeader.sampleRate * wavHeader.blockAlign;
+    SetPcmFrame(wavHeader, 2, static_cast<std::uint16_t>(bits));
+    SetPcmDataSize(wavHeader, static_cast<std::uint32_t>(2 * half));
     std::memcpy(pBuffer.data(), &wavHeader, kHeaderSize);
     SetViews();
     readModes->merged = true;

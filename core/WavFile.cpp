@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/PcmHeader.h"
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "platform/Archive.h"
@@ -128,7 +129,7 @@ void ReadPcmPayload(Archive& ar, WavContent& c) {
     const std::uint32_t dataSize = c.header.dataSize;
     if (std::uint64_t{dataSize} + kHeaderSize > kLargestBlock) throw Failure(kBadReallocation);
     if (dataSize > ar.remaining()) throw Failure(kDataIncomplete);
-    c.header.riffSize = dataSize + 36u;
+    SetPcmDataSize(c.header, dataSize);
     c.buffer = HeapBlock::allocate(dataSize + kHeaderSize, kBadReallocation);
     std::memcpy(c.buffer.data(), &c.header, kHeaderSize);
     if (ar.read(c.buffer.data() + kHeaderSize, dataSize) < dataSize) throw Failure(kDataIncomplete);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/SignalNumbers.h"
@@ -44,11 +45,8 @@ void CVarnel::Histogram(int signal, int logScale) {
                                            "Bad pdData memory Allocation");
     std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
     WaveHeader* header = HeaderOf(result.data());
-    header->bitsPerSample = 16;
-    header->dataSize = channels * kBins * 2;
-    header->riffSize = header->dataSize + 36;
-    header->blockAlign = static_cast<std::uint16_t>(channels * 2);
-    header->byteRate = header->sampleRate * channels * 2;
+    SetPcmFrame(*header, channels, 16);
+    SetPcmDataSize(*header, channels * kBins * 2);
 
     double* bins = reinterpret_cast<double*>(result.data() + kHeaderSize);
     std::fill(bins, bins + std::uint64_t{channels} * kBins, 0.0);
