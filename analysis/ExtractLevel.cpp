@@ -4,9 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/PcmHeader.h"
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
+#include "platform/TypedArray.h"
 
 using namespace varnel;
 
@@ -15,14 +17,7 @@ namespace {
 constexpr const char* kFullTreeHasNoLevels = "A full tree has no levels to extract.";
 constexpr const char* kNotALevelTree = "Levels can be extracted only from a maxima tree or skeleton.";
 
-// A knot list in a heap block. The knots start at the block's 16-aligned byte 44, so
-// their doubles are aligned.
-struct KnotList {
-    explicit KnotList(std::uint32_t count)
-        : block(HeapBlock::allocate(kHeaderSize + std::uint64_t{count} * sizeof(Knot), "Bad Level1 memory Allocation")) {}
-    Knot* data() { return reinterpret_cast<Knot*>(block.data() + kHeaderSize); }
-    HeapBlock block;
-};
+constexpr const char* kKnotsFailed = "Bad Level1 memory Allocation";
 
 }  // namespace
 
@@ -64,7 +59,7 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
     }
 
     // Knot k: the level's extremum k, its height relative to the level's first one.
-    KnotList lists[2] = {KnotList(counts[0]), KnotList(channels == 2 ? counts[1] : 0)};
+    TypedArray<Knot> lists[2] = {{counts[0], kKnotsFailed}, {channels == 2 ? counts[1] : 0u, kKnotsFailed}};
     const Knot* knots[2] = {lists[0].data(), lists[1].data()};
     for (std::uint16_t c = 0; c < channels; ++c) {
         double sum = 0.0;
@@ -78,14 +73,13 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
     }
 
     const std::uint32_t extent = treeHead.extent;
-    HeapBlock result = HeapBlock::allocate(kHeaderSize + 8ull * channels * extent, "Bad pvdData memory Allocation");
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * extent), "Bad pvdData memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
     std::memcpy(header, &wavHeader, kHeaderSize);
     header->formatTag = WAVE_FORMAT_PCM;
     SetId(header->dataId, "data");
-    header->dataSize = static_cast<std::uint32_t>(channels * (wavHeader.bitsPerSample / 8u) * extent);
-    header->riffSize = header->dataSize + 36;
-    auto* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    SetPcmDataSize(*header, static_cast<std::uint32_t>(channels * (wavHeader.bitsPerSample / 8u) * extent));
+    double* values = DoublesOf(result.data());
     if (mode == 0)
         SplineApprox(channels, knots, counts, values, extent);
     else

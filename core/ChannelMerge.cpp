@@ -33,7 +33,7 @@ void CVarnel::MergeAddedChannel() {
     const std::uint32_t n = (ds < dt ? ds : dt) / width;  // samples per channel of the result
     const std::uint64_t half = std::uint64_t{n} * width;   // bytes of one channel
 
-    std::uint8_t* target = pBuffer.data() + kHeaderSize;
+    std::uint8_t* target = PayloadOf(pBuffer.data());
     std::uint32_t sourceStart = 0;
     if (dt > ds) {
         if (mode == 2) std::memmove(target, target + std::uint64_t{(dt - ds) / width} * width, half);
@@ -42,8 +42,8 @@ void CVarnel::MergeAddedChannel() {
     }
 
     pBuffer.resize(2 * half + kHeaderSize, "Bad Memory Reallocation");
-    target = pBuffer.data() + kHeaderSize;
-    const std::uint8_t* from = source->pBuffer.data() + kHeaderSize + std::uint64_t{sourceStart} * width;
+    target = PayloadOf(pBuffer.data());
+    const std::uint8_t* from = PayloadOf(source->pBuffer.data()) + std::uint64_t{sourceStart} * width;
     for (std::uint32_t i = n; i-- > 0;) {
         std::memmove(target + std::uint64_t{2 * i} * width, target + std::uint64_t{i} * width, width);
         std::memcpy(target + (std::uint64_t{2 * i} + 1) * width, from + std::uint64_t{i} * width, width);

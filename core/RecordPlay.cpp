@@ -47,7 +47,7 @@ void CVarnel::RecordSignal(int stop) {
         pBuffer.resize(captureBytes + kHeaderSize, kReallocFail);
         std::memcpy(pBuffer.data(), &wavHeader, kHeaderSize);
         SetViews();
-        soundIn.captureAddress = pBuffer.data() + kHeaderSize;
+        soundIn.captureAddress = PayloadOf(pBuffer.data());
         soundIn.Start();  // its result is not examined: a failed start records 0 bytes
         return;
     }

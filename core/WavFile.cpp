@@ -132,7 +132,7 @@ void ReadPcmPayload(Archive& ar, WavContent& c) {
     SetPcmDataSize(c.header, dataSize);
     c.buffer = HeapBlock::allocate(dataSize + kHeaderSize, kBadReallocation);
     std::memcpy(c.buffer.data(), &c.header, kHeaderSize);
-    if (ar.read(c.buffer.data() + kHeaderSize, dataSize) < dataSize) throw Failure(kDataIncomplete);
+    if (ar.read(PayloadOf(c.buffer.data()), dataSize) < dataSize) throw Failure(kDataIncomplete);
     CheckPcmLayout(c.header);
 }
 
@@ -145,7 +145,7 @@ void ReadTreePayload(Archive& ar, WavContent& c) {
     if (dataSize > ar.remaining()) throw Failure(kTreeDataIncomplete);
     c.buffer = HeapBlock::allocate(dataSize + kTreeHeadersSize, kBadReallocation);
     std::memcpy(c.buffer.data(), &c.header, kHeaderSize);
-    std::memcpy(c.buffer.data() + kHeaderSize, &c.head, sizeof c.head);
+    std::memcpy(PayloadOf(c.buffer.data()), &c.head, sizeof c.head);
     std::uint8_t* payload = c.buffer.data() + kTreeHeadersSize;
     if (ar.read(payload, dataSize) < dataSize) throw Failure(kTreeDataIncomplete);
     if (auto problem = TreeLayoutProblem(c.header, c.head, payload, dataSize)) throw Failure(*problem);

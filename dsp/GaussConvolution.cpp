@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
+#include "platform/TypedArray.h"
 
 // On x86-64 the block loop is also built for AVX and picked at run time. Additions and
 // multiplications give the same doubles at every vector width (nothing is fused), so
@@ -92,7 +92,7 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
     const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
     const std::size_t extended = reach + padded + reach;
     // pdTemp, with room for one extended channel after it.
-    DoubleArray work(static_cast<std::uint64_t>(channels) * length + extended, "Bad pdTemp memory Allocation");
+    TypedArray<double> work(static_cast<std::uint64_t>(channels) * length + extended, "Bad pdTemp memory Allocation");
     double* temp = work.data();
     double* copy = temp + static_cast<std::size_t>(channels) * length;
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);
