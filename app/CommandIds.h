@@ -56,6 +56,7 @@ inline constexpr int AddChannel = 32814;
 inline constexpr int ChannelCorrelation = 32815;
 // ---- commands added to the workbench ----
 inline constexpr int FileImport = 32830;
+inline constexpr int CompleteFullTree = 32840;  // Test > Complete Full Tree
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

@@ -135,6 +135,9 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.view->onFullHistogram(); }},
         {.id = FullTree, .text = "&Full Tree", .prompt = "Draw full tree\n Full Tree", .menu = {Popup::Test, 105},
          .toolbarSlot = 407, .icon = icons::FullTree, .enabled = kDoc, .run = [](Ctx c) { c.view->onFullTree(); }},
+        {.id = CompleteFullTree, .text = "Complete Full Tree",
+         .prompt = "Draw the full tree of any stretch with two or more extrema\nComplete Full Tree",
+         .menu = {Popup::Test, 106}, .enabled = kDoc, .run = [](Ctx c) { c.view->onCompleteFullTree(); }},
         {.id = Test, .text = "&Test", .prompt = "Test in the status bar\nOnly test", .menu = {Popup::Test, 201},
          .toolbarSlot = 501, .icon = icons::Test, .enabled = kDoc, .run = [](Ctx c) { c.frame->OnTest(); }},
 

@@ -64,6 +64,7 @@ public:
     void onTreeHistogram();       // 32795
     void onFullHistogram();       // 32807
     void onFullTree();            // 32804
+    void onCompleteFullTree();    // Test > Complete Full Tree
 
     // Remembered guide line: x of the pointer and the row it was drawn on; -1 when no
     // line is shown.

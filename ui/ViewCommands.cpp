@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
@@ -199,4 +200,10 @@ void CVarnelView::onFullTree() {
     RunAndPublish(*this, [&](CVarnel& record) {
         record.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
     });
+}
+
+void CVarnelView::onCompleteFullTree() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(*this, [&](CVarnel& record) { varnel::CompleteFullTree(record, c.first, c.length, c.interval, true); });
 }

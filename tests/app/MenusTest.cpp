@@ -76,7 +76,8 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {32815, "Channel Correlation"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Test")),
               Expected({{32797, "Maxima &Tree"}, {32802, "&Maxima Skeleton"}, {32795, "Tree &Histogram"},
-                        {32807, "Full Histogram"}, {32804, "&Full Tree"}, {0, ""}, {32780, "&Test"}}));
+                        {32807, "Full Histogram"}, {32804, "&Full Tree"}, {cmd::CompleteFullTree, "Complete Full Tree"},
+                        {0, ""}, {32780, "&Test"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Window")),
               Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
     EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
