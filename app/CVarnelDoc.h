@@ -4,6 +4,8 @@
 // and the change signal they follow come from ShownDocument. The workbench owns the
 // documents; a document goes when its last frame closes.
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/ReadModes.h"
@@ -50,7 +52,9 @@ public:
     // the save fails): the document must stay open.
     bool SaveModified();
     void onRecord();  // 32773 "&Record": starts or ends a capture into the record
-    void onPlay();    // 32771 "P&lay": starts or stops playing the signal
+    // 32771 "P&lay": starts or stops playing the signal, or only the selection of the
+    // view it came from.
+    void onPlay(std::optional<varnel::Span> selection = std::nullopt);
 
     // ---- views and frames showing the document ----
     const std::vector<CVarnelView*>& views() const { return views_; }
@@ -65,4 +69,5 @@ private:
     Workbench* workbench_;
     QString path_;
     std::vector<CVarnelView*> views_;
+    std::vector<std::uint8_t> playImage_;  // the selection being played
 };

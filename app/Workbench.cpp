@@ -209,6 +209,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
     if (pendingResult_.empty()) return;
     if (!resultSource_ || resultSource_ == document) return;
     bool adopted = false;
+    document->SamplesChanging();
     try {
         adopted = document->record.AdoptResult(pendingResult_);
     } catch (...) {
@@ -219,6 +220,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
         throw;
     }
     if (!adopted) return;
+    document->history.clear();
     document->SetModifiedFlag();
     pendingResult_.release();
     resultSource_ = nullptr;
@@ -230,6 +232,9 @@ void Workbench::refreshStatusLine(CChildFrame& frame) {
     statusBar_ = frame.statusBar();
     CVarnel* record = activeRecord();
     if (!activeBuffer() || !record) return;
-    frame.ShowStatusText(QString::fromStdString(varnel::StatusLineText(*record)));
+    // The active document's counts are kept per change of its samples.
+    CVarnelDoc* document = frame.document();
+    frame.ShowStatusText(document && &document->record == record ? document->StatusText()
+                                                                 : QString::fromStdString(varnel::StatusLineText(*record)));
     bufferOf_ = nullptr;
 }
