@@ -50,7 +50,7 @@ void CVarnel::ChannelCorrelation(int progress) {
         return;
     }
     if (!RequireSamples(*this)) return;
-    const std::uint32_t n = static_cast<std::uint32_t>(wavHeader.dataSize * 8u / (wavHeader.bitsPerSample * 2u));
+    const std::uint32_t n = SamplesPerChannel(wavHeader);
 
     HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(n), "Bad pvdData memory Allocation");
     std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
