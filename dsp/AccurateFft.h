@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "dsp/DoubleArray.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
@@ -32,7 +32,7 @@ private:
     // The kept stage tables (FftTwiddles.h) of both directions, stage s at [s].
     const double* tables_[2][64] = {};
     // The twiddles of size N, for the stages longer than the kept tables (FftTwiddles.h).
-    std::optional<DoubleArray> twiddles_;
+    std::optional<TypedArray<double>> twiddles_;
 };
 
 }  // namespace varnel

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "dsp/DoubleArray.h"
 #include "dsp/GaussLanes.h"
 #include "platform/Progress.h"
+#include "platform/TypedArray.h"
 
 // On x86-64 the block loop is also built for AVX and AVX-512; beside them stands the
 // AVX-512 loop on the interleaved copy (GaussLanes.h). Additions and multiplications
@@ -142,7 +142,7 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
     // outputs go straight back into the channel: once copied, its values are read from
     // the copy only.
     const bool lanes = loop == GaussLoop::Avx512 && gauss::LanesFit(padded, reach);
-    std::optional<DoubleArray> work;
+    std::optional<TypedArray<double>> work;
     std::optional<gauss::LaneCopy> laneCopy;
     if (lanes)
         laneCopy.emplace(padded, reach, "Bad pdTemp memory Allocation");

@@ -8,7 +8,7 @@
 // the doubles are those of the straightforward loop.
 #include <cstddef>
 
-#include "dsp/DoubleArray.h"
+#include "platform/TypedArray.h"
 
 namespace varnel::gauss {
 
@@ -42,7 +42,7 @@ public:
     void block(const double* g, std::size_t q, double* out) const;
 
 private:
-    DoubleArray storage_;
+    TypedArray<double> storage_;
     double* rows_;  // 64-byte aligned; row j starts at rows_ + (reach + j) * kLanes
     std::size_t stride_;
     std::size_t reach_;
