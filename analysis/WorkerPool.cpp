@@ -6,6 +6,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 #include "platform/Services.h"
 
@@ -105,11 +106,7 @@ private:
 }  // namespace
 
 unsigned WorkerThreads() {
-    if (const char* text = std::getenv("VARNEL_THREADS")) {
-        char* end = nullptr;
-        long value = std::strtol(text, &end, 10);
-        if (end != text && *end == '\0' && value > 0 && value <= 4096) return static_cast<unsigned>(value);
-    }
+    if (const unsigned threads = engineSettings().threads) return threads;
     unsigned hardware = std::thread::hardware_concurrency();
     return hardware ? hardware : 1u;
 }

@@ -38,7 +38,7 @@
 
 namespace varnel {
 
-// Threads for the analyses: VARNEL_THREADS when it holds a positive number, else
+// Threads for the analyses: the count of the engine settings when one is set, else
 // the machine's hardware threads (at least 1).
 unsigned WorkerThreads();
 

@@ -25,6 +25,7 @@
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
+#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 
 namespace {
@@ -65,7 +66,11 @@ public:
 
 void Load(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav"); }
 
-void SetThreads(unsigned threads) { setenv("VARNEL_THREADS", std::to_string(threads).c_str(), 1); }
+void SetThreads(unsigned threads) {
+    varnel::EngineSettings settings = varnel::engineSettings();
+    settings.threads = threads;
+    varnel::installEngineSettings(settings);
+}
 // The threads of the "all threads" runs: VARNEL_THREADS when it is set, else the
 // machine's.
 unsigned AllThreads() { return varnel::WorkerThreads(); }

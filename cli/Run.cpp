@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "cli/Cli.h"
-#include "core/Dither.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "platform/Boundary.h"
+#include "platform/EngineSettings.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
 #include "platform/headless/TerminalProgress.h"
@@ -79,10 +79,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     ConsoleMessages messages(&out, &err);
     TerminalProgress progress;
     Services previous = installServices(Services{&messages, &progress, nullptr, nullptr});
-    auto previousSeed = dither::FixedSeed();
-    const char* threadsText = std::getenv("VARNEL_THREADS");
-    const std::optional<std::string> previousThreads =
-        threadsText ? std::optional<std::string>(threadsText) : std::nullopt;
+    const EngineSettings previousSettings = engineSettings();
     int status = kExitOk;
     try {
         // The command boundary: a failure prints its text and ends the command, not
@@ -98,9 +95,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 messages.setQuiet(invocation.flag("quiet"));
                 // The document goes to standard output: every message goes to stderr.
                 if (invocation.output && *invocation.output == "-") messages.setOut(&err);
-                dither::SetFixedSeed(SeedOf(invocation));
-                if (auto threads = invocation.integer("threads", 1, 1024))
-                    setenv("VARNEL_THREADS", std::to_string(*threads).c_str(), 1);
+                // This command line's engine settings: its seed, its thread count.
+                EngineSettings settings = previousSettings;
+                settings.ditherSeed = SeedOf(invocation);
+                if (auto threads = invocation.integer("threads", 1, kMaxThreads))
+                    settings.threads = static_cast<unsigned>(*threads);
+                installEngineSettings(settings);
                 const bool writesFile = *command->outputExtension != '\0';
                 if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
                     status = RunBatch(*command, invocation, out, err);
@@ -121,11 +121,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         status = kExitUsage;
     }
     // The settings of this command line end with it (the tests run many in one process).
-    dither::SetFixedSeed(previousSeed);
-    if (previousThreads)
-        setenv("VARNEL_THREADS", previousThreads->c_str(), 1);
-    else
-        unsetenv("VARNEL_THREADS");
+    installEngineSettings(previousSettings);
     installServices(previous);
     return status;
 }

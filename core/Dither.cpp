@@ -1,27 +1,13 @@
 #include "core/Dither.h"
 
-#include <cstdlib>
 #include <ctime>
+
+#include "platform/EngineSettings.h"
 
 namespace varnel::dither {
 
 namespace {
 std::uint32_t g_state = 1;
-
-// VARNEL_SEED in the environment fixes the seed for a whole run (tests use it).
-std::optional<std::uint32_t> seedFromEnvironment() {
-    const char* text = std::getenv("VARNEL_SEED");
-    if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    unsigned long value = std::strtoul(text, &end, 10);
-    if (*end != '\0') return std::nullopt;
-    return static_cast<std::uint32_t>(value);
-}
-
-std::optional<std::uint32_t>& fixedSeed() {
-    static std::optional<std::uint32_t> seed = seedFromEnvironment();
-    return seed;
-}
 }  // namespace
 
 void Seed(std::uint32_t seed) { g_state = seed; }
@@ -32,11 +18,16 @@ int Draw() {
 }
 
 void SeedForConversion() {
-    const auto& fixed = fixedSeed();
+    const auto& fixed = engineSettings().ditherSeed;
     Seed(fixed ? *fixed : static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
-void SetFixedSeed(std::optional<std::uint32_t> seed) { fixedSeed() = seed; }
-std::optional<std::uint32_t> FixedSeed() { return fixedSeed(); }
+void SetFixedSeed(std::optional<std::uint32_t> seed) {
+    EngineSettings settings = engineSettings();
+    settings.ditherSeed = seed;
+    installEngineSettings(settings);
+}
+
+std::optional<std::uint32_t> FixedSeed() { return engineSettings().ditherSeed; }
 
 }  // namespace varnel::dither

@@ -10,8 +10,10 @@ namespace varnel::dither {
 
 void Seed(std::uint32_t seed);
 int Draw();
-// Seeds with the fixed seed if one is set, else with the time in seconds.
+// Seeds with the fixed seed of the engine settings if one is set, else with the time
+// in seconds.
 void SeedForConversion();
+// The fixed seed of the engine settings (platform/EngineSettings.h), set and read.
 void SetFixedSeed(std::optional<std::uint32_t> seed);
 std::optional<std::uint32_t> FixedSeed();
 

@@ -7,11 +7,11 @@
 #include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
 
-// On x86-64 the block loop is also built for AVX and picked at run time. Additions and
-// multiplications give the same doubles at every vector width (nothing is fused), so
-// the choice changes only the speed.
+// On x86-64 the block loop is also built for AVX and AVX-512 and picked at run time.
+// Additions and multiplications give the same doubles at every vector width (nothing
+// is fused), so the choice changes only the speed.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
-#define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx", "default")))
+#define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx", "default")))
 #else
 #define VARNEL_VECTOR_CLONES
 #endif
@@ -28,6 +28,9 @@ constexpr std::size_t kBlock = 256;
 // A convolution is spread over helpers when it has at least this many multiply-adds
 // (about 50 microseconds of work): below that, waking a helper costs more than it saves.
 constexpr std::size_t kSpreadWork = std::size_t{1} << 18;
+
+// Blocks of one round at least, when a bar is stepped between rounds.
+constexpr std::size_t kMinRound = 16;
 
 thread_local ConvolutionHelpers* t_helpers = nullptr;
 
@@ -96,8 +99,13 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
     double* temp = work.data();
     double* copy = temp + static_cast<std::size_t>(channels) * length;
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);
-    ConvolutionHelpers* helpers = bar ? nullptr : t_helpers;
+    ConvolutionHelpers* helpers = t_helpers;
     const bool spread = helpers && padded > kBlock && reach * length >= kSpreadWork;
+    // The bar's steps for the sample indices b ... end - 1, in order.
+    auto stepBar = [&](std::size_t b, std::size_t end) {
+        if (bar)
+            for (std::size_t i = (b + interval - 1) / interval * interval; i < end; i += interval) bar->stepIt();
+    };
 
     for (std::size_t c = 0; c < channels && length > 0; ++c) {
         const double* x = values + c * length;
@@ -123,15 +131,18 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
             return end;
         };
         if (spread) {
-            helpers->spread(padded / kBlock, [&](std::size_t part) { outputs(part * kBlock); });
+            // With a bar, the blocks go out in rounds of about one bar step each, and
+            // the calling thread steps the bar after each round.
+            const std::size_t blocks = padded / kBlock;
+            const std::size_t round = bar ? std::max<std::size_t>(interval / kBlock, kMinRound) : blocks;
+            for (std::size_t first = 0; first < blocks; first += round) {
+                const std::size_t count = std::min(round, blocks - first);
+                helpers->spread(count, [&](std::size_t part) { outputs((first + part) * kBlock); });
+                stepBar(first * kBlock, std::min((first + count) * kBlock, length));
+            }
             continue;
         }
-        for (std::size_t b = 0; b < length; b += kBlock) {
-            const std::size_t end = outputs(b);
-            if (bar) {
-                for (std::size_t i = (b + interval - 1) / interval * interval; i < end; i += interval) bar->stepIt();
-            }
-        }
+        for (std::size_t b = 0; b < length; b += kBlock) stepBar(b, outputs(b));
     }
 
     const double s = kernel.sum();

@@ -54,8 +54,8 @@ private:
 
 // values: channels x n doubles, channel-major, smoothed in place. `bar`, when given, is
 // stepped once for each sample index that is a multiple of n div 98 (of every sample
-// when n < 98); a convolution with a bar runs on its own thread alone. Throws
-// Failure("Bad pdTemp memory Allocation").
+// when n < 98), in order and on the calling thread, also when helpers compute the
+// blocks. Throws Failure("Bad pdTemp memory Allocation").
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar);
 

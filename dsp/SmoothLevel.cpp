@@ -1,5 +1,6 @@
 // SmoothLevel: the signal smoothed at a level by direct circular Gaussian convolution,
-// at its own length.
+// at its own length, its blocks spread over the engine's threads.
+#include "analysis/CommandHelpers.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 
@@ -14,6 +15,7 @@ void CVarnel::SmoothLevel(double level, std::uint32_t* count1, std::uint32_t* co
     DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
                   wavHeader.channels, 0);
     double* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    const ScopedCommandHelpers helpers;
     SmoothGauss(values, HeaderOf(result.data()), level, n, count1, count2, nullptr, nullptr,
                 static_cast<std::int16_t>(derivative != 0), 1, 1);
     pvdData = std::move(result);

@@ -13,10 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/CommandHelpers.h"
 #include "analysis/WorkerPool.h"
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
 #include "platform/Progress.h"
+#include "platform/Services.h"
 
 using namespace varnel;
 
@@ -97,15 +99,65 @@ TEST(SpreadSmoothing, PartsOutOfOrderOnOtherThreadsGiveTheSameDoubles) {
     }
 }
 
-TEST(SpreadSmoothing, SmallConvolutionsAndProgressBarsStayOnTheirThread) {
+TEST(SpreadSmoothing, SmallConvolutionsStayOnTheirThread) {
     ScatteringHelpers helpers;
     ScopedConvolutionHelpers scope(&helpers);
     std::vector<double> small = Signal(4096, 1);
     SmoothChannels(small.data(), 1, 4096, GaussKernel::Wide(0.1, 4096), false, nullptr);  // a few offsets
-    std::vector<double> shown = Signal(4096, 2);
-    ProgressBar bar(0, 100);
-    SmoothChannels(shown.data(), 1, 4096, GaussKernel::Wide(1.0, 4096), false, &bar);
     EXPECT_EQ(helpers.spreads, 0);
+}
+
+// Counts the steps of the bar and the thread that takes them.
+class StepCounter final : public Progress {
+public:
+    void begin(int, int, int) override {}
+    void stepIt() override {
+        ++steps;
+        if (std::this_thread::get_id() != owner) ++foreign;
+    }
+    void end() override {}
+    std::thread::id owner = std::this_thread::get_id();
+    int steps = 0, foreign = 0;
+};
+
+// With a bar, a whole-signal smoothing spreads its blocks in rounds: the same doubles
+// and the same steps, all taken on the calling thread, with helpers of either kind and
+// with the command's own helper threads.
+TEST(SpreadSmoothing, WithABarTheBlocksGoOutInRoundsAndTheBarStepsOnTheCallingThread) {
+    StepCounter counter;
+    const Services previous = installServices({nullptr, &counter, nullptr, nullptr});
+    std::vector<Case> cases = kCases;
+    cases.push_back({"long: many rounds", 40000, 2, 0.6, false, false, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GaussKernel kernel = KernelOf(c);
+        std::vector<double> alone = Input(c);
+        {
+            ProgressBar bar(0, 100);
+            SmoothChannels(alone.data(), c.channels, c.n, kernel, c.derivative, &bar);
+        }
+        const int steps = counter.steps;
+        counter.steps = 0;
+        for (unsigned threads : {0u, 1u, 3u, 8u}) {
+            std::vector<double> spread = Input(c);
+            ScatteringHelpers scattering;
+            CommandHelpers command(threads);
+            ConvolutionHelpers* helpers = threads == 0 ? static_cast<ConvolutionHelpers*>(&scattering) : &command;
+            {
+                ScopedConvolutionHelpers scope(helpers);
+                ProgressBar bar(0, 100);
+                SmoothChannels(spread.data(), c.channels, c.n, kernel, c.derivative, &bar);
+            }
+            if (threads == 0 && c.n == 40000) {
+                EXPECT_EQ(scattering.spreads, 2 * 10);  // 157 blocks, 16 to a round
+            }
+            EXPECT_EQ(counter.steps, steps) << threads;
+            counter.steps = 0;
+            ASSERT_EQ(std::memcmp(alone.data(), spread.data(), alone.size() * sizeof(double)), 0) << threads;
+        }
+    }
+    EXPECT_EQ(counter.foreign, 0);
+    installServices(previous);
 }
 
 TEST(SpreadSmoothing, IdleWorkersOfThePoolHelpWithoutChangingADouble) {

@@ -13,6 +13,7 @@
 #include "core/DocumentFile.h"
 #include "core/Dither.h"
 #include "core/Varnel.h"
+#include "platform/EngineSettings.h"
 #include "platform/HeapBlock.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -94,22 +95,20 @@ private:
     decltype(varnel::dither::FixedSeed()) seed_;
 };
 
-// VARNEL_THREADS for the lifetime of the object.
+// The engine's thread count for the lifetime of the object.
 class Threads {
 public:
     explicit Threads(unsigned count) {
-        if (const char* old = std::getenv("VARNEL_THREADS")) old_ = old;
-        setenv("VARNEL_THREADS", std::to_string(count).c_str(), 1);
+        varnel::EngineSettings settings = varnel::engineSettings();
+        settings.threads = count;
+        previous_ = varnel::installEngineSettings(settings);
     }
-    ~Threads() {
-        if (old_)
-            setenv("VARNEL_THREADS", old_->c_str(), 1);
-        else
-            unsetenv("VARNEL_THREADS");
-    }
+    ~Threads() { varnel::installEngineSettings(previous_); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
 
 private:
-    std::optional<std::string> old_;
+    varnel::EngineSettings previous_;
 };
 
 inline std::vector<std::uint8_t> Bytes(const varnel::HeapBlock& block) {

@@ -9,6 +9,7 @@
 
 #include "TreeFixtures.h"
 #include "analysis/WorkerPool.h"
+#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 
 using namespace varnel;
@@ -177,17 +178,25 @@ TEST(WorkerPool, SlotsStayWithinTheMemoryBudget) {
         EXPECT_EQ(OrderedJobs::SlotsFor(c.threads, c.window), c.slots) << c.threads << " " << c.window.slotBytes;
 }
 
-TEST(WorkerPool, ThreadCountFromTheEnvironment) {
+TEST(WorkerPool, ThreadCountOfTheEngineSettings) {
     {
         Threads threads(3);
         EXPECT_EQ(WorkerThreads(), 3u);
     }
-    for (const char* bad : {"0", "-2", "many", ""}) {
-        setenv("VARNEL_THREADS", bad, 1);
-        EXPECT_GE(WorkerThreads(), 1u) << bad;
-        EXPECT_EQ(WorkerThreads(), std::max(1u, std::thread::hardware_concurrency())) << bad;
+    {
+        Threads none(0);  // no count set: the machine's
+        EXPECT_EQ(WorkerThreads(), std::max(1u, std::thread::hardware_concurrency()));
     }
-    unsetenv("VARNEL_THREADS");
+    // VARNEL_THREADS and --threads accept the same range.
+    struct Case {
+        const char* text;
+        std::optional<unsigned> count;
+    };
+    for (const Case& c : {Case{"1", 1u}, Case{"7", 7u}, Case{"1024", 1024u}, Case{"0", std::nullopt},
+                          Case{"1025", std::nullopt}, Case{"4096", std::nullopt}, Case{"-2", std::nullopt},
+                          Case{"many", std::nullopt}, Case{"3x", std::nullopt}, Case{"", std::nullopt},
+                          Case{nullptr, std::nullopt}})
+        EXPECT_EQ(ParseThreadCount(c.text), c.count) << (c.text ? c.text : "(none)");
 }
 
 // When the system refuses every new thread, the jobs still run, in order, and the run

@@ -29,9 +29,12 @@ namespace audiotest {
 
 inline QApplication& App() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-    static int argc = 1;
+    // The offscreen platform by argument: the environment names the sound server.
+    static int argc = 3;
     static char name[] = "test_audio";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
     QStandardPaths::setTestModeEnabled(true);
     static QApplication app(argc, argv);
     return app;

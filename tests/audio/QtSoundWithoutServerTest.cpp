@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "AudioTestSupport.h"
 #include "platform/qt/QtCapture.h"
@@ -10,16 +11,16 @@
 using namespace audiotest;
 
 namespace {
-// Before anything in this program reaches Qt Multimedia: the only server it may use
-// does not exist, so no sound server of the machine is touched and none is started.
-const bool kNoServer = [] {
-    setenv("PULSE_SERVER", "unix:/nonexistent/varnel-no-sound-server", 1);
-    return true;
-}();
+// The test runs with PULSE_SERVER naming a server that does not exist (tests/
+// CMakeLists.txt), so no sound server of the machine is touched and none is started.
+bool NoServer() {
+    const char* server = std::getenv("PULSE_SERVER");
+    return server && std::string(server).find("/nonexistent/") != std::string::npos;
+}
 }  // namespace
 
 TEST(QtSoundWithoutServer, RecordShowsNoSoundDeviceStartsNoThreadAndEndsWithAnEmptyRecording) {
-    ASSERT_TRUE(kNoServer);
+    if (!NoServer()) GTEST_SKIP() << "run through ctest: PULSE_SERVER must name no server";
     SoundBench bench(false);
     EXPECT_EQ(varnel::QtCapture().deviceCount(), 0u);
     CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
@@ -33,6 +34,7 @@ TEST(QtSoundWithoutServer, RecordShowsNoSoundDeviceStartsNoThreadAndEndsWithAnEm
 }
 
 TEST(QtSoundWithoutServer, PlayReportsThatItCannotPlayAndAnEmptySoundStillSucceeds) {
+    if (!NoServer()) GTEST_SKIP() << "run through ctest: PULSE_SERVER must name no server";
     SoundBench bench(false);
     CVarnelDoc* empty = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Play);

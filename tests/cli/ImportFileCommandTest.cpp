@@ -2,7 +2,6 @@
 // document running analyses like any other.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 
 #include "cli/RunCli.h"
@@ -117,29 +116,31 @@ TEST(ImportFileCommand, TheSeedOptionFixesTheDither) {
     EXPECT_NE(bytesWithSeed("3", "a.wav"), bytesWithSeed("4", "c.wav"));
 }
 
-// The imported document is a document like any other: the analyses run on it.
+// The imported document is a document like any other: the analyses run on it. The
+// demo, widened by sox to 24-bit stereo, imports back to exactly the demo.
 TEST(ImportFileCommand, ImportedDocumentsRunTheAnalyses) {
-    const std::string stereo = testfx::TestScratchPath("stereo24.wav");
-    std::vector<int> samples;
-    for (int f = 0; f < 9000; ++f) {  // long enough for the trees' default stretch
-        const int v = static_cast<int>(3e8 * std::sin(0.05 * f) + 1e8 * std::sin(0.31 * f));
-        samples.push_back(v);
-        samples.push_back(-v / 2);
-    }
-    iofx::WriteSound(stereo, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 44100, samples);
-    const std::string document = testfx::TestScratchPath("document.wav");
-    ASSERT_EQ(RunCli({"import", stereo, "-o", document}).status, 0);
+    const std::string demo = VARNEL_EXAMPLES "/demo.wav";
+    const std::string wide = testfx::TestScratchPath("demo24.wav");
+    ASSERT_TRUE(iofx::Sox(demo + " -b 24 -c 2 " + wide));
+    const std::string stereo = testfx::TestScratchPath("stereo.wav");
+    ASSERT_EQ(RunCli({"import", wide, "-o", stereo}).status, 0);
     const std::string mono = testfx::TestScratchPath("mono.wav");
-    ASSERT_EQ(RunCli({"import", stereo, "--channel", "1", "-o", mono}).status, 0);
+    ASSERT_EQ(RunCli({"import", wide, "--channel", "2", "-o", mono}).status, 0);
+    EXPECT_EQ(testfx::ReadBytes(mono), testfx::ReadBytes(demo));
+
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"smooth-level", "--level", "0.3", document},
-             {"correlation", document},
-             {"histogram", document},
+             {"smooth-level", "--level", "0.3", stereo},
+             {"smooth-fft", stereo},
+             {"correlation", stereo},
+             {"histogram", stereo},
+             {"fft", stereo},
+             {"resample2n", stereo},
+             {"normalize", stereo},
              {"maxima-tree", mono},
+             {"maxima-skeleton", mono},
              {"tree-histogram", mono},
-             {"fft", document},
-             {"resample2n", document},
-             {"normalize", document}}) {
+             {"full-histogram", mono},
+             {"full-tree", mono}}) {
         SCOPED_TRACE(args[0]);
         const std::string out = testfx::TestScratchPath("result.wav");
         std::vector<std::string> line = args;

@@ -1,0 +1,58 @@
+#pragma once
+// Helper threads for the long convolution of a whole-signal command (Smooth Level):
+// the command's own thread computes blocks beside them and steps the progress bar
+// (dsp/GaussConvolution.h), so the doubles and the bar are those of a run on one
+// thread.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "dsp/GaussConvolution.h"
+
+namespace varnel {
+
+class CommandHelpers final : public ConvolutionHelpers {
+public:
+    // Up to `threads` - 1 helper threads, started at the first spread (as many as the
+    // system lets it start; with none, the caller computes every part).
+    explicit CommandHelpers(unsigned threads) : wanted_(threads > 1 ? threads - 1 : 0) {}
+    ~CommandHelpers();
+    CommandHelpers(const CommandHelpers&) = delete;
+    CommandHelpers& operator=(const CommandHelpers&) = delete;
+
+    void spread(std::size_t count, const std::function<void(std::size_t)>& part) override;
+
+private:
+    void serve();
+    void runParts(const std::function<void(std::size_t)>& part, std::size_t count);
+
+    unsigned wanted_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(std::size_t)>* part_ = nullptr;
+    std::size_t count_ = 0;  // 0 between spreads
+    std::atomic<std::size_t> next_{0};
+    std::size_t remaining_ = 0;  // parts not finished
+    unsigned inside_ = 0;        // helpers working on the current spread
+    unsigned long generation_ = 0;
+    bool quit_ = false;
+};
+
+// CommandHelpers with the engine's thread count for the calling thread's convolutions,
+// for the lifetime of the object (nothing with one thread).
+class ScopedCommandHelpers {
+public:
+    ScopedCommandHelpers();
+
+private:
+    std::optional<CommandHelpers> helpers_;
+    std::optional<ScopedConvolutionHelpers> scope_;
+};
+
+}  // namespace varnel

@@ -1,0 +1,46 @@
+#include "platform/EngineSettings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace varnel {
+
+namespace {
+
+EngineSettings& current() {
+    static EngineSettings settings = SettingsFromEnvironment();
+    return settings;
+}
+
+}  // namespace
+
+const EngineSettings& engineSettings() { return current(); }
+
+EngineSettings installEngineSettings(const EngineSettings& settings) {
+    EngineSettings previous = current();
+    current() = settings;
+    return previous;
+}
+
+std::optional<unsigned> ParseThreadCount(const char* text) {
+    if (!text) return std::nullopt;
+    const char* end = text + std::strlen(text);
+    unsigned value = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > kMaxThreads) return std::nullopt;
+    return value;
+}
+
+EngineSettings SettingsFromEnvironment() {
+    EngineSettings settings;
+    settings.threads = ParseThreadCount(std::getenv("VARNEL_THREADS")).value_or(0);
+    if (const char* text = std::getenv("VARNEL_SEED"); text && *text) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(text, &end, 10);
+        if (*end == '\0') settings.ditherSeed = static_cast<std::uint32_t>(value);
+    }
+    return settings;
+}
+
+}  // namespace varnel
