@@ -99,8 +99,8 @@ void Export(benchmark::State& state, Subject& (*subject)(), ExportFormat format,
     const double bytes = static_cast<double>(std::filesystem::file_size(path));
     state.counters["rows"] = static_cast<double>(s.table->rows());
     state.counters["MB"] = bytes / 1e6;
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(s.table->rows()), benchmark::Counter::kIsRate);
-    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(s.table->rows()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     std::remove(path.c_str());
 }
 
