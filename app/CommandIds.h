@@ -56,6 +56,8 @@ inline constexpr int AddChannel = 32814;
 inline constexpr int ChannelCorrelation = 32815;
 // ---- commands added to the workbench ----
 inline constexpr int FileImport = 32830;
+inline constexpr int FileExport = 32831;
+inline constexpr int FileExportPicture = 32832;
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;
