@@ -1,5 +1,6 @@
 #include "analysis/CompleteFullTree.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -33,10 +34,15 @@ void CompleteFullTree(CVarnel& record, std::uint32_t first, std::uint32_t length
         const double* mas2 = brackets.mas2.data();
         const std::uint32_t half = brackets.half;
 
-        // The full tree's walk first, over the same lists as there.
-        for (double s : WalkScales(mas1, mas2, half)) brackets.probes.add(s);
+        // The full tree's walk first, over the same lists as there. They are added a
+        // few at a time ahead of the walk, which may stop at any of them.
+        const std::vector<double> walkScales = WalkScales(mas1, mas2, half);
+        std::size_t added = 0;
+        const std::size_t ahead = std::min<std::size_t>(16, brackets.probes.capacity());
         try {
             nodeArrays.push_back(LiteralWalk(N, mas1, mas2, half, length, [&](ExtremumList& list) {
+                while (added < walkScales.size() && brackets.probes.waiting() < ahead)
+                    brackets.probes.add(walkScales[added++]);
                 const std::uint32_t count = brackets.probes.take();
                 list.assign(brackets.probes.records(), count);
             }, false));

@@ -6,18 +6,11 @@
 
 #include "analysis/CyclicAlignment.h"
 #include "analysis/FullTreeWalk.h"
+#include "analysis/GrowingTree.h"
 
 namespace varnel {
 
 namespace {
-
-// The extrema of one smoothing, kept while the walk needs them.
-struct ScaleList {
-    double scale = 0;
-    std::vector<ExtremumRec> recs;
-    std::uint32_t count() const { return static_cast<std::uint32_t>(recs.size()); }
-    const ExtremumRec& operator[](std::uint64_t i) const { return recs[i % recs.size()]; }
-};
 
 // The smoothings the walk asks for: those at the search's scale values, in order,
 // running ahead on the probes, and refinements in between, which are run at once.
@@ -68,68 +61,6 @@ private:
     std::deque<ScaleList> early_;
 };
 
-// The nodes made so far and the segments of the current list, in positional order:
-// listed segment i runs from list[m + i] to list[m + i + 1] for the walk's m. Nodes
-// are appended in the order the splits happen, three at a time.
-class GrowingTree {
-public:
-    GrowingTree(const ScaleList& top, std::uint32_t length) : length_(length) {
-        for (std::uint32_t i = 0; i < top.count(); ++i) {
-            append(top[i], top[std::uint64_t{i} + 1], top.scale);
-            listed_.push_back(i);
-        }
-    }
-
-    std::uint32_t listed() const { return static_cast<std::uint32_t>(listed_.size()); }
-
-    // Listed segment sidx splits at the new pair (e1, e2) into the segments X-e1,
-    // e1-e2 and e2-Y, which come into being at scale s.
-    void split(std::uint32_t sidx, const ExtremumRec& X, const ExtremumRec& e1, const ExtremumRec& e2,
-               const ExtremumRec& Y, double s) {
-        if (nodes_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 3)
-            throw WalkFailure(kTreeOverflow);
-        const auto first = static_cast<std::int32_t>(nodes_.size());
-        TreeNode& parent = nodes_[listed_[sidx]];
-        for (std::int32_t t = 0; t < 3; ++t) parent.child[t] = first + t;
-        const std::uint64_t L = length_;
-        parent.splitValue = (e1.ampl + e2.ampl) / 2;
-        parent.splitMid2 =
-            static_cast<std::uint32_t>((2 * std::uint64_t{e1.pos} + (std::uint64_t{e2.pos} + L - e1.pos) % L) % (2 * L));
-        append(X, e1, s);
-        append(e1, e2, s);
-        append(e2, Y, s);
-        const auto f = static_cast<std::uint32_t>(first);
-        listed_[sidx] = f;
-        listed_.insert(listed_.begin() + sidx + 1, {f + 1, f + 2});
-    }
-
-    void fineEnds(const ScaleList& list, std::uint32_t m) {
-        for (std::uint32_t i = 0; i < listed(); ++i)
-            SetFine(nodes_[listed_[i]], EndOf(list[std::uint64_t{m} + i], list[std::uint64_t{m} + i + 1], list.scale, length_));
-    }
-
-    HeapBlock take() const {
-        HeapBlock block = HeapBlock::allocate(nodes_.size() * sizeof(TreeNode), "Bad Level1 memory Allocation");
-        for (std::size_t i = 0; i < nodes_.size(); ++i) StoreNode(block.data(), i, nodes_[i]);
-        return block;
-    }
-
-private:
-    // A leaf from X to Y observed so far at scale s only.
-    void append(const ExtremumRec& X, const ExtremumRec& Y, double s) {
-        TreeNode node{};
-        const SegmentEnd end = EndOf(X, Y, s, length_);
-        SetCoarse(node, end);
-        SetFine(node, end);
-        node.child[0] = node.child[1] = node.child[2] = -1;
-        nodes_.push_back(node);
-    }
-
-    std::uint32_t length_;
-    std::vector<TreeNode> nodes_;
-    std::vector<std::uint32_t> listed_;
-};
-
 // The step from A to B can be taken as its alignment says: one best alignment, at
 // most one new pair, and every extremum of A matched to one that lies strictly
 // between the places of A's neighbours (none passes a neighbour's old place).
@@ -168,6 +99,33 @@ std::uint32_t Step(GrowingTree& tree, const ScaleList& A, std::uint32_t m, const
     return start;
 }
 
+// B, the finer list, lacks a pair of A (the current list of the walk, whose listed
+// segment 0 starts at A[m]). Finds the first such pair and makes the tree forget it;
+// A and m then describe the list without it. False when the tree cannot forget it.
+bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const ScaleList& B, std::uint32_t length) {
+    const std::uint32_t a = A.count(), b = B.count();
+    const std::optional<Alignment> back = AlignCyclic(B.recs.data(), b, A.recs.data(), a, length);
+    if (!back) return false;
+    for (std::uint32_t j = 0; j < b; ++j) {
+        const std::uint32_t p = back->match[j], q = back->match[(j + 1) % b];
+        const std::uint32_t between = static_cast<std::uint32_t>((std::uint64_t{q} + a - p - 1) % a);
+        if (between == 0) continue;
+        if (between != 2) return false;
+        // The pair A[p + 1], A[p + 2]: listed segments from A[p] on become the first.
+        tree.rotate(static_cast<std::uint32_t>((std::uint64_t{p} + a - m) % a));
+        m = p;
+        const int shift = tree.forgetPair();
+        if (shift == GrowingTree::kNotForgotten) return false;
+        m = static_cast<std::uint32_t>((std::uint64_t{p} + a + static_cast<std::uint64_t>(shift + 1) - 1) % a);
+        const std::uint32_t first = (p + 1) % a, second = (p + 2) % a;
+        A.recs.erase(A.recs.begin() + std::max(first, second));
+        A.recs.erase(A.recs.begin() + std::min(first, second));
+        m -= static_cast<std::uint32_t>(first < m) + static_cast<std::uint32_t>(second < m);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<double> BracketScales(const double* mas1, const double* mas2, std::uint32_t half) {
@@ -188,8 +146,7 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
         if (!source.next(current)) throw WalkFailure(kNoRoots);
     } while (current.count() < 2);
     GrowingTree tree(current, length);
-    std::uint32_t roots = current.count();
-    std::uint32_t m = 0, refinements = 0, restarts = 0;
+    std::uint32_t m = 0, refinements = 0, forgotten = 0, restarts = 0;
 
     // The lists still to step to, the nearest last.
     std::vector<ScaleList> targets;
@@ -200,6 +157,12 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
             const ScaleList& B = targets.back();
             const std::optional<Alignment> alignment =
                 AlignCyclic(current.recs.data(), current.count(), B.recs.data(), B.count(), length);
+            // A step that only loses one pair needs no finer look: the pair is
+            // forgotten whatever scale it vanishes at.
+            if (!alignment && B.count() + 2 == current.count() && ForgetVanishedPair(tree, current, m, B, length)) {
+                ++forgotten;
+                continue;
+            }
             if (!alignment || !Unambiguous(current, B, *alignment, length)) {
                 const double mid = current.scale + (B.scale - current.scale) / 2;
                 if (mid < current.scale && mid > B.scale) {
@@ -209,14 +172,17 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
                     continue;
                 }
                 if (!alignment) {
-                    // Even the finest step loses extrema: the coarser list's extra ones
-                    // have no place in a tree whose segments only split as the scale
-                    // falls. The walk begins again from the finer list, whose segments
-                    // become the roots.
+                    // Even the finest step loses extrema, which have no place in a tree
+                    // whose segments only split as the scale falls. A pair that made
+                    // one split (or three roots) is forgotten; otherwise the walk
+                    // begins again from the finer list, whose segments become the roots.
+                    if (ForgetVanishedPair(tree, current, m, B, length)) {
+                        ++forgotten;
+                        continue;
+                    }
                     current = std::move(targets.back());
                     targets.pop_back();
                     tree = GrowingTree(current, length);
-                    roots = current.count();
                     m = 0;
                     ++restarts;
                     continue;
@@ -227,7 +193,7 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
             targets.pop_back();
         }
     }
-    return {tree.take(), tree.listed(), roots, refinements, restarts};
+    return {tree.take(), tree.listed(), tree.roots(), refinements, forgotten, restarts};
 }
 
 }  // namespace varnel

@@ -17,8 +17,11 @@
 // Smoothing a sampled cycle is not perfectly causal: near the widest smoothing above
 // all, whose kernel is cut off at half the cycle, a slightly coarser scale can show a
 // pair that a finer one lacks. A step that still loses extrema at the finest scale
-// step has no tree form (segments only split as the scale falls), so the walk begins
-// again from its finer list: the tree keeps the part of the scale axis below it.
+// step has no tree form (segments only split as the scale falls). When the lost pair
+// made one split, the tree forgets that split (its three segments were a passing
+// wrinkle of the smoothing), and when it lay between three roots, they become one.
+// Otherwise the walk begins again from the finer list: the tree then keeps the part
+// of the scale axis below it.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +37,7 @@ struct ChannelTree {
     std::uint32_t leaves = 0;  // extrema at the finest scale
     std::uint32_t roots = 0;   // extrema at the coarsest scale
     std::uint32_t refinements = 0;  // smoothings added between the search's scale values
+    std::uint32_t forgotten = 0;    // pairs forgotten when a finer list lost them
     std::uint32_t restarts = 0;     // walks begun again below a step that lost extrema
 };
 

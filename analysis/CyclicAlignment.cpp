@@ -94,13 +94,20 @@ private:
 std::optional<Alignment> AlignCyclic(const ExtremumRec* A, std::uint32_t a, const ExtremumRec* B, std::uint32_t b,
                                      std::uint32_t length) {
     if (a < 2 || b < a || (b - a) % 2 != 0) return std::nullopt;
-    // The places of A[0] in B: the extrema of its kind, nearest first.
+    // The places of A[0] in B: the extremum of its kind nearest to it, and those up to
+    // d of its kind away on either side (as far as d new pairs can move A[0]'s
+    // partner), nearest first.
     const bool maximum = IsMaximum(A, a, 0);
+    std::uint32_t nearest = IsMaximum(B, b, 0) == maximum ? 0 : 1;
+    for (std::uint32_t r = nearest; r < b; r += 2)
+        if (Distance(A[0].pos, B[r].pos, length) < Distance(A[0].pos, B[nearest].pos, length)) nearest = r;
+    const std::uint32_t d = (b - a) / 2;
     std::vector<std::uint32_t> starts;
-    for (std::uint32_t r = 0; r < b; ++r)
-        if (IsMaximum(B, b, r) == maximum) starts.push_back(r);
-    std::stable_sort(starts.begin(), starts.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return Distance(A[0].pos, B[x].pos, length) < Distance(A[0].pos, B[y].pos, length);
+    for (std::uint64_t t = 0; t <= 2ull * d && t < b / 2; ++t)
+        starts.push_back(static_cast<std::uint32_t>((nearest + std::uint64_t{b} * (d + 1) - 2ull * d + 2 * t) % b));
+    std::sort(starts.begin(), starts.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t dx = Distance(A[0].pos, B[x].pos, length), dy = Distance(A[0].pos, B[y].pos, length);
+        return dx != dy ? dx < dy : x < y;
     });
 
     Rotation rotation(A, a, B, b, length);

@@ -4,7 +4,9 @@
 // cyclic order and the kinds (maximum with maximum), so that the extrema of B left
 // over fall between the pairs in groups of new maximum-minimum pairs. Of all such
 // alignments the one that moves the extrema least (sum of cyclic displacements) is
-// chosen; ties are reported, and decided the same way every time.
+// chosen; ties are reported, and decided the same way every time. With d new pairs,
+// A's first extremum goes to the one of its kind in B nearest to it or to one up to d
+// of its kind away on either side.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -28,7 +29,9 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_, 1);
+    layout->addWidget(view_->scrollBar());  // shown while the view is zoomed
     layout->addWidget(statusBar_);
+    view_->SetEnvelope(true);
     setWidget(body);
     setWindowTitle(document->GetTitle());
     setWindowIcon(AppIcon());
@@ -75,7 +78,7 @@ void CChildFrame::documentChanged(int what) {
     // Only the status line in use shows the active record; the others keep their text
     // until their frame is active again.
     if ((what & ShownDocument::Samples) && workbench_.statusBar() == statusBar_)
-        ShowStatusText(QString::fromStdString(varnel::StatusLineText(document_->record)));
+        ShowStatusText(document_->StatusText());
 }
 
 void CChildFrame::OnTest() {

@@ -19,6 +19,7 @@
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "ui/CVarnelView.h"
 #include "app/Icons.h"
 #include "platform/Boundary.h"
 
@@ -188,12 +189,27 @@ void CMainFrame::UpdateMenus() {
         if (entry.enabled == Enabled::Never) action(entry.id)->setEnabled(false);
         else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
     }
+    UpdateHistoryCommands(withDocument ? activeDocument() : nullptr);
+    if (CVarnelView* view = withDocument ? activeView() : nullptr) action(ViewEnvelope)->setChecked(view->envelope());
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
 }
 
 void CMainFrame::UpdateCaption() {
     const CVarnelDoc* active = activeDocument();
     setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
+}
+
+void CMainFrame::UpdateHistoryCommands(const CVarnelDoc* document) {
+    // With a step to take back the item names it: "&Undo Normalize\tCtrl+Z"; without,
+    // it is the plain item, disabled.
+    auto show = [this](int command, const char* verb, const char* keys, const std::string& step) {
+        QAction* act = action(command);
+        act->setEnabled(!step.empty());
+        act->setText(step.empty() ? QStringLiteral("&%1\t%2").arg(verb, keys)
+                                  : QStringLiteral("&%1 %2\t%3").arg(verb, QString::fromStdString(step), keys));
+    };
+    show(EditUndo, "Undo", "Ctrl+Z", document ? document->history.undoName() : std::string());
+    show(EditRedo, "Redo", "Ctrl+Shift+Z", document ? document->history.redoName() : std::string());
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -218,7 +234,7 @@ void CMainFrame::Dispatch(int command) {
     const CommandEntry* entry = FindCommand(command);
     if (!entry || !entry->run) return;
     CChildFrame* frame = activeFrame();
-    if (entry->enabled == Enabled::WithDocument && !frame) return;
+    if ((entry->enabled == Enabled::WithDocument || entry->enabled == Enabled::WithHistory) && !frame) return;
     const CommandContext context{command, app_, *this, frame, frame ? frame->view() : nullptr,
                                  frame ? frame->document() : nullptr};
     varnel::Guarded([&] { entry->run(context); });

@@ -18,6 +18,12 @@ CVarnelDoc::~CVarnelDoc() = default;
 
 void CVarnelDoc::OnOpenDocument(const QString& path, varnel::ReadModes* modes) {
     bool merged = false;
+    SamplesChanging();
+    history.clear();
+    struct Changed {
+        CVarnelDoc& doc;
+        ~Changed() { doc.SamplesChanged(); }
+    } changed{*this};
     if (modes) {
         varnel::ArmedRead armed(record.readModes, *modes);
         varnel::ReadDocument(record, QFile::encodeName(path).toStdString());

@@ -4,6 +4,8 @@
 // and the change signal they follow come from ShownDocument. The workbench owns the
 // documents; a document goes when its last frame closes.
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/ReadModes.h"
@@ -31,6 +33,11 @@ public:
 
     // The file the document was read from or saved to; empty for a new document.
     const QString& GetPathName() const { return path_; }
+    // A document that no longer stands for its file: no path, the given title.
+    void MakeUntitled(const QString& title) {
+        path_.clear();
+        SetTitle(title);
+    }
 
     // ---- reading and writing (Failure on any fault) ----
     // Reads the file into the record with the armed reading modes (none when null);
@@ -50,7 +57,9 @@ public:
     // the save fails): the document must stay open.
     bool SaveModified();
     void onRecord();  // 32773 "&Record": starts or ends a capture into the record
-    void onPlay();    // 32771 "P&lay": starts or stops playing the signal
+    // 32771 "P&lay": starts or stops playing the signal, or only the selection of the
+    // view it came from.
+    void onPlay(std::optional<varnel::Span> selection = std::nullopt);
 
     // ---- views and frames showing the document ----
     const std::vector<CVarnelView*>& views() const { return views_; }
@@ -65,4 +74,5 @@ private:
     Workbench* workbench_;
     QString path_;
     std::vector<CVarnelView*> views_;
+    std::vector<std::uint8_t> playImage_;  // the selection being played
 };

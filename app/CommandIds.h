@@ -20,6 +20,7 @@ inline constexpr int EditCopy = 57634;
 inline constexpr int EditCut = 57635;
 inline constexpr int EditPaste = 57637;
 inline constexpr int EditUndo = 57643;
+inline constexpr int EditRedo = 57644;
 inline constexpr int WindowNew = 57648;
 inline constexpr int WindowArrange = 57649;
 inline constexpr int WindowCascade = 57650;
@@ -58,6 +59,13 @@ inline constexpr int ChannelCorrelation = 32815;
 inline constexpr int FileImport = 32830;
 inline constexpr int FileExport = 32831;
 inline constexpr int FileExportPicture = 32832;
+inline constexpr int CompleteFullTree = 32840;  // Test > Complete Full Tree
+// Exploring a view: zoom, envelope.
+inline constexpr int ZoomIn = 32901;
+inline constexpr int ZoomOut = 32902;
+inline constexpr int ZoomToFit = 32903;
+inline constexpr int ZoomToSelection = 32904;
+inline constexpr int ViewEnvelope = 32905;
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

@@ -63,7 +63,7 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.app.onAddChannel(); }},
         {.id = Play, .text = "P&lay", .prompt = "Play Wav File\nPlay", .keys = {Key(Qt::CTRL | Qt::Key_Y)},
          .menu = {Popup::File, 107}, .toolbarSlot = 105, .icon = icons::Play, .enabled = kDoc,
-         .run = [](Ctx c) { c.doc->onPlay(); }},
+         .run = [](Ctx c) { c.doc->onPlay(c.view ? c.view->selection() : std::nullopt); }},
         {.id = FileClose, .text = "&Close", .prompt = "Close the active document\nClose",
          .keys = {Key(Qt::CTRL | Qt::Key_W)}, .menu = {Popup::File, 108}, .enabled = kDoc,
          .run = [](Ctx c) {
@@ -93,9 +93,14 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::File, 401, kAlsoWithoutDocument}, .run = [](Ctx c) { c.main.close(); }},
 
         // ---- Edit ----
+        // Undo and Redo are enabled, and name their step, while the active document has
+        // one to take back or do again (CMainFrame::UpdateMenus).
         {.id = EditUndo, .text = "&Undo\tCtrl+Z", .prompt = "Undo the last action\nUndo",
          .keys = {Key(Qt::ALT | Qt::Key_Backspace), Key(Qt::CTRL | Qt::Key_Z)}, .menu = {Popup::Edit, 101},
-         .enabled = Enabled::Never},
+         .enabled = Enabled::WithHistory, .run = [](Ctx c) { c.view->onUndo(); }},
+        {.id = EditRedo, .text = "&Redo\tCtrl+Shift+Z", .prompt = "Redo the last undone action\nRedo",
+         .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, .menu = {Popup::Edit, 102},
+         .enabled = Enabled::WithHistory, .run = [](Ctx c) { c.view->onRedo(); }},
         {.id = EditCut, .text = "Cu&t\tCtrl+X", .prompt = "Cut the selection and put it on the Clipboard\nCut",
          .keys = {Key(Qt::SHIFT | Qt::Key_Delete), Key(Qt::CTRL | Qt::Key_X)}, .menu = {Popup::Edit, 201},
          .toolbarSlot = 201, .icon = icons::EditCut, .enabled = Enabled::Never},
@@ -142,6 +147,9 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.view->onFullHistogram(); }},
         {.id = FullTree, .text = "&Full Tree", .prompt = "Draw full tree\n Full Tree", .menu = {Popup::Test, 105},
          .toolbarSlot = 407, .icon = icons::FullTree, .enabled = kDoc, .run = [](Ctx c) { c.view->onFullTree(); }},
+        {.id = CompleteFullTree, .text = "Complete Full Tree",
+         .prompt = "Draw the full tree of any stretch with two or more extrema\nComplete Full Tree",
+         .menu = {Popup::Test, 106}, .enabled = kDoc, .run = [](Ctx c) { c.view->onCompleteFullTree(); }},
         {.id = Test, .text = "&Test", .prompt = "Test in the status bar\nOnly test", .menu = {Popup::Test, 201},
          .toolbarSlot = 501, .icon = icons::Test, .enabled = kDoc, .run = [](Ctx c) { c.frame->OnTest(); }},
 
@@ -152,6 +160,21 @@ std::vector<CommandEntry> BuildTable() {
         {.id = ViewStatusBar, .text = "&Status Bar", .prompt = "Show or hide the status bar\nToggle StatusBar",
          .menu = {Popup::View, 102, kAlsoWithoutDocument}, .check = Check::On,
          .run = [](Ctx c) { c.main.statusBar()->setVisible(!c.main.statusBar()->isVisible()); }},
+        {.id = ZoomIn, .text = "Zoom &In\tCtrl+=", .prompt = "Show a shorter stretch of the signal\nZoom In",
+         .keys = {Key(Qt::CTRL | Qt::Key_Equal)}, .menu = {Popup::View, 201},
+         .enabled = kDoc, .run = [](Ctx c) { c.view->ZoomIn(); }},
+        {.id = ZoomOut, .text = "Zoom &Out\tCtrl+-", .prompt = "Show a longer stretch of the signal\nZoom Out",
+         .keys = {Key(Qt::CTRL | Qt::Key_Minus)}, .menu = {Popup::View, 202}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->ZoomOut(); }},
+        {.id = ZoomToFit, .text = "Zoom to &Fit\tCtrl+0", .prompt = "Show the whole signal\nZoom to Fit",
+         .keys = {Key(Qt::CTRL | Qt::Key_0)}, .menu = {Popup::View, 203}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->ZoomToFit(); }},
+        {.id = ZoomToSelection, .text = "Zoom to Se&lection\tCtrl+E", .prompt = "Show the selected stretch\nZoom to Selection",
+         .keys = {Key(Qt::CTRL | Qt::Key_E)}, .menu = {Popup::View, 204}, .enabled = kDoc,
+         .run = [](Ctx c) { c.view->ZoomToSelection(); }},
+        {.id = ViewEnvelope, .text = "&Envelope", .prompt = "Draw each column as the span of its samples\nEnvelope",
+         .menu = {Popup::View, 301}, .enabled = kDoc, .check = Check::On,
+         .run = [](Ctx c) { c.view->SetEnvelope(!c.view->envelope()); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",

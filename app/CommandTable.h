@@ -44,6 +44,7 @@ enum class Enabled {
     Always,        // the frame leaves it alone (the recent files manage their own entries)
     WithDocument,  // while a document is open; its handler gets the active frame, view, document
     Never,         // declared for its text and keys, no handler: always disabled
+    WithHistory,   // Undo, Redo: while the active document has a step for it
 };
 
 enum class Check { None, Off, On };  // a check mark, and its first state

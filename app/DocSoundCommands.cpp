@@ -1,12 +1,31 @@
 // The document's Record and Play commands. The view's idle-time update of Record
 // (CVarnelView::OnUpdateRecord) shows the recording state as the check mark of the
 // Record menu item and toolbar button.
+// Recording over a signal is an undoable step: the samples before it are kept when
+// the capture starts (and forgotten if the rewrite question is cancelled). Play with
+// a selection plays only the selected frames.
 #include "app/CVarnelDoc.h"
+#include "core/PlaySpan.h"
 
 void CVarnelDoc::onRecord() {
     recordPending = 1;
-    record.RecordSignal(recording);
+    SamplesChanging();
+    if (recording == 0 && record.pBuffer.size() > varnel::kHeaderSize) {
+        if (history.perform(record, IsModified(), "Record", [&] { record.RecordSignal(0); }) &&
+            record.rewriteAnswer == 2)
+            history.forgetLast();
+    } else {
+        record.RecordSignal(recording);
+    }
     recording = 1 - recording;
 }
 
-void CVarnelDoc::onPlay() { record.TogglePlay(); }
+void CVarnelDoc::onPlay(std::optional<varnel::Span> selection) {
+    StartedPlaying(std::nullopt);
+    if (record.playing != 0 || !selection || record.wavHeader.formatTag != varnel::WAVE_FORMAT_PCM) {
+        record.TogglePlay();
+        return;
+    }
+    varnel::PlaySpan(record, selection->from, selection->to, playImage_);
+    if (!playImage_.empty()) StartedPlaying(selection);
+}

@@ -75,9 +75,12 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
     if (!varnel::io::IsSvgPath(local) && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
     CVarnel& record = document->record;
-    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
-                                           {0, varnel::AxisLength(record)}};
-    // The view's own drawing (CVarnelView::OnDraw), at its size.
+    const varnel::Span span = view.span();
+    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(), span};
+    // The view's drawing (CVarnelView::OnDraw) at its size, zoom and envelope; the
+    // envelope read from the samples draws what their summary draws.
     varnel::io::WritePicture(local, record, layout, [&](varnel::Surface& surface, int left, int top, int right,
-                                                        int bottom) { record.Draw(surface, left, top, right, bottom); });
+                                                        int bottom) {
+        varnel::DrawSpan(record, surface, left, top, right, bottom, span, view.envelope());
+    });
 }

@@ -105,6 +105,10 @@ CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
     readModes_.activeRecord = nullptr;
     if (!read) return nullptr;
     emit fileUsed(path);
+    // A merge is a signal of its own (the read marked it modified): untitled, so that
+    // Save asks for a name instead of writing over the file that was added.
+    if (document->IsModified())
+        document->MakeUntitled(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
     return adopt(std::move(document));
 }
 
@@ -210,6 +214,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
     if (pendingResult_.empty()) return;
     if (!resultSource_ || resultSource_ == document) return;
     bool adopted = false;
+    document->SamplesChanging();
     try {
         adopted = document->record.AdoptResult(pendingResult_);
     } catch (...) {
@@ -220,6 +225,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
         throw;
     }
     if (!adopted) return;
+    document->history.clear();
     document->notes = std::move(pendingNotes_);
     document->notes.fingerprint = Fingerprint(document->record.pBuffer);
     pendingNotes_ = {};
@@ -234,6 +240,9 @@ void Workbench::refreshStatusLine(CChildFrame& frame) {
     statusBar_ = frame.statusBar();
     CVarnel* record = activeRecord();
     if (!activeBuffer() || !record) return;
-    frame.ShowStatusText(QString::fromStdString(varnel::StatusLineText(*record)));
+    // The active document's counts are kept per change of its samples.
+    CVarnelDoc* document = frame.document();
+    frame.ShowStatusText(document && &document->record == record ? document->StatusText()
+                                                                 : QString::fromStdString(varnel::StatusLineText(*record)));
     bufferOf_ = nullptr;
 }

@@ -39,6 +39,11 @@ public:
         return kept;
     }
 
+    // Forgets the last step kept, when its edit turned out to change nothing.
+    void forgetLast() {
+        if (!undo_.empty()) dropLast();
+    }
+
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     // The name of the step Undo or Redo would take back or do again; empty if none.

@@ -6,11 +6,13 @@
 
 #include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
+#include "platform/Sanitizers.h"
 
 // On x86-64 the block loop is also built for AVX and AVX-512 and picked at run time.
 // Additions and multiplications give the same doubles at every vector width (nothing
-// is fused), so the choice changes only the speed.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// is fused), so the choice changes only the speed. Not under ThreadSanitizer, whose
+// runtime is not up yet when the loader runs the resolver that picks.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__) && !defined(VARNEL_TSAN)
 #define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx", "default")))
 #else
 #define VARNEL_VECTOR_CLONES
@@ -94,10 +96,11 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
     if (reach < size && !AllFinite(values, static_cast<std::size_t>(channels) * length)) reach = size;
     const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
     const std::size_t extended = reach + padded + reach;
-    // pdTemp, with room for one extended channel after it.
-    DoubleArray work(static_cast<std::uint64_t>(channels) * length + extended, "Bad pdTemp memory Allocation");
-    double* temp = work.data();
-    double* copy = temp + static_cast<std::size_t>(channels) * length;
+    // The extended copy of one channel. The outputs go straight back into the channel:
+    // once copied, its values are read from the copy only.
+    DoubleArray work(extended, "Bad pdTemp memory Allocation");
+    double* copy = work.data();
+    const double s = kernel.sum();
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);
     ConvolutionHelpers* helpers = t_helpers;
     const bool spread = helpers && padded > kBlock && reach * length >= kSpreadWork;
@@ -115,9 +118,10 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
             copy[j] = x[source];
             if (++source == length) source = 0;
         }
-        double* out = temp + c * length;
+        const double* xs = copy + reach;  // x[j] for j < n
+        double* out = values + c * length;
         // Outputs b ... b + kBlock - 1 (those below the length): they read only the
-        // copy, x and the weights, and write only their own places in out.
+        // copy and the weights, and write only their own places in out.
         auto outputs = [&](std::size_t b) {
             alignas(32) double block[kBlock];
             SmoothBlock(copy + reach + b, g, reach, block);
@@ -125,7 +129,7 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
             for (std::size_t i = b; i < end; ++i) {
                 double sum = block[i - b];
                 if (sum == 0.0 && std::signbit(sum) && reach < size)
-                    FinishNegativeZero(sum, x, i, length, g, reach, size);
+                    FinishNegativeZero(sum, xs, i, length, g, reach, size);
                 out[i] = sum;
             }
             return end;
@@ -140,20 +144,18 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
                 helpers->spread(count, [&](std::size_t part) { outputs((first + part) * kBlock); });
                 stepBar(first * kBlock, std::min((first + count) * kBlock, length));
             }
-            continue;
-        }
-        for (std::size_t b = 0; b < length; b += kBlock) stepBar(b, outputs(b));
-    }
-
-    const double s = kernel.sum();
-    for (std::size_t c = 0; c < channels && length > 0; ++c) {
-        const double* t = temp + c * length;
-        double* v = values + c * length;
-        if (derivative) {
-            for (std::size_t i = 0; i + 1 < length; ++i) v[i] = (t[i] - t[i + 1]) / s;
-            v[length - 1] = (t[length - 1] - t[0]) / s;
         } else {
-            for (std::size_t i = 0; i < length; ++i) v[i] = t[i] / s;
+            for (std::size_t b = 0; b < length; b += kBlock) stepBar(b, outputs(b));
+        }
+
+        // temp / S, or the negative forward difference, in place: each difference is
+        // taken before its second term is overwritten.
+        if (derivative) {
+            const double first = out[0];
+            for (std::size_t i = 0; i + 1 < length; ++i) out[i] = (out[i] - out[i + 1]) / s;
+            out[length - 1] = (out[length - 1] - first) / s;
+        } else {
+            for (std::size_t i = 0; i < length; ++i) out[i] = out[i] / s;
         }
     }
 }

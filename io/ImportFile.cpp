@@ -44,6 +44,8 @@ std::unique_ptr<ImportSource> OpenImport(const std::string& path) {
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) throw Failure(path + ": no such file");
     if (std::filesystem::is_directory(status)) throw Failure(path + ": is a folder, not a file");
+    // A pipe or a device would be read once by the header check and then again.
+    if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
     if (EdfSource::Recognises(path)) return std::make_unique<EdfSource>(path);
     return std::make_unique<SoundFileSource>(path);
 }

@@ -117,6 +117,19 @@ void CDialog2::OnDefaultClicked() {
     }
 }
 
+void CDialog2::StartFromSelection(std::uint32_t selectionFirst, std::uint32_t selectionLength) {
+    defaultMode = 0;
+    stretch = 0;
+    first = selectionFirst;
+    length = selectionLength;
+    interval = 1;
+    for (QWidget* control : {static_cast<QWidget*>(firstEdit_), static_cast<QWidget*>(lengthEdit_),
+                             static_cast<QWidget*>(intervalEdit_), static_cast<QWidget*>(levelsEdit_),
+                             static_cast<QWidget*>(logScaleBox_), static_cast<QWidget*>(equalOctavesBox_),
+                             static_cast<QWidget*>(stretchBox_)})
+        control->setEnabled(true);
+}
+
 void CDialog2::OnStretchClicked() {
     ReadValues();
     if (stretch) {

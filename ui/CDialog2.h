@@ -31,6 +31,10 @@ public:
 
     void OnOk() override;
 
+    // Starts out of the Default mode on a selected stretch of the signal: First sample
+    // and Length are the selection's, Interval 1, Stretch off, the fields open to edit.
+    void StartFromSelection(std::uint32_t selectionFirst, std::uint32_t selectionLength);
+
     // Levels = floor(log2(length) x levels per octave), kept within 1 ... 32767.
     static std::int16_t OctaveLevels(std::uint32_t length, std::int16_t levelsPerOctave);
 

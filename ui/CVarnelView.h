@@ -8,10 +8,14 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "ui/DrawSpan.h"
 #include "ui/ShownDocument.h"
 
 class QAction;
+class QPainter;
+class QScrollBar;
 class ViewHost;
 
 namespace varnel {
@@ -43,6 +47,31 @@ public:
     // Shows the canvas as it stands, without redrawing it (after pixel work).
     void ShowCanvas();
 
+    // ---- zoom, scroll and envelope ----
+    // The span of the record's axis the view shows: the whole axis at Zoom to Fit.
+    varnel::Span span() const;
+    bool fitted() const { return fit_; }
+    // Zoom by 2 about column anchorX (-1: the middle of the view).
+    void ZoomIn(int anchorX = -1);
+    void ZoomOut(int anchorX = -1);
+    void ZoomToFit();
+    void ZoomToSelection();
+    void ScrollToStart();
+    void ScrollToEnd();
+    // With the envelope each column shows the span of its samples (off: the plain
+    // drawing, one sample per column).
+    void SetEnvelope(bool on);
+    bool envelope() const { return envelope_; }
+    // The horizontal scroll bar, shown while the view is zoomed; its frame places it
+    // below the view.
+    QScrollBar* scrollBar() const { return scrollBar_; }
+    // The position of the axis that column x shows.
+    std::uint64_t PositionAt(int x) const;
+
+    // ---- selection: a stretch of positions, made with Shift and the left button ----
+    std::optional<varnel::Span> selection() const { return selection_; }
+    void SetSelection(std::optional<varnel::Span> selection);
+
     // ---- idle-time update (the first step of the idle pass) ----
     // Update of command 32773 "&Record": shows the recording state as the check mark
     // of recordAction and repaints after a recording.
@@ -64,6 +93,9 @@ public:
     void onTreeHistogram();       // 32795
     void onFullHistogram();       // 32807
     void onFullTree();            // 32804
+    void onCompleteFullTree();    // Test > Complete Full Tree
+    void onUndo();                // Edit > Undo: the last in-place edit taken back
+    void onRedo();                // Edit > Redo: the last undone edit done again
 
     // Remembered guide line: x of the pointer and the row it was drawn on; -1 when no
     // line is shown.
@@ -78,13 +110,32 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Ctrl+wheel zooms about the pointer, the wheel scrolls; Home, End and Esc.
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void redrawCanvas();
+    void StepHistory(bool back);
+    std::uint64_t AxisLength() const;
+    void ShowSpan(varnel::Span span, bool fit);
+    void SyncScrollBar();
+    // Selection with Shift held: true when the event was taken for it.
+    bool SelectPress(QMouseEvent* event);
+    bool SelectMove(QMouseEvent* event);
+    std::int64_t ColumnOf(std::uint64_t position) const;
+    void PaintMarks(QPainter& painter);
 
     QPointer<ShownDocument> document_;
     ViewHost* host_;
     QImage canvas_;
     std::unique_ptr<varnel::Surface> canvasSurface_;
     bool invalid_ = true;
+    varnel::Span span_;
+    bool fit_ = true;
+    bool envelope_ = false;
+    QScrollBar* scrollBar_;
+    std::uint64_t scrollUnit_ = 1;  // positions per scroll bar step (its range is an int)
+    std::optional<varnel::Span> selection_;
+    std::optional<std::uint64_t> selectionAnchor_;  // while Shift+dragging
 };

@@ -6,7 +6,13 @@ std::uint64_t Fingerprint(const varnel::HeapBlock& buffer) {
     return hash;
 }
 
-ShownDocument::ShownDocument() = default;
+ShownDocument::ShownDocument() {
+    playCursor_.setInterval(40);
+    connect(&playCursor_, &QTimer::timeout, this, [this] {
+        if (!PlayPosition()) playCursor_.stop();
+        emit playMoved();
+    });
+}
 
 ShownDocument::~ShownDocument() = default;
 
@@ -20,4 +26,29 @@ void ShownDocument::SetModifiedFlag(bool modified) {
     if (modified == modified_) return;
     modified_ = modified;
     emit changed(Modified);
+}
+
+void ShownDocument::SamplesChanged() {
+    summaries.samplesChanging();
+    ++generation_;
+    emit changed(Samples);
+}
+
+QString ShownDocument::StatusText() {
+    return QString::fromStdString(recording ? varnel::StatusLineText(record) : statusLine.text(record, generation_));
+}
+
+void ShownDocument::StartedPlaying(std::optional<varnel::Span> played) {
+    playing_ = played;
+    if (!played) return;
+    playClock_.start();
+    playCursor_.start();
+}
+
+std::optional<std::uint64_t> ShownDocument::PlayPosition() const {
+    if (!playing_ || record.playing == 0 || record.wavHeader.sampleRate == 0) return std::nullopt;
+    const auto played = static_cast<std::uint64_t>(playClock_.elapsed()) * record.wavHeader.sampleRate / 1000;
+    const std::uint64_t at = playing_->from + played;
+    if (at >= playing_->to) return std::nullopt;
+    return at;
 }

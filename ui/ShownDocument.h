@@ -3,11 +3,18 @@
 // record for its whole life, its title and modified flag, the capture state that the
 // view's Record update shows, and signals what changed so that frames, the caption
 // and the status line follow. The workbench's document (app/CVarnelDoc) is one.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+#include <optional>
 
+#include "core/EditHistory.h"
+#include "core/StatusText.h"
 #include "core/Varnel.h"
+#include "ui/DrawSpan.h"
+#include "ui/DrawSummaryCache.h"
 #include "ui/ResultNotes.h"
 
 class ShownDocument : public QObject {
@@ -29,13 +36,41 @@ public:
     void SetTitle(const QString& title);
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true);
-    // Tells the followers that the record's samples were replaced or edited.
-    void SamplesChanged() { emit changed(Samples); }
+    // Tells the followers that the record's samples were replaced or edited. Every
+    // change of the samples is preceded by SamplesChanging, which stops a summary
+    // being built from them in the background.
+    void SamplesChanging() { summaries.samplesChanging(); }
+    void SamplesChanged();
+
+    // ---- what follows the samples ----
+    // Changes with every change of the samples: the summary and the status counts
+    // are kept for one generation.
+    std::uint64_t sampleGeneration() const { return generation_; }
+    varnel::SummaryCache summaries;
+    varnel::StatusLineCache statusLine;
+    // The status line text, its extremum counts taken once per generation (afresh
+    // while a recording writes the samples).
+    QString StatusText();
+    // Undo and redo of the in-place edits.
+    varnel::EditHistory history;
+
+    // ---- a selection being played ----
+    // Marks frames [from, to) as being played from now on (nothing: no selection
+    // plays); views show a play cursor at PlayPosition and are told to redraw it
+    // (playMoved) while it runs.
+    void StartedPlaying(std::optional<varnel::Span> played);
+    // The frame reached; nothing when no selection plays or it has ended.
+    std::optional<std::uint64_t> PlayPosition() const;
 
 signals:
     void changed(int what);
+    void playMoved();
 
 private:
     QString title_;
     bool modified_ = false;
+    std::uint64_t generation_ = 0;
+    std::optional<varnel::Span> playing_;
+    QElapsedTimer playClock_;
+    QTimer playCursor_;
 };

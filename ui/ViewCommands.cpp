@@ -3,11 +3,14 @@
 // result to a new document. Parameters come from a question box or one of the two
 // parameter dialogs, which start from their defaults every time.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "core/ResultNumbers.h"
 #include "core/Varnel.h"
@@ -82,6 +85,12 @@ bool AskInterval(CVarnelView& view, IntervalChoice& choice) {
     dialog.fullLength = fullLength;
     dialog.fullLengthText = QString::number(fullLength);
     dialog.interval = varnel::DefaultInterval(fullLength);
+    if (const std::optional<varnel::Span> selected = view.selection(); selected && selected->from < fullLength) {
+        // The selection, within the full length the dialog checks against.
+        const std::uint64_t end = std::min<std::uint64_t>(selected->to, fullLength);
+        dialog.StartFromSelection(static_cast<std::uint32_t>(selected->from),
+                                  static_cast<std::uint32_t>(end - selected->from));
+    }
     if (dialog.Run() != varnel::ui::kDialogOk) return false;
     choice = {dialog.first, dialog.length, dialog.interval, dialog.levels, dialog.logScale != 0};
     return true;
@@ -98,34 +107,67 @@ int AskHistogramSource() {
 
 // ---- in place ----
 
+namespace {
+
+// An in-place edit as an undoable step: the samples before it are kept in the
+// document's history, the summary and status counts follow the change.
+template <class Edit>
+void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
+    ShownDocument& doc = *view.GetDocument();
+    doc.SamplesChanging();
+    try {
+        doc.history.perform(doc.record, doc.IsModified(), name, [&] { edit(doc.record); });
+    } catch (...) {
+        doc.SamplesChanged();  // the edit may have changed some of them
+        throw;
+    }
+    RepaintChanged(view);
+}
+
+}  // namespace
+
 void CVarnelView::onNormalize() {
-    CVarnel& record = GetDocument()->record;
-    if (EightBit(record))
-        record.Normalize8();
-    else
-        record.Normalize16();
-    RepaintChanged(*this);
+    EditInPlace(*this, "Normalize", [](CVarnel& record) {
+        if (EightBit(record))
+            record.Normalize8();
+        else
+            record.Normalize16();
+    });
 }
 
 void CVarnelView::onAdjustZero() {
-    CVarnel& record = GetDocument()->record;
-    if (EightBit(record))
-        record.AdjustZero8();
-    else
-        record.AdjustZero16();
-    RepaintChanged(*this);
+    EditInPlace(*this, "Adjust Zero", [](CVarnel& record) {
+        if (EightBit(record))
+            record.AdjustZero8();
+        else
+            record.AdjustZero16();
+    });
 }
 
 void CVarnelView::onDerivative() {
-    CVarnel& record = GetDocument()->record;
-    if (EightBit(record)) {
-        record.Derivative8();
-        record.Normalize8();
-    } else {
-        record.Derivative16();
-        record.Normalize16();
-    }
-    RepaintChanged(*this);
+    EditInPlace(*this, "Derivative", [](CVarnel& record) {
+        if (EightBit(record)) {
+            record.Derivative8();
+            record.Normalize8();
+        } else {
+            record.Derivative16();
+            record.Normalize16();
+        }
+    });
+}
+
+void CVarnelView::onUndo() { StepHistory(true); }
+void CVarnelView::onRedo() { StepHistory(false); }
+
+void CVarnelView::StepHistory(bool back) {
+    ShownDocument* doc = GetDocument();
+    if (!doc || (back ? !doc->history.canUndo() : !doc->history.canRedo())) return;
+    doc->SamplesChanging();
+    const bool modified = back ? doc->history.undo(doc->record, doc->IsModified())
+                               : doc->history.redo(doc->record, doc->IsModified());
+    doc->SetModifiedFlag(modified);
+    InvalidateView();
+    doc->SamplesChanged();
 }
 
 // ---- smoothing ----
@@ -221,4 +263,13 @@ void CVarnelView::onFullTree() {
     RunAndPublish(
         *this, "Full Tree", c.parameters(), [&](CVarnel& record) { record.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
         c.first, c.interval);
+}
+
+void CVarnelView::onCompleteFullTree() {
+    IntervalChoice c{};
+    if (!AskInterval(*this, c)) return;
+    RunAndPublish(
+        *this, "Complete Full Tree", c.parameters(),
+        [&](CVarnel& record) { varnel::CompleteFullTree(record, c.first, c.length, c.interval, true); }, c.first,
+        c.interval);
 }

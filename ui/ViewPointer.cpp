@@ -112,16 +112,27 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
 }  // namespace
 
 // Each pointer event is a command boundary: a failure is shown and abandons it.
+// With Shift held the left button selects instead (ViewZoom.cpp).
 void CVarnelView::mousePressEvent(QMouseEvent* event) {
-    varnel::Guarded([&] { Press(*this, event); });
+    varnel::Guarded([&] {
+        if (!SelectPress(event)) Press(*this, event);
+    });
 }
 
 void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
-    varnel::Guarded([&] { Move(*this, event); });
+    varnel::Guarded([&] {
+        if (!SelectMove(event)) Move(*this, event);
+    });
 }
 
 void CVarnelView::mouseReleaseEvent(QMouseEvent* event) {
-    varnel::Guarded([&] { Release(*this, event); });
+    varnel::Guarded([&] {
+        if (event->button() == Qt::LeftButton && selectionAnchor_) {
+            selectionAnchor_.reset();
+            return;
+        }
+        Release(*this, event);
+    });
 }
 
 void CVarnelView::mouseDoubleClickEvent(QMouseEvent* event) {

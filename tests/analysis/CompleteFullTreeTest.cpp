@@ -31,8 +31,10 @@ Outcome Analyse(CVarnel& record, std::uint32_t length, bool complete) {
             CompleteFullTree(record, 0, length, 1, true);
         else
             record.FullTree(0, length, 1, 192, false, true, 0);
-        if (!record.pvdData.empty()) outcome.bytes = Bytes(record.pvdData);
-        else outcome.failure = "(refused)";
+        if (record.pvdData.empty())
+            outcome.failure = "(refused)";
+        else
+            outcome.bytes = Bytes(record.pvdData);
     } catch (const Failure& f) {
         outcome.failure = f.what();
     }
@@ -147,7 +149,9 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
             ++stretches;
             literal += full.done();
             complete += all.done();
-            if (full.done()) EXPECT_EQ(all.bytes, full.bytes) << input.name << " " << length;
+            if (full.done()) {
+                EXPECT_EQ(all.bytes, full.bytes) << input.name << " " << length;
+            }
             if (all.done()) {
                 EXPECT_EQ(DocumentProblem(all.bytes, length), "") << input.name << " " << length;
             } else {
@@ -162,6 +166,71 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
     std::printf("full tree %d, complete full tree %d of %d stretches\n", literal, complete, stretches);
     for (const auto& [text, n] : failures) std::printf("  %d left: %s\n", n, text.c_str());
     EXPECT_GE(complete * 100, stretches * 95);
+}
+
+}  // namespace
+
+namespace {
+
+// Stretches where the full tree stops: the widest smoothing leaves four extrema and
+// more (speech, the demo, a strong second harmonic), and a stereo pair of them.
+TEST(CompleteFullTree, SameBytesAndMessagesOnAnyThreadCount) {
+    const std::vector<TableInput> table = StretchTable();
+    for (std::size_t input : {0u, 10u, 17u}) {
+        SCOPED_TRACE(table[input].name);
+        Collect collect;
+        CVarnel record;
+        table[input].load(record, 512);
+        Outcome one, many;
+        std::vector<std::string> shownOne;
+        {
+            Threads threads(1);
+            one = Analyse(record, 512, true);
+            shownOne = collect.shown();
+        }
+        collect.clear();
+        {
+            Threads threads(9);
+            many = Analyse(record, 512, true);
+        }
+        ASSERT_TRUE(one.done()) << one.failure;
+        EXPECT_EQ(one.bytes, many.bytes);
+        EXPECT_EQ(shownOne, collect.shown());
+        ASSERT_EQ(shownOne.size(), 1u);  // the node count only: no box of the full tree's walk
+        EXPECT_EQ(shownOne[0].rfind("Ready. Huge size: ", 0), 0u);
+        TreeHead head;
+        std::memcpy(&head, one.bytes.data() + kHeaderSize, sizeof head);
+        EXPECT_GT(head.top1, 2u);
+    }
+}
+
+TEST(CompleteFullTree, RefusesWhatTheFullTreeRefuses) {
+    struct Case {
+        const char* name;
+        std::uint32_t length, interval;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"one sample", 1, 1, kTooFewExtrema},
+        {"empty", 0, 1, kEmptyStretch},
+        {"beyond the end", 33, 2, "Sorry, last sample exceeds full size.\n Please retry"},
+    };
+    for (const Case& c : cases) {
+        Collect collect;
+        CVarnel record;
+        Load16(record, std::vector<std::int16_t>(64, 300));
+        record.pvdData = HeapBlock::allocate(8, "stale");
+        CompleteFullTree(record, 0, c.length, c.interval, true);
+        EXPECT_TRUE(record.pvdData.empty()) << c.name;
+        EXPECT_EQ(collect.shown(), std::vector<std::string>{c.text}) << c.name;
+    }
+    // Two extrema: the full tree's two leaves.
+    Collect collect;
+    CVarnel record;
+    Load16(record, Sines(256, {256}, {12000}));
+    const Outcome full = Analyse(record, 256, false), all = Analyse(record, 256, true);
+    ASSERT_TRUE(all.done());
+    EXPECT_EQ(all.bytes, full.bytes);
 }
 
 }  // namespace

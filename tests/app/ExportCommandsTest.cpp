@@ -238,21 +238,31 @@ TEST_F(ExportCommands, EmptyDocumentsAndUnknownFormatsAreRefusedAndWriteNothing)
     }
 }
 
-// Export Picture: the PNG holds exactly the pixels the view draws at its size, and
-// the SVG's lines replay to them.
+// Export Picture: the PNG holds exactly the pixels the view shows, fitted and zoomed
+// in with the envelope, and the SVG's lines replay to them.
 TEST_F(ExportCommands, PictureIsTheViewsDrawing) {
     CVarnelDoc* document = OpenFile(kDemo);
     CVarnelView* view = ViewOf(document);
-    const int w = view->width(), h = view->height();
-    ASSERT_GT(w, 1);
-    varnel::RasterSurface raster(w, h);
-    document->record.Draw(raster, 0, 0, w, h);
-    const std::string png = importfx::ScratchPath("view.png"), svg = importfx::ScratchPath("view.svg");
-    Trigger(cmd::FileExportPicture, png);
-    EXPECT_EQ(importfx::ReadBytes(png), varnel::EncodePng(w, h, raster.rgb()));
-    Trigger(cmd::FileExportPicture, svg);
-    EXPECT_TRUE(testfx::Replay(Text(svg), w, h) == raster.rgb());
-    EXPECT_NE(std::count(raster.rgb().begin(), raster.rgb().end(), 0), 0) << "the view draws something";
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed in, envelope" : "fitted");
+        if (zoomed) {
+            view->ZoomIn();
+            view->SetEnvelope(true);
+        }
+        const QImage& shown = view->canvas();
+        const int w = view->width(), h = view->height();
+        ASSERT_GT(w, 1);
+        varnel::RasterSurface raster(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (qGray(shown.pixel(x, y)) == 0) raster.setPixel(x, y, varnel::Rgb{});
+        const std::string png = importfx::ScratchPath("view.png"), svg = importfx::ScratchPath("view.svg");
+        Trigger(cmd::FileExportPicture, png);
+        EXPECT_EQ(importfx::ReadBytes(png), varnel::EncodePng(w, h, raster.rgb()));
+        Trigger(cmd::FileExportPicture, svg);
+        EXPECT_TRUE(testfx::Replay(Text(svg), w, h) == raster.rgb());
+        EXPECT_NE(std::count(raster.rgb().begin(), raster.rgb().end(), 0), 0) << "the view draws something";
+    }
 }
 
 }  // namespace

@@ -70,23 +70,30 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {57609, "Print Pre&view"}, {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"},
                         {0, ""}, {57665, "E&xit"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Edit")),
-              Expected({{57643, "&Undo\tCtrl+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"},
-                        {57637, "&Paste\tCtrl+V"}, {0, ""}, {32782, "Adjust &Zero"}, {32781, "&Normalize"},
+              Expected({{57643, "&Undo\tCtrl+Z"}, {57644, "&Redo\tCtrl+Shift+Z"}, {0, ""}, {57635, "Cu&t\tCtrl+X"},
+                        {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"}, {0, ""}, {32782, "Adjust &Zero"},
+                        {32781, "&Normalize"},
                         {32813, "Derivative"}, {32776, "Smooth Level"}, {32787, "Smooth FFT"}, {32785, "&FFT"},
                         {32789, "&Resample2n"}, {32792, "&Histogram"}, {32794, "Histogram Log"},
                         {32815, "Channel Correlation"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Test")),
               Expected({{32797, "Maxima &Tree"}, {32802, "&Maxima Skeleton"}, {32795, "Tree &Histogram"},
-                        {32807, "Full Histogram"}, {32804, "&Full Tree"}, {0, ""}, {32780, "&Test"}}));
+                        {32807, "Full Histogram"}, {32804, "&Full Tree"}, {cmd::CompleteFullTree, "Complete Full Tree"},
+                        {0, ""}, {32780, "&Test"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Window")),
               Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
-    EXPECT_EQ(Items(Popup(frame(), "&View")), Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}}));
+    // After the toolbar and status bar items: zoom and envelope of the active view.
+    EXPECT_EQ(Items(Popup(frame(), "&View")),
+              Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {32901, "Zoom &In\tCtrl+="},
+                        {32902, "Zoom &Out\tCtrl+-"}, {32903, "Zoom to &Fit\tCtrl+0"},
+                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}}));
+    EXPECT_TRUE(frame().action(cmd::ViewEnvelope)->isChecked());
     EXPECT_EQ(Items(Popup(frame(), "&Help")),
               Expected({{57667, "Varnel &Help\tF1"}, {0, ""}, {57664, "&About Varnel..."}}));
     std::vector<std::string> titles;
     for (QAction* act : frame().menuBar()->actions()) titles.push_back(act->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Test", "&View", "&Window", "&Help"}));
-    for (int command : {cmd::EditUndo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste})
+    for (int command : {cmd::EditUndo, cmd::EditRedo, cmd::EditCut, cmd::EditCopy, cmd::EditPaste})
         EXPECT_FALSE(frame().action(command)->isEnabled()) << command;
     for (int command : {cmd::Normalize, cmd::MaximaTree, cmd::Record, cmd::FileSave})
         EXPECT_TRUE(frame().action(command)->isEnabled()) << command;
@@ -101,7 +108,9 @@ TEST_F(MenusTest, AcceleratorTable128) {
         {"Ctrl+C", 57634}, {"Ctrl+L", 32776}, {"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+P", 57607},
         {"Ctrl+R", 32773}, {"Ctrl+S", 57603}, {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635},
         {"F1", 57667}, {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
-        {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643}};
+        {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643},
+        // what the workbench adds: redo and zoom
+        {"Ctrl+Shift+Z", 57644}, {"Ctrl+=", 32901}, {"Ctrl+-", 32902}, {"Ctrl+0", 32903}, {"Ctrl+E", 32904}};
     EXPECT_EQ(keys, expected);
 }
 

@@ -1,6 +1,8 @@
 // Every refusal names the file and what is wrong, and leaves the record as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "core/DocumentFile.h"
@@ -46,6 +48,13 @@ const std::vector<Refusal>& Refusals() {
     static const std::vector<Refusal> table = {
         {"no file", [] { return testfx::TestScratchPath("missing.wav"); }, None, "no such file"},
         {"folder", [] { return testfx::ScratchFolder().string(); }, None, "is a folder, not a file"},
+        {"pipe",
+         [] {
+             const std::string path = testfx::TestScratchPath("pipe.wav");
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             return path;
+         },
+         None, "not a regular file"},
         {"text", [] { return Bytes("notes.txt", "just some words, no sound\n"); }, None, "cannot be imported: *"},
         {"riff cut in its header", [] { return Bytes("cut.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16)); }, None,
          "cannot be imported: *"},

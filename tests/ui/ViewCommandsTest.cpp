@@ -4,6 +4,10 @@
 #include <QPushButton>
 
 #include "WorkbenchFixture.h"
+#include <cmath>
+#include <cstring>
+
+#include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
@@ -168,6 +172,35 @@ TEST_F(ViewCommands, IntervalCommandPassesTheChosenParameters) {
     });
     ViewOf(document)->onMaximaSkeleton();
     ExpectPublished(document, file, [](CVarnel& r) { r.MaximaTree(0, 256, 16, 12, false, false, 1); });
+    EXPECT_FALSE(document->IsModified());
+}
+
+// Test > Complete Full Tree: the Interval Parameters dialog, then the complete full
+// tree of the chosen stretch handed to a new document; here two strong cycles leave
+// four extrema at the widest smoothing, where Full Tree would stop.
+TEST_F(ViewCommands, CompleteFullTreeOfTheChosenStretch) {
+    std::vector<std::int16_t> samples(4096);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = 2 * M_PI * static_cast<double>(i) / 4096;
+        samples[i] = static_cast<std::int16_t>(std::lround(3000 * std::sin(t) + 9000 * std::sin(2 * t + 1) +
+                                                           3000 * std::sin(3 * t) + 500 * std::sin(97 * t)));
+    }
+    const std::string file = importfx::WriteMono16("two-cycles.wav", samples);
+    CVarnelDoc* document = OpenFile(file);
+    ScopedRunner runner([&](ExchangeDialog& dialog) {
+        dialog.show();
+        Click(ControlOf<QCheckBox>(dialog, 1011));        // free the fields
+        Type(ControlOf<QLineEdit>(dialog, 1003), "256");  // Interval follows: 4096 / 256
+        Click(ControlOf<QPushButton>(dialog, kDialogOk));
+        return dialog.result();
+    });
+    ViewOf(document)->onCompleteFullTree();
+    ExpectPublished(document, file, [](CVarnel& r) { varnel::CompleteFullTree(r, 0, 256, 16, true); });
+    ASSERT_GE(app_->workbench().pendingResult().size(), varnel::kTreeHeadersSize);
+    varnel::TreeHead head;
+    std::memcpy(&head, app_->workbench().pendingResult().data() + varnel::kHeaderSize, sizeof head);
+    EXPECT_EQ(head.kind, varnel::TREE_FULL);
+    EXPECT_GT(head.top1, 2u);
     EXPECT_FALSE(document->IsModified());
 }
 
