@@ -190,7 +190,12 @@ void CMainFrame::UpdateMenus() {
         else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
     }
     UpdateHistoryCommands(withDocument ? activeDocument() : nullptr);
-    if (CVarnelView* view = withDocument ? activeView() : nullptr) action(ViewEnvelope)->setChecked(view->envelope());
+    // A frame that is closing has let go of its view already.
+    if (CChildFrame* frame = withDocument ? activeFrame() : nullptr; frame && frame->view()) {
+        const CommandContext context{0, app_, *this, frame, frame->view(), frame->document()};
+        for (const CommandEntry& entry : Commands())
+            if (entry.checked) action(entry.id)->setChecked(entry.checked(context));
+    }
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
 }
 
