@@ -5,6 +5,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QStatusBar>
 
 #include "app/AboutDialog.h"
 #include "app/CMainFrame.h"
@@ -51,7 +52,12 @@ void CVarnelApp::start(const QStringList& arguments) {
     CSplashWnd::EnableSplash(showSplash);
 
     messages_ = std::make_unique<varnel::QtMessages>();
-    progress_ = std::make_unique<varnel::QtProgress>([this] { return workbench_.statusBar(); });
+    // Without a document window (an import into an empty workbench) the bar lies on
+    // the main frame's status line.
+    progress_ = std::make_unique<varnel::QtProgress>([this]() -> QStatusBar* {
+        if (QStatusBar* bar = workbench_.statusBar()) return bar;
+        return mainFrame_ ? mainFrame_->statusBar() : nullptr;
+    });
     varnel::Services services = varnel::services();
     services.messages = messages_.get();
     services.progress = progress_.get();

@@ -2,6 +2,7 @@
 // document running analyses like any other.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "cli/RunCli.h"
@@ -116,9 +117,49 @@ TEST(ImportFileCommand, TheSeedOptionFixesTheDither) {
     EXPECT_NE(bytesWithSeed("3", "a.wav"), bytesWithSeed("4", "c.wav"));
 }
 
-// The imported document is a document like any other: the analyses run on it. The
-// demo, widened by sox to 24-bit stereo, imports back to exactly the demo.
-TEST(ImportFileCommand, ImportedDocumentsRunTheAnalyses) {
+// Four channels: --channel takes one exactly, --mix their mean (on one of the two
+// neighbours where the mean has a fraction).
+TEST(ImportFileCommand, ChannelAndMixOfFourChannels) {
+    const std::string four = FourChannels("four_chosen.wav");
+    const std::string out = testfx::TestScratchPath("chosen.wav");
+    for (const bool mix : {false, true}) {
+        SCOPED_TRACE(mix ? "--mix" : "--channel 3");
+        const Outcome outcome = RunCli(mix ? std::vector<std::string>{"import", four, "--mix", "-o", out}
+                                           : std::vector<std::string>{"import", four, "--channel", "3", "-o", out});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        CVarnel record;
+        varnel::ReadDocument(record, out);
+        ASSERT_EQ(record.wavHeader.channels, 1);
+        EXPECT_EQ(record.wavHeader.sampleRate, 22050u);
+        ASSERT_EQ(record.wavHeader.dataSize, 2u * 400);
+        for (int f = 0; f < 400; ++f) {
+            double expected = (f * 37 + 2000) % 20000;
+            if (mix) {
+                expected = 0;
+                for (int c = 0; c < 4; ++c) expected += (f * 37 + c * 1000) % 20000 / 4.0;
+            }
+            ASSERT_GE(record.pSamples16[f], std::floor(expected)) << f;
+            ASSERT_LE(record.pSamples16[f], std::ceil(expected)) << f;
+        }
+    }
+}
+
+// An EEG recording of 20 s: "Fp1" at 256 samples per second, a slow wave with faster
+// ones on it (its first 1024 samples smooth down to a single hump).
+std::string WavesEdf(const std::string& name) {
+    const std::string path = testfx::TestScratchPath(name);
+    std::vector<int> waves;
+    for (int i = 0; i < 20 * 256; ++i)
+        waves.push_back(
+            static_cast<int>(12000 * std::sin(i / 300.0) + 3000 * std::sin(i / 5.3) + 1500 * std::sin(i * 1.7)));
+    iofx::WriteEdf(path, EDFLIB_FILETYPE_EDFPLUS, {{"Fp1", 256, -32768, 32767, -3200, 3200, "uV", waves}});
+    return path;
+}
+
+// The imported documents are documents like any other: every analysis runs on them.
+// The demo, widened by sox to 24-bit stereo, imports as stereo and back to exactly the
+// demo as one channel; an EEG signal becomes a mono document.
+TEST(ImportFileCommand, ImportedDocumentsRunEveryAnalysis) {
     const std::string demo = VARNEL_EXAMPLES "/demo.wav";
     const std::string wide = testfx::TestScratchPath("demo24.wav");
     ASSERT_TRUE(iofx::Sox(demo + " -b 24 -c 2 " + wide));
@@ -127,26 +168,35 @@ TEST(ImportFileCommand, ImportedDocumentsRunTheAnalyses) {
     const std::string mono = testfx::TestScratchPath("mono.wav");
     ASSERT_EQ(RunCli({"import", wide, "--channel", "2", "-o", mono}).status, 0);
     EXPECT_EQ(testfx::ReadBytes(mono), testfx::ReadBytes(demo));
+    const std::string eeg = testfx::TestScratchPath("fp1.wav");
+    ASSERT_EQ(RunCli({"import", WavesEdf("waves.edf"), "-o", eeg}).status, 0);
 
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"smooth-level", "--level", "0.3", stereo},
-             {"smooth-fft", stereo},
-             {"correlation", stereo},
-             {"histogram", stereo},
-             {"fft", stereo},
-             {"resample2n", stereo},
-             {"normalize", stereo},
-             {"maxima-tree", mono},
-             {"maxima-skeleton", mono},
-             {"tree-histogram", mono},
-             {"full-histogram", mono},
-             {"full-tree", mono}}) {
-        SCOPED_TRACE(args[0]);
-        const std::string out = testfx::TestScratchPath("result.wav");
-        std::vector<std::string> line = args;
-        line.insert(line.end(), {"-o", out});
-        const Outcome outcome = RunCli(line);
-        EXPECT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_EQ(RunCli({"info", out}).status, 0);
+    using Line = std::vector<std::string>;
+    const Line signalAnalyses[] = {{"normalize"}, {"adjust-zero"}, {"derivative"}, {"smooth-level", "--level", "0.3"},
+                                   {"smooth-fft"}, {"fft"}, {"resample2n"}, {"histogram"}, {"histogram-log"},
+                                   {"maxima-tree"}, {"maxima-skeleton"}, {"tree-histogram"}};
+    // The full analyses take a second each on the demo: its stereo form is left out.
+    const struct {
+        std::string document;
+        std::vector<Line> more;
+    } documents[] = {{stereo, {{"correlation"}}},
+                     {mono, {{"full-histogram"}, {"full-tree"}}},
+                     {eeg, {{"full-histogram", "--length", "1024"}, {"full-tree", "--length", "1024"}}}};
+    for (const auto& d : documents) {
+        std::vector<Line> analyses(std::begin(signalAnalyses), std::end(signalAnalyses));
+        analyses.insert(analyses.end(), d.more.begin(), d.more.end());
+        for (const Line& analysis : analyses) {
+            SCOPED_TRACE(analysis[0] + " of " + d.document);
+            const std::string out = testfx::TestScratchPath("result.wav");
+            Line line = analysis;
+            line.insert(line.end(), {d.document, "-o", out});
+            const Outcome outcome = RunCli(line);
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(RunCli({"info", out}).status, 0);
+            if (analysis[0] == "maxima-tree") {
+                const std::string level = testfx::TestScratchPath("level.wav");
+                EXPECT_EQ(RunCli({"extract-level", "--level", "1", out, "-o", level}).status, 0);
+            }
+        }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
@@ -240,4 +241,34 @@ TEST(SoundImport, CanonicalDocumentImportsToTheSameBytes) {
     const std::string out = testfx::TestScratchPath("speech_imported.wav");
     varnel::WriteDocument(record, out);
     EXPECT_EQ(testfx::ReadBytes(out), testfx::ReadBytes(speech));
+}
+
+// Lossy files (Ogg Vorbis, Ogg Opus) import at their rate and length; their samples are
+// the decoded signal, close to what was written.
+TEST(SoundImport, LossyFilesImportAtTheirRateAndLength) {
+    const struct {
+        const char* name;
+        int format;
+        int rate;
+    } cases[] = {{"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050},
+                 {"opus.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 48000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = testfx::TestScratchPath(c.name);
+        std::vector<double> wave(c.rate / 2);
+        for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = 0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / c.rate);
+        WriteSoundDoubles(path, c.format, 1, c.rate, wave);
+        CVarnel record;
+        Import(path, {}, record);
+        EXPECT_EQ(record.wavHeader.sampleRate, static_cast<std::uint32_t>(c.rate));
+        EXPECT_EQ(record.wavHeader.channels, 1);
+        const std::vector<int> got = Samples(record);
+        ASSERT_EQ(got.size(), wave.size());
+        double error = 0, power = 0;
+        for (std::size_t i = wave.size() / 4; i < wave.size(); ++i) {
+            error += std::pow(got[i] - wave[i] * 32768, 2);
+            power += std::pow(wave[i] * 32768, 2);
+        }
+        EXPECT_LT(error, power * 0.01) << "the decoded wave is within 20 dB of the written one";
+    }
 }
