@@ -196,17 +196,26 @@ namespace {
 
 // Stretches of the demo where a finer smoothing loses a pair that no single split
 // made: the lowest node holding it forgets its splits, and the tree still begins at
-// the widest smoothing.
+// the widest smoothing, the same on one thread as on many.
 TEST(CompleteFullTree, KeepsTheWidestSmoothingWhereAPairVanishesOutOfTurn) {
     for (std::uint32_t first : {7500u, 10500u}) {
         SCOPED_TRACE(first);
         Collect collect;
         CVarnel record;
         Load16(record, table::FileStretch(std::string(VARNEL_EXAMPLES) + "/demo.wav", first, 1024));
-        const Outcome all = Analyse(record, 1024, true);
+        Outcome one, all;
+        {
+            Threads threads(1);
+            one = Analyse(record, 1024, true);
+        }
+        {
+            Threads threads(9);
+            all = Analyse(record, 1024, true);
+        }
         ASSERT_TRUE(all.done()) << all.failure;
         EXPECT_EQ(DocumentProblem(all.bytes, 1024), "");
         EXPECT_TRUE(RootsAtTheWidest(all.bytes));
+        EXPECT_EQ(one.bytes, all.bytes);
     }
 }
 
