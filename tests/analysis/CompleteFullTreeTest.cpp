@@ -156,7 +156,7 @@ bool RootsAtTheWidest(const std::vector<std::uint8_t>& bytes) {
 // the complete one does from the widest smoothing, c where it does from a finer list.
 TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
     Collect collect;
-    std::map<std::string, int> failures;
+    std::map<std::string, int> failures, stops;
     int stretches = 0, literal = 0, complete = 0, below = 0;
     std::string table;
     for (const TableInput& input : StretchTable()) {
@@ -168,6 +168,7 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
             const Outcome all = Analyse(record, length, true);
             ++stretches;
             literal += full.done();
+            if (!full.done()) ++stops[full.failure];
             complete += all.done();
             if (full.done()) {
                 EXPECT_EQ(all.bytes, full.bytes) << input.name << " " << length;
@@ -186,6 +187,7 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
     std::printf("%s", table.c_str());
     std::printf("full tree %d, complete full tree %d (%d of them from a finer list) of %d stretches\n", literal,
                 complete, below, stretches);
+    for (const auto& [text, n] : stops) std::printf("  full tree stopped %d: %s\n", n, text.c_str());
     for (const auto& [text, n] : failures) std::printf("  %d left: %s\n", n, text.c_str());
     EXPECT_GE(complete * 100, stretches * 95);
 }
