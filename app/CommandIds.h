@@ -57,6 +57,8 @@ inline constexpr int AddChannel = 32814;
 inline constexpr int ChannelCorrelation = 32815;
 // ---- commands added to the workbench ----
 inline constexpr int FileImport = 32830;
+inline constexpr int FileExport = 32831;
+inline constexpr int FileExportPicture = 32832;
 inline constexpr int CompleteFullTree = 32840;  // Test > Complete Full Tree
 // Exploring a view: zoom, envelope.
 inline constexpr int ZoomIn = 32901;
@@ -64,6 +66,7 @@ inline constexpr int ZoomOut = 32902;
 inline constexpr int ZoomToFit = 32903;
 inline constexpr int ZoomToSelection = 32904;
 inline constexpr int ViewEnvelope = 32905;
+inline constexpr int ViewRulers = 32906;
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

@@ -21,6 +21,7 @@
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
+#include "app/ExportCommands.h"
 #include "app/HelpGuide.h"
 #include "app/PrintCommands.h"
 #include "ui/CVarnelView.h"
@@ -74,6 +75,12 @@ std::vector<CommandEntry> BuildTable() {
          .enabled = kDoc, .run = [](Ctx c) { c.doc->DoFileSave(); }},
         {.id = FileSaveAs, .text = "Save &As...", .prompt = "Save the active document with a new name\nSave As",
          .menu = {Popup::File, 110}, .enabled = kDoc, .run = [](Ctx c) { c.doc->DoSaveAs(); }},
+        {.id = FileExport, .text = "Export...",
+         .prompt = "Export the active document's numbers as CSV, JSON or NPY\nExport", .menu = {Popup::File, 111},
+         .enabled = kDoc, .run = [](Ctx c) { ExportDocument(*c.doc, &c.main); }},
+        {.id = FileExportPicture, .text = "Export Picture...",
+         .prompt = "Write the active view's picture as PNG or SVG\nExport Picture", .menu = {Popup::File, 112},
+         .enabled = kDoc, .run = [](Ctx c) { ExportPicture(*c.view, &c.main); }},
         {.id = FilePrint, .text = "&Print...\tCtrl+P", .prompt = "Print Wav Graph\nPrint",
          .keys = {Key(Qt::CTRL | Qt::Key_P)}, .menu = {Popup::File, 201}, .toolbarSlot = 107, .icon = icons::FilePrint,
          .enabled = kDoc, .run = [](Ctx c) { PrintView(*c.view, c.app.printer(), &c.main); }},
@@ -167,7 +174,12 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.view->ZoomToSelection(); }},
         {.id = ViewEnvelope, .text = "&Envelope", .prompt = "Draw each column as the span of its samples\nEnvelope",
          .menu = {Popup::View, 301}, .enabled = kDoc, .check = Check::On,
+         .checked = [](Ctx c) { return c.view->envelope(); },
          .run = [](Ctx c) { c.view->SetEnvelope(!c.view->envelope()); }},
+        {.id = ViewRulers, .text = "&Rulers", .prompt = "Show or hide the time and amplitude rulers\nRulers",
+         .menu = {Popup::View, 302}, .enabled = kDoc, .check = Check::On,
+         .checked = [](Ctx c) { return c.frame->rulersShown(); },
+         .run = [](Ctx c) { c.frame->SetRulers(!c.frame->rulersShown()); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",

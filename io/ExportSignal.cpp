@@ -33,7 +33,7 @@ public:
     void row(std::uint64_t r, double* values) const override {
         values[0] = static_cast<double>(r);
         values[1] = static_cast<double>(r) / rate_;
-        const std::uint8_t* frame = record_.pBuffer.data() + kHeaderSize + r * channels_ * bytes_;
+        const std::uint8_t* frame = PayloadOf(record_.pBuffer.data()) + r * channels_ * bytes_;
         for (unsigned c = 0; c < channels_; ++c) {
             if (bytes_ == 1) {
                 values[2 + c] = frame[c];
@@ -83,7 +83,7 @@ std::unique_ptr<ExportTable> DocumentTable(const CVarnel& record, const StretchP
         table = std::make_unique<SignalTable>(record);
     else
         throw Failure("Nothing to export: the document holds no samples.");
-    table->meta = OriginMeta(origin, record);
+    table->meta = OriginMeta(origin, record.wavHeader);
     if (auto head = TreeHeadMeta(record)) {
         table->meta.push_back(*head);
         table->meta.push_back(MetaItem::Group(
@@ -92,10 +92,10 @@ std::unique_ptr<ExportTable> DocumentTable(const CVarnel& record, const StretchP
     return table;
 }
 
-std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const CVarnel& record,
+std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const WaveHeader& source,
                                           const ExportOrigin& origin) {
     auto table = std::make_unique<NumbersTableImpl>(numbers);
-    table->meta = OriginMeta(origin, record);
+    table->meta = OriginMeta(origin, source);
     table->meta.push_back(MetaItem::Text("operation", numbers.operation));
     return table;
 }

@@ -102,7 +102,7 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     record.pvdData.release();
     try {
         record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
-        if (view.host()) view.host()->PublishResult(*view.GetDocument());
+        if (view.host()) view.host()->PublishResult(*view.GetDocument(), {});
     } catch (...) {
         record.pvdData.release();
         throw;
@@ -123,6 +123,13 @@ void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
     varnel::Guarded([&] {
         if (!SelectMove(event)) Move(*this, event);
     });
+    const QPoint at = Position(event);
+    emit pointerMoved(at.x(), at.y());
+}
+
+void CVarnelView::leaveEvent(QEvent* event) {
+    emit pointerMoved(-1, -1);
+    QWidget::leaveEvent(event);
 }
 
 void CVarnelView::mouseReleaseEvent(QMouseEvent* event) {
