@@ -1,17 +1,20 @@
 // The EEG import of Load EEG: the first byte picks the channel asked for, the rest is
-// the file. (The importers of io/, for EDF, BDF and sound files, get harnesses of
-// their own beside this one.)
+// the file. (File > Import, for EDF, BDF and sound files, has ImportFuzzer.cpp.)
 #include "FuzzSupport.h"
-#include "core/Globals.h"
+#include "core/ReadModes.h"
 #include "core/StatusText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     fuzzfx::Quiet();
     CVarnel record;
-    g_eegChannel = static_cast<std::uint16_t>(1 + data[0] % 24);
-    const bool opened = fuzzfx::Open(record, fuzzfx::Bytes(data + 1, data + size));
-    g_eegChannel = 0;
+    varnel::ReadModes modes;
+    modes.eegChannel = static_cast<std::uint16_t>(1 + data[0] % 24);
+    bool opened = false;
+    {
+        varnel::ArmedRead armed(record.readModes, modes);
+        opened = fuzzfx::Open(record, fuzzfx::Bytes(data + 1, data + size));
+    }
     if (!opened) return 0;
     (void)varnel::StatusLineText(record);
     fuzzfx::RoundTrip(record);
