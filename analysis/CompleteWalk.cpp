@@ -99,10 +99,29 @@ std::uint32_t Step(GrowingTree& tree, const ScaleList& A, std::uint32_t m, const
     return start;
 }
 
+// The listed segments from A[m] on, `run` of them, became one: the extrema inside it
+// leave A, and m names the list without them.
+void DropInside(ScaleList& A, std::uint32_t& m, std::uint32_t run) {
+    const std::uint32_t a = A.count();
+    std::vector<std::uint32_t> inside;
+    for (std::uint32_t k = 1; k < run; ++k) inside.push_back(static_cast<std::uint32_t>((std::uint64_t{m} + k) % a));
+    std::sort(inside.begin(), inside.end(), [](std::uint32_t x, std::uint32_t y) { return x > y; });
+    std::uint32_t before = 0;
+    for (std::uint32_t at : inside) {
+        A.recs.erase(A.recs.begin() + at);
+        before += at < m;
+    }
+    m -= before;
+}
+
 // B, the finer list, lacks a pair of A (the current list of the walk, whose listed
 // segment 0 starts at A[m]). Finds the first such pair and makes the tree forget it;
-// A and m then describe the list without it. False when the tree cannot forget it.
-bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const ScaleList& B, std::uint32_t length) {
+// A and m then describe the list without it. With `collapse`, a pair that no single
+// split or three roots made is forgotten with every split below the lowest node
+// holding it, which then lasts down to A (GrowingTree::collapse). False when the tree
+// cannot forget it.
+bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const ScaleList& B, std::uint32_t length,
+                        bool collapse) {
     const std::uint32_t a = A.count(), b = B.count();
     const std::optional<Alignment> back = AlignCyclic(B.recs.data(), b, A.recs.data(), a, length);
     if (!back) return false;
@@ -115,12 +134,20 @@ bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const
         tree.rotate(static_cast<std::uint32_t>((std::uint64_t{p} + a - m) % a));
         m = p;
         const int shift = tree.forgetPair();
-        if (shift == GrowingTree::kNotForgotten) return false;
-        m = static_cast<std::uint32_t>((std::uint64_t{p} + a + static_cast<std::uint64_t>(shift + 1) - 1) % a);
-        const std::uint32_t first = (p + 1) % a, second = (p + 2) % a;
-        A.recs.erase(A.recs.begin() + std::max(first, second));
-        A.recs.erase(A.recs.begin() + std::min(first, second));
-        m -= static_cast<std::uint32_t>(first < m) + static_cast<std::uint32_t>(second < m);
+        if (shift != GrowingTree::kNotForgotten) {
+            m = static_cast<std::uint32_t>((std::uint64_t{p} + a + static_cast<std::uint64_t>(shift + 1) - 1) % a);
+            const std::uint32_t first = (p + 1) % a, second = (p + 2) % a;
+            A.recs.erase(A.recs.begin() + std::max(first, second));
+            A.recs.erase(A.recs.begin() + std::min(first, second));
+            m -= static_cast<std::uint32_t>(first < m) + static_cast<std::uint32_t>(second < m);
+            return true;
+        }
+        if (!collapse) return false;
+        const std::optional<GrowingTree::Run> run = tree.collapse();
+        if (!run) return false;
+        m = static_cast<std::uint32_t>((std::uint64_t{p} + run->first) % a);
+        DropInside(A, m, run->count);
+        tree.fineEnds(A, m);
         return true;
     }
     return false;
@@ -159,7 +186,8 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
                 AlignCyclic(current.recs.data(), current.count(), B.recs.data(), B.count(), length);
             // A step that only loses one pair needs no finer look: the pair is
             // forgotten whatever scale it vanishes at.
-            if (!alignment && B.count() + 2 == current.count() && ForgetVanishedPair(tree, current, m, B, length)) {
+            if (!alignment && B.count() + 2 == current.count() &&
+                ForgetVanishedPair(tree, current, m, B, length, false)) {
                 ++forgotten;
                 continue;
             }
@@ -173,10 +201,11 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
                 }
                 if (!alignment) {
                     // Even the finest step loses extrema, which have no place in a tree
-                    // whose segments only split as the scale falls. A pair that made
-                    // one split (or three roots) is forgotten; otherwise the walk
-                    // begins again from the finer list, whose segments become the roots.
-                    if (ForgetVanishedPair(tree, current, m, B, length)) {
+                    // whose segments only split as the scale falls. The pair is
+                    // forgotten, with the splits below the lowest node holding it
+                    // where need be; where that cannot be, the walk begins again from
+                    // the finer list, whose segments become the roots.
+                    if (ForgetVanishedPair(tree, current, m, B, length, true)) {
                         ++forgotten;
                         continue;
                     }

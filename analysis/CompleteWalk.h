@@ -20,8 +20,11 @@
 // step has no tree form (segments only split as the scale falls). When the lost pair
 // made one split, the tree forgets that split (its three segments were a passing
 // wrinkle of the smoothing), and when it lay between three roots, they become one.
-// Otherwise the walk begins again from the finer list: the tree then keeps the part
-// of the scale axis below it.
+// Otherwise the lowest node holding the pair's three segments forgets every split
+// below it and splits again at the finer list; under different roots, three
+// neighbouring roots become one so. Only when two roots would be left does the walk
+// begin again from the finer list: the tree then keeps the part of the scale axis
+// below it.
 #include <cstdint>
 #include <vector>
 

@@ -1,9 +1,15 @@
 // ExtractLevel: one level of a maxima tree or skeleton turned back into a signal of
 // the analysed length, its extrema as knots joined smoothly (mode 0) or linearly.
+#include "analysis/ExtractLevel.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "analysis/LevelWalk.h"
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
@@ -24,52 +30,69 @@ struct KnotList {
     HeapBlock block;
 };
 
-}  // namespace
+// The level's knots per channel and the header of the signal they make.
+struct Level {
+    KnotList lists[2] = {KnotList(0), KnotList(0)};
+    const Knot* knots[2] = {nullptr, nullptr};
+    std::uint32_t counts[2] = {0, 0};
+    std::uint16_t channels = 0;
+    std::uint32_t extent = 0;
+    WaveHeader header{};
+};
 
-void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
-    pvdData.release();
-    const bool tree = wavHeader.formatTag == WAVE_FORMAT_VARNEL && pBuffer.size() >= kTreeHeadersSize;
-    if (tree && treeHead.kind == TREE_FULL) {
+// Knot k: the level's extremum k, its height relative to the level's first one.
+// Nothing, after the refusal is shown, when the record holds no such level or its
+// signal could not be stored.
+std::optional<Level> ReadLevel(const CVarnel& record, std::uint32_t level) {
+    const TreeHead& head = record.treeHead;
+    const bool tree = record.wavHeader.formatTag == WAVE_FORMAT_VARNEL && record.pBuffer.size() >= kTreeHeadersSize;
+    if (tree && head.kind == TREE_FULL) {
         messages().refuse(kFullTreeHasNoLevels);
-        return;
+        return std::nullopt;
     }
-    if (!tree || (treeHead.kind != TREE_MAXIMA && treeHead.kind != TREE_SKELETON) || !pLevels1 || !pRecs1) {
+    if (!tree || (head.kind != TREE_MAXIMA && head.kind != TREE_SKELETON) || !record.pLevels1 || !record.pRecs1) {
         messages().refuse(kNotALevelTree);
-        return;
+        return std::nullopt;
     }
-    if (auto problem = TreeLayoutProblem(wavHeader, treeHead, pBuffer.data() + kTreeHeadersSize,
-                                         pBuffer.size() - kTreeHeadersSize)) {
+    if (auto problem = TreeLayoutProblem(record.wavHeader, head, record.pBuffer.data() + kTreeHeadersSize,
+                                         record.pBuffer.size() - kTreeHeadersSize)) {
         messages().refuse(*problem);
-        return;
+        return std::nullopt;
     }
-    const std::uint32_t levels = treeHead.levels;
+    const std::uint32_t levels = head.levels;
     if (level >= levels) {
         char text[120];
         std::snprintf(text, sizeof text, "Level %u is outside the levels 0 to %u of this tree.", level,
                       levels ? levels - 1 : 0u);
         messages().refuse(text);
-        return;
+        return std::nullopt;
     }
 
-    const std::uint16_t channels = wavHeader.channels;
-    const std::uint8_t* tables[2] = {pLevels1, pLevels2};
-    const std::uint8_t* records[2] = {pRecs1, pRecs2};
-    const std::uint32_t totals[2] = {treeHead.count1, treeHead.count2};
-    std::uint32_t counts[2] = {0, 0};
+    Level out;
+    out.channels = record.wavHeader.channels;
+    // The signal is as long as the head's extent says: refused before anything is
+    // allocated when its samples could not be stored.
+    out.extent = head.extent;
+    const std::uint64_t dataSize = std::uint64_t{out.channels} * (record.wavHeader.bitsPerSample / 8u) * out.extent;
+    if (dataSize > kLargestPcmPayload) {
+        messages().refuse(kResultTooLarge);
+        return std::nullopt;
+    }
+    const std::uint8_t* tables[2] = {record.pLevels1, record.pLevels2};
+    const std::uint8_t* records[2] = {record.pRecs1, record.pRecs2};
+    const std::uint32_t totals[2] = {head.count1, head.count2};
     std::uint32_t starts[2] = {0, 0};
-    for (std::uint16_t c = 0; c < channels; ++c) {
+    for (std::uint16_t c = 0; c < out.channels; ++c) {
         starts[c] = LoadU32(tables[c], level);
         const std::uint32_t end = level + 1 < levels ? LoadU32(tables[c], level + 1) : totals[c];
-        counts[c] = end - starts[c];
+        out.counts[c] = end - starts[c];
     }
-
-    // Knot k: the level's extremum k, its height relative to the level's first one.
-    KnotList lists[2] = {KnotList(counts[0]), KnotList(channels == 2 ? counts[1] : 0)};
-    const Knot* knots[2] = {lists[0].data(), lists[1].data()};
-    for (std::uint16_t c = 0; c < channels; ++c) {
+    for (std::uint16_t c = 0; c < out.channels; ++c) {
+        out.lists[c] = KnotList(out.counts[c]);
+        out.knots[c] = out.lists[c].data();
         double sum = 0.0;
-        Knot* list = lists[c].data();
-        for (std::uint32_t k = 0; k < counts[c]; ++k) {
+        Knot* list = out.lists[c].data();
+        for (std::uint32_t k = 0; k < out.counts[c]; ++k) {
             const TreeRec rec = LoadRec(records[c], std::uint64_t{starts[c]} + k);
             list[k].pos = rec.pos;
             list[k].height = sum;
@@ -77,20 +100,118 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
         }
     }
 
-    const std::uint32_t extent = treeHead.extent;
+    out.header = record.wavHeader;
+    out.header.formatTag = WAVE_FORMAT_PCM;
+    SetId(out.header.dataId, "data");
+    out.header.dataSize = static_cast<std::uint32_t>(dataSize);
+    out.header.riffSize = out.header.dataSize + 36;
+    return out;
+}
+
+// Frames made at once by the piecewise walk.
+constexpr std::uint32_t kPiece = 1u << 14;
+
+// Walks each channel of the level once, a piece at a time, handing each piece of
+// values (values, count) to `use` in the order of the values in a double buffer:
+// all of channel 1, then all of channel 2.
+template <class Use>
+void EachPiece(const Level& level, std::int16_t mode, double* piece, Use use) {
+    for (std::uint16_t c = 0; c < level.channels; ++c) {
+        LevelWalk walk(level.knots[c], level.counts[c], level.extent);
+        for (std::uint32_t t = 0; t < level.extent; t += kPiece) {
+            const std::uint32_t count = std::min(kPiece, level.extent - t);
+            walk.fill(piece, count, mode);
+            use(piece, count);
+        }
+    }
+}
+
+}  // namespace
+
+void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
+    pvdData.release();
+    std::optional<Level> knots = ReadLevel(*this, level);
+    if (!knots) return;
+    const std::uint16_t channels = knots->channels;
+    const std::uint32_t extent = knots->extent;
     HeapBlock result = HeapBlock::allocate(kHeaderSize + 8ull * channels * extent, "Bad pvdData memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
-    std::memcpy(header, &wavHeader, kHeaderSize);
-    header->formatTag = WAVE_FORMAT_PCM;
-    SetId(header->dataId, "data");
-    header->dataSize = static_cast<std::uint32_t>(channels * (wavHeader.bitsPerSample / 8u) * extent);
-    header->riffSize = header->dataSize + 36;
+    std::memcpy(header, &knots->header, kHeaderSize);
     auto* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
     if (mode == 0)
-        SplineApprox(channels, knots, counts, values, extent);
+        SplineApprox(channels, knots->knots, knots->counts, values, extent);
     else
-        LinearApprox(channels, knots, counts, values, extent);
+        LinearApprox(channels, knots->knots, knots->counts, values, extent);
     RemoveMean(values, header);
     NormalizeDoubles(values, header);
     pvdData = std::move(result);
 }
+
+namespace varnel {
+
+// The same doubles as ExtractLevel, RemoveMean, NormalizeDoubles and the conversion
+// of the result make, without ever holding them all: one walk adds up the mean, one
+// finds the extremes after it is removed, one converts each piece into the signal.
+bool ExtractLevelSignal(CVarnel& record, std::uint32_t level, std::int16_t mode, CVarnel& signal) {
+    std::optional<Level> knots = ReadLevel(record, level);
+    if (!knots) return false;
+    const std::uint16_t channels = knots->channels;
+    const WaveHeader& header = knots->header;
+    // A piece of a double buffer: header, then kPiece values per channel.
+    HeapBlock pieceBlock =
+        HeapBlock::allocate(kHeaderSize + 8ull * channels * kPiece, "Bad pvdData memory Allocation");
+    auto* piece = reinterpret_cast<double*>(pieceBlock.data() + kHeaderSize);
+
+    const std::uint64_t count = std::uint64_t{SamplesPerChannel(header)} * channels;
+    double sum = 0.0;
+    EachPiece(*knots, mode, piece, [&](const double* v, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) sum += v[i];
+    });
+    // No values at all only for an extent of 0.
+    const double mean = count ? sum / static_cast<double>(count) : 0.0;
+
+    bool first = true;
+    double smallest = 0.0, largest = 0.0;
+    EachPiece(*knots, mode, piece, [&](const double* v, std::uint32_t n) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const double x = v[i] - mean;
+            if (first) {
+                smallest = largest = x;
+                first = false;
+            }
+            if (x < smallest) smallest = x;
+            if (x > largest) largest = x;
+        }
+    });
+    const bool scaled = count && smallest != largest;
+    const double gain = scaled ? 2147483647.0 / std::fmax(std::fabs(smallest), std::fabs(largest)) : 1.0;
+
+    // The channels walked side by side, each piece converted as a double buffer of
+    // its own whose samples land at its frames.
+    HeapBlock pcm = HeapBlock::allocate(kHeaderSize + std::uint64_t{header.dataSize}, "Bad Memory Reallocation");
+    WaveHeader pieceHeader = header;
+    std::optional<LevelWalk> walks[2];
+    for (std::uint16_t c = 0; c < channels; ++c) walks[c].emplace(knots->knots[c], knots->counts[c], knots->extent);
+    for (std::uint32_t t = 0; t < knots->extent; t += kPiece) {
+        const std::uint32_t n = std::min(kPiece, knots->extent - t);
+        for (std::uint16_t c = 0; c < channels; ++c) {
+            double* v = piece + std::uint64_t{c} * n;
+            walks[c]->fill(v, n, mode);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const double x = v[i] - mean;
+                v[i] = scaled ? x * gain : x;
+            }
+        }
+        pieceHeader.dataSize = n * channels * (header.bitsPerSample / 8u);
+        std::memcpy(pieceBlock.data(), &pieceHeader, kHeaderSize);
+        record.PcmFromDouble(pieceBlock.data(), pcm.data(), t, pieceHeader.dataSize, header.bitsPerSample, channels);
+    }
+    std::memcpy(pcm.data(), &header, kHeaderSize);
+
+    signal.wavHeader = header;
+    signal.pBuffer = std::move(pcm);
+    signal.SetViews();
+    return true;
+}
+
+}  // namespace varnel

@@ -2,6 +2,7 @@
 // The tree of one channel as the complete walk builds it: its nodes, and the segments
 // of the current extremum list in positional order.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/TreeFormat.h"
@@ -42,6 +43,17 @@ public:
     // the last) that is segment 0 afterwards, or kNotForgotten, changing nothing.
     static constexpr int kNotForgotten = 1;
     int forgetPair();
+    // When the pair between listed segments 0, 1 and 2 cannot be forgotten so: the
+    // lowest node whose segments hold all three forgets every split below it and
+    // stands in their place as one listed segment; when they lie under different
+    // roots, three neighbouring roots holding them do so and become one. Returns the
+    // listed segments replaced, the first counted from segment 0 round the list
+    // (listed segment 0 is the node afterwards); nothing, changing nothing, when only
+    // two roots would be left or the node would stand for every listed segment.
+    struct Run {
+        std::uint32_t first, count;
+    };
+    std::optional<Run> collapse();
 
     // The node array, without the nodes forgotten.
     HeapBlock take() const;
@@ -49,6 +61,9 @@ public:
 private:
     void append(const ExtremumRec& X, const ExtremumRec& Y, double s, std::int32_t parent);
     bool undoSplit(std::uint32_t first);
+    void mergeRoots(std::uint32_t x, std::uint32_t y, std::uint32_t z);
+    // Forgets every node below n, marking them in `below`.
+    void forgetBelow(std::uint32_t n, std::vector<bool>& below);
 
     std::uint32_t length_;
     std::uint32_t roots_;

@@ -33,6 +33,11 @@ public:
 
     // The file the document was read from or saved to; empty for a new document.
     const QString& GetPathName() const { return path_; }
+    // A document that no longer stands for its file: no path, the given title.
+    void MakeUntitled(const QString& title) {
+        path_.clear();
+        SetTitle(title);
+    }
 
     // ---- reading and writing (Failure on any fault) ----
     // Reads the file into the record with the armed reading modes (none when null);

@@ -105,6 +105,10 @@ CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
     readModes_.activeRecord = nullptr;
     if (!read) return nullptr;
     emit fileUsed(path);
+    // A merge is a signal of its own (the read marked it modified): untitled, so that
+    // Save asks for a name instead of writing over the file that was added.
+    if (document->IsModified())
+        document->MakeUntitled(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
     return adopt(std::move(document));
 }
 

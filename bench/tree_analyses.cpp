@@ -8,7 +8,6 @@
 // times a measured straightforward smoothing. At 512 samples it is also run whole.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "analysis/WorkerPool.h"
+#include "bench/CountingVarnel.h"
 #include "bench/Ratios.h"
 #include "core/Dither.h"
 #include "core/DocumentFile.h"
@@ -32,21 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Counts the smoothings of an analysis and the time spent in them.
-class CountingVarnel : public CVarnel {
-public:
-    void SmoothGauss(double* values, const varnel::WaveHeader* header, double level, std::uint32_t n,
-                     std::uint32_t* count1, std::uint32_t* count2, varnel::ExtremumRec* records1,
-                     varnel::ExtremumRec* records2, std::int16_t derivative, int progress, int countFlag) override {
-        const auto start = Clock::now();
-        CVarnel::SmoothGauss(values, header, level, n, count1, count2, records1, records2, derivative, progress,
-                             countFlag);
-        nanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-        ++calls;
-    }
-    std::atomic<long> calls{0};
-    std::atomic<long long> nanoseconds{0};
-};
+using varnel::bench::CountingVarnel;
 
 // SmoothGauss on the straightforward loop.
 class StraightforwardVarnel : public CVarnel {
@@ -167,7 +153,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     counted.FullTree(kFull4096.first, kFull4096.length, 1, 0, false, false, 0);
     const double fastOne = std::chrono::duration<double>(Clock::now() - start).count();
-    const double outside = fastOne - static_cast<double>(counted.nanoseconds.load()) * 1e-9;
+    const double outside = fastOne - counted.seconds();
     const double perSmoothing = StraightforwardSmoothing(4096);
     const double estimate = outside + static_cast<double>(counted.calls.load()) * perSmoothing;
 

@@ -6,9 +6,11 @@
 #include <type_traits>
 
 #include "analysis/CompleteFullTree.h"
+#include "analysis/ExtractLevel.h"
 #include "analysis/IntervalRule.h"
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
+#include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 
@@ -121,8 +123,12 @@ int extractLevel(Context& context) {
     if (!level) throw UsageError{"--level L is required"};
     CVarnel record;
     Open(record, context.args.input());
-    record.ExtractLevel(static_cast<std::uint32_t>(*level), context.args.flag("linear") ? 1 : 0);
-    return AdoptAndSave(record, output) ? kExitOk : kExitFailed;
+    // Straight into the signal that is saved: a head may claim an extent of gigabytes.
+    CVarnel signal;
+    if (!ExtractLevelSignal(record, static_cast<std::uint32_t>(*level), context.args.flag("linear") ? 1 : 0, signal))
+        return kExitFailed;
+    WriteDocument(signal, output);
+    return kExitOk;
 }
 
 const std::vector<std::string> kIntervalValues = {"first", "length", "interval", "levels"};

@@ -1,6 +1,8 @@
 #include "core/DocumentFile.h"
 
 #include "core/Varnel.h"
+#include "core/WaveHeader.h"
+#include "platform/Failure.h"
 #include "platform/FileArchive.h"
 
 namespace varnel {
@@ -13,7 +15,13 @@ void ReadDocument(CVarnel& record, const std::string& path) {
 
 void WriteDocument(CVarnel& record, const std::string& path) {
     FileArchive archive(path, FileArchive::Mode::Store);
-    record.Serialize(archive);
+    try {
+        record.Serialize(archive);
+    } catch (const Failure& failure) {
+        // The record's own cause is told with the path, as the file's causes are.
+        if (failure.detail() != kDocumentTooLarge) throw;
+        throw Failure(failure.what(), failure.kind(), path + ": " + failure.detail());
+    }
     archive.close();
 }
 

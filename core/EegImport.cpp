@@ -90,6 +90,7 @@ void CVarnel::ReadEegChannel(Archive& ar, std::uint16_t channel) {
     const std::uint64_t frameBytes = 2u * (n + 2u);
     const std::uint64_t frames = (fileLength - headBytes) / frameBytes;
     const std::uint64_t dataSize = 2u * frames;
+    if (dataSize > kLargestPcmPayload) throw Failure(kResultTooLarge);
 
     HeapBlock block = HeapBlock::allocate(dataSize + kHeaderSize, "Bad Memory Reallocation");
     const WaveHeader header = PcmHeader(1, 16, 11025, static_cast<std::uint32_t>(dataSize));

@@ -164,6 +164,11 @@ void CVarnel::Serialize(Archive& ar) {
         // a tree layout; it is written back as it was read.
         const bool tree = wavHeader.formatTag == WAVE_FORMAT_VARNEL ||
                           (wavHeader.formatTag == WAVE_FORMAT_PCM && IdIs(wavHeader.dataId, "xxxx"));
+        // The RIFF size field and the reader's 32-bit block size bound every document.
+        const std::uint64_t payload = tree ? treeHead.dataSize : wavHeader.dataSize;
+        if ((tree || wavHeader.formatTag == WAVE_FORMAT_PCM) &&
+            payload + (tree ? kTreeHeadersSize : kHeaderSize) > kLargestBlock)
+            throw Failure(kSaveFailed, Failure::Kind::Fatal, kDocumentTooLarge);
         if (tree) {
             if (pBuffer.size() < kTreeHeadersSize) throw Failure(kSaveFailed);
             const std::uint32_t riffSize = treeHead.dataSize + 80u;

@@ -28,11 +28,25 @@ static_assert(sizeof(WaveHeader) == 44, "the header image is 44 bytes");
 
 inline constexpr std::size_t kHeaderSize = sizeof(WaveHeader);
 
-// Samples per channel: data size x 8 / (bits x channels) in unsigned 32-bit
-// arithmetic; 0 when bits or channels are 0.
+// The largest PCM payload a document can carry: the reader takes payload + 44 bytes
+// and the RIFF size field holds payload + 36, both in 32 bits.
+inline constexpr std::uint64_t kLargestPcmPayload = 0xFFFFFFFFull - kHeaderSize;
+// Shown, before anything is allocated, for a result that would pass that limit.
+inline constexpr const char* kResultTooLarge = "The result would be larger than the 4 GiB a WAV file can hold.";
+// The cause a save gives for a record beyond that limit.
+inline constexpr const char* kDocumentTooLarge = "the document is larger than the 4 GiB a WAV file can hold";
+
+// Samples per data size, channels and bits: data size x 8 / (bits x channels), in 64
+// bits (data size x 8 passes 32 bits from 512 MiB on); 0 when bits or channels are 0.
+// Clamped to 32 bits, which only a header of fewer than 8 bits per sample could pass.
+inline std::uint32_t SamplesPerChannel(std::uint32_t dataSize, std::uint16_t bits, std::uint16_t channels) {
+    const std::uint64_t perFrame = std::uint64_t{bits} * channels;
+    if (perFrame == 0) return 0;
+    const std::uint64_t samples = std::uint64_t{dataSize} * 8u / perFrame;
+    return samples > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(samples);
+}
 inline std::uint32_t SamplesPerChannel(const WaveHeader& h) {
-    std::uint32_t perFrame = static_cast<std::uint32_t>(h.bitsPerSample) * h.channels;
-    return perFrame ? static_cast<std::uint32_t>(h.dataSize * 8u) / perFrame : 0;
+    return SamplesPerChannel(h.dataSize, h.bitsPerSample, h.channels);
 }
 
 inline void SetId(char (&field)[4], const char* id) { std::memcpy(field, id, 4); }

@@ -61,7 +61,7 @@ void CVarnel::ChannelCorrelation(int progress) {
         return;
     }
     if (!RequireSamples(*this)) return;
-    const std::uint32_t n = static_cast<std::uint32_t>(wavHeader.dataSize * 8u / (wavHeader.bitsPerSample * 2u));
+    const std::uint32_t n = SamplesPerChannel(wavHeader);
 
     HeapBlock result =
         HeapBlock::allocate(kHeaderSize + std::uint64_t{n} * sizeof(double), "Bad pvdData memory Allocation");

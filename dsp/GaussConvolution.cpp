@@ -6,11 +6,13 @@
 
 #include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
+#include "platform/Sanitizers.h"
 
 // On x86-64 the block loop is also built for AVX and AVX-512 and picked at run time.
 // Additions and multiplications give the same doubles at every vector width (nothing
-// is fused), so the choice changes only the speed.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
+// is fused), so the choice changes only the speed. Not under ThreadSanitizer, whose
+// runtime is not up yet when the loader runs the resolver that picks.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__) && !defined(VARNEL_TSAN)
 #define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx", "default")))
 #else
 #define VARNEL_VECTOR_CLONES

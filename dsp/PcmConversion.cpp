@@ -21,11 +21,6 @@ constexpr double kDither8 = 1.0 / 33554432.0;  // 2^-25
 constexpr double kFrom16 = 1.0 / 65536.0;      // 2^-16
 constexpr double kFrom8 = 1.0 / 16777216.0;    // 2^-24
 
-std::uint32_t SamplesPerChannel(std::uint32_t dataSize, std::uint16_t bits, std::uint16_t channels) {
-    const std::uint32_t perFrame = static_cast<std::uint32_t>(bits) * channels;
-    return perFrame ? static_cast<std::uint32_t>(dataSize * 8u) / perFrame : 0;
-}
-
 // Truncates toward zero and clamps to [low, high]; a NaN becomes `zero`, the zero line.
 long Saturate(double v, double low, double high, long zero) {
     if (!(v == v)) return zero;

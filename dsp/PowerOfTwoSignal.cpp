@@ -6,6 +6,7 @@
 #include "core/Varnel.h"
 #include "dsp/DoubleArray.h"
 #include "dsp/PowerOfTwo.h"
+#include "platform/Failure.h"
 
 namespace varnel {
 
@@ -13,6 +14,9 @@ PowerOfTwoSignal SignalAtPowerOfTwo(CVarnel& record) {
     const WaveHeader& source = record.wavHeader;
     const std::uint32_t n = SamplesPerChannel(source);
     const std::uint64_t channels = source.channels;
+    // The result is as long as the next power of two: refused before anything is
+    // allocated when its samples could not be stored.
+    if (channels * (source.bitsPerSample / 8u) * NextPowerOfTwo(n) > kLargestPcmPayload) throw Failure(kResultTooLarge);
     HeapBlock result =
         HeapBlock::allocate(kHeaderSize + channels * n * sizeof(double), "Bad pdData memory Allocation");
     record.DoubleFromPcm(result.data(), record.pBuffer.data(), 0, source.dataSize, 1, source.bitsPerSample,

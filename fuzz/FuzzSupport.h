@@ -16,8 +16,11 @@ namespace fuzzfx {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Messages are collected, never printed; questions get their default answer.
+// Messages are collected, never printed; questions get their default answer. The
+// analyses run on the calling thread: a fuzzer process runs one input at a time, and
+// starting workers for each would cost more than the small inputs' work.
 inline void Quiet() {
+    setenv("VARNEL_THREADS", "1", 1);
     static varnel::ConsoleMessages messages(nullptr, nullptr);
     messages.clear();
     varnel::installServices(varnel::Services{&messages, nullptr, nullptr, nullptr});

@@ -8,15 +8,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-build="$root/build-fuzz"
+# FUZZ_BUILD=DIR uses a build folder configured with -DVARNEL_FUZZ=ON already (as
+# scripts/sanitize.sh does) instead of build-fuzz/.
+build="${FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${1:-30}"
 shift || true
 harnesses=("$@")
 [[ ${#harnesses[@]} -eq 0 ]] && harnesses=(document eeg import operate)
 
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVARNEL_FUZZ=ON -DVARNEL_SANITIZE=address,undefined -DVARNEL_GUI=OFF -DVARNEL_TESTS=OFF \
-  -DVARNEL_BENCH=OFF >/dev/null
+if [[ -z "${FUZZ_BUILD:-}" ]]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVARNEL_FUZZ=ON -DVARNEL_SANITIZE=address,undefined -DVARNEL_GUI=OFF -DVARNEL_TESTS=OFF \
+    -DVARNEL_BENCH=OFF >/dev/null
+fi
 targets=()
 for h in "${harnesses[@]}"; do targets+=("fuzz_$h"); done
 cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"

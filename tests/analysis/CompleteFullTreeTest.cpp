@@ -134,10 +134,30 @@ std::string DocumentProblem(const std::vector<std::uint8_t>& bytes, std::uint32_
     return "";
 }
 
+// Whether the roots of every channel begin at the widest smoothing (scale value 1):
+// false when a walk began again below a step that lost extrema.
+bool RootsAtTheWidest(const std::vector<std::uint8_t>& bytes) {
+    WaveHeader header;
+    TreeHead head;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::memcpy(&head, bytes.data() + kHeaderSize, sizeof head);
+    const std::uint8_t* nodes = bytes.data() + kTreeHeadersSize;
+    for (std::uint32_t i = 0; i < head.top1; ++i)
+        if (LoadNode(nodes, i).scaleCoarse != 1.0) return false;
+    if (header.channels == 2) {
+        nodes += (3ull * head.count1 - head.top1) / 2 * sizeof(TreeNode);
+        for (std::uint32_t i = 0; i < head.top2; ++i)
+            if (LoadNode(nodes, i).scaleCoarse != 1.0) return false;
+    }
+    return true;
+}
+
+// Prints the table: per input and length, L where the full tree completes, C where
+// the complete one does from the widest smoothing, c where it does from a finer list.
 TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
     Collect collect;
     std::map<std::string, int> failures;
-    int stretches = 0, literal = 0, complete = 0;
+    int stretches = 0, literal = 0, complete = 0, below = 0;
     std::string table;
     for (const TableInput& input : StretchTable()) {
         std::string row;
@@ -154,16 +174,18 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
             }
             if (all.done()) {
                 EXPECT_EQ(DocumentProblem(all.bytes, length), "") << input.name << " " << length;
+                below += !RootsAtTheWidest(all.bytes);
             } else {
                 ++failures[all.failure];
             }
-            row += std::string(" ") + (full.done() ? "L" : "-") + (all.done() ? "C" : "-");
+            row += std::string(" ") + (full.done() ? "L" : "-") + (!all.done() ? "-" : RootsAtTheWidest(all.bytes) ? "C" : "c");
             collect.clear();
         }
         table += input.name + std::string(28 - std::min<std::size_t>(27, input.name.size()), ' ') + row + "\n";
     }
     std::printf("%s", table.c_str());
-    std::printf("full tree %d, complete full tree %d of %d stretches\n", literal, complete, stretches);
+    std::printf("full tree %d, complete full tree %d (%d of them from a finer list) of %d stretches\n", literal,
+                complete, below, stretches);
     for (const auto& [text, n] : failures) std::printf("  %d left: %s\n", n, text.c_str());
     EXPECT_GE(complete * 100, stretches * 95);
 }
@@ -171,6 +193,22 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
 }  // namespace
 
 namespace {
+
+// Stretches of the demo where a finer smoothing loses a pair that no single split
+// made: the lowest node holding it forgets its splits, and the tree still begins at
+// the widest smoothing.
+TEST(CompleteFullTree, KeepsTheWidestSmoothingWhereAPairVanishesOutOfTurn) {
+    for (std::uint32_t first : {7500u, 10500u}) {
+        SCOPED_TRACE(first);
+        Collect collect;
+        CVarnel record;
+        Load16(record, table::FileStretch(std::string(VARNEL_EXAMPLES) + "/demo.wav", first, 1024));
+        const Outcome all = Analyse(record, 1024, true);
+        ASSERT_TRUE(all.done()) << all.failure;
+        EXPECT_EQ(DocumentProblem(all.bytes, 1024), "");
+        EXPECT_TRUE(RootsAtTheWidest(all.bytes));
+    }
+}
 
 // Stretches where the full tree stops: the widest smoothing leaves four extrema and
 // more (speech, the demo, a strong second harmonic), and a stereo pair of them.

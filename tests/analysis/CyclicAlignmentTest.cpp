@@ -119,4 +119,55 @@ TEST(GrowingTree, ForgetsASplitOrThreeRoots) {
     EXPECT_EQ(tree.forgetPair(), GrowingTree::kNotForgotten);  // two roots stay
 }
 
+// A pair no single split made: the lowest node holding its three segments forgets its
+// splits and stands for them; under different roots, three roots become one; with
+// two roots left nothing changes.
+TEST(GrowingTree, CollapsesTheLowestNodeOrThreeRoots) {
+    const ScaleList top{1.0, List({10, 40, 60, 80})};
+    GrowingTree tree(top, 100);
+    const std::vector<TreeNode> before = Nodes(tree);
+    const ScaleList finer{0.5, List({10, 20, 30, 40, 60, 80})};
+    tree.split(0, finer[0], finer[1], finer[2], finer[3], 0.5);
+    const ScaleList finest{0.4, List({10, 20, 30, 33, 36, 40, 60, 80})};
+    tree.split(2, finest[2], finest[3], finest[4], finest[5], 0.4);  // 30-40 at 33, 36
+    ASSERT_EQ(tree.listed(), 8u);
+    // The pair 20, 30: segments 10-20, 20-30 and 30-33, all below root 0, which then
+    // stands for its five segments.
+    ASSERT_EQ(tree.forgetPair(), GrowingTree::kNotForgotten);
+    const auto run = tree.collapse();
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->first, 0u);
+    EXPECT_EQ(run->count, 5u);
+    EXPECT_EQ(tree.listed(), 4u);
+    const std::vector<TreeNode> after = Nodes(tree);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(TreeNode)), 0) << i;
+
+    // Roots 10-40, 40-60, 60-80, 80-10; 40-60 split at 45, 50. The pair 40, 45 lies
+    // under roots 0 and 1: they and root 2 (the one after) become one, 10-80.
+    const std::vector<ExtremumRec> second = List({40, 45, 50, 60}, false);
+    tree.split(1, second[0], second[1], second[2], second[3], 0.5);
+    ASSERT_EQ(tree.listed(), 6u);
+    const auto roots = tree.collapse();
+    ASSERT_TRUE(roots);
+    EXPECT_EQ(roots->first, 0u);
+    EXPECT_EQ(roots->count, 5u);
+    EXPECT_EQ(tree.roots(), 2u);
+    const std::vector<TreeNode> merged = Nodes(tree);
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].spanCoarse, 70u);
+    EXPECT_EQ(merged[0].mid2Coarse, 2u * 10 + 70);
+    EXPECT_EQ(merged[0].child[0], -1);
+
+    // Two roots, 10-80 and 80-10, the first split at 20, 30: the pair 80, 10 lies
+    // under both, and two roots cannot become fewer.
+    const std::vector<ExtremumRec> first = List({10, 20, 30, 80});
+    tree.split(0, first[0], first[1], first[2], first[3], 0.5);
+    tree.rotate(2);  // 30-80, 80-10, 10-20, 20-30
+    EXPECT_FALSE(tree.collapse());
+    EXPECT_EQ(tree.listed(), 4u);
+    EXPECT_EQ(Nodes(tree).size(), 5u);
+}
+
 }  // namespace

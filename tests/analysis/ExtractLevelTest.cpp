@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TreeFixtures.h"
+#include "analysis/ExtractLevel.h"
 #include "platform/Failure.h"
 
 using namespace varnel;
@@ -173,11 +174,15 @@ TEST(ExtractLevel, RefusesFullTreesAndLevelsOutOfRange) {
         {"full tree", 2, 0, "A full tree has no levels to extract."},
         {"level past the last", 0, 3, "Level 3 is outside the levels 0 to 2 of this tree."},
         {"huge level", 1, 0xFFFFFFFFu, "Level 4294967295 is outside the levels 0 to 2 of this tree."},
+        // An extent whose signal would pass what a WAV file holds: refused before the
+        // gigabytes it asks for are allocated.
+        {"extent past 4 GiB", 0, 0, "The result would be larger than the 4 GiB a WAV file can hold."},
     };
     for (const Case& c : cases) {
         Collect collect;
         CVarnel record;
-        TakeTree(record, HandTree({kMono}, 16, c.kind));
+        const bool huge = std::string(c.name) == "extent past 4 GiB";
+        TakeTree(record, HandTree({kMono, kMono}, huge ? 0x40000000u : 16, c.kind));
         record.ExtractLevel(c.level, 0);
         EXPECT_TRUE(record.pvdData.empty()) << c.name;
         EXPECT_EQ(collect.shown(), std::vector<std::string>{c.text}) << c.name;
@@ -210,6 +215,54 @@ TEST(ExtractLevel, WorksOnAMaximaTreeOfASignal) {
         ASSERT_FALSE(tree.pvdData.empty());
         EXPECT_EQ(tree.pvdData.size(), kHeaderSize + 8 * 1024);
     }
+}
+
+// Straight into a signal, a piece at a time: the bytes ExtractLevel's result becomes
+// when adopted, for each channel count, sample size and mode, over an extent of many
+// pieces; and the same refusals.
+TEST(ExtractLevelSignal, GivesTheBytesOfTheAdoptedResult) {
+    const std::uint32_t extent = 40000;
+    auto spread = [&](std::uint32_t step, double swing) {
+        Level level;
+        for (std::uint32_t p = step / 3, k = 0; p < extent; p += step, ++k)
+            level.push_back({p, (k % 2 ? -swing : swing) * (1 + 0.01 * (k % 7))});
+        return level;
+    };
+    const std::vector<Level> first = {spread(997, 3), spread(5003, 8)};
+    const std::vector<Level> second = {spread(1301, 1e-3), {{17, 0.5}}};
+    for (const auto& channels : {std::vector<std::vector<Level>>{first}, {first, second}})
+        for (const std::uint16_t bits : {std::uint16_t{8}, std::uint16_t{16}})
+            for (const std::int16_t mode : {std::int16_t{0}, std::int16_t{1}})
+                for (std::uint32_t level : {0u, 1u}) {
+                    Collect collect;
+                    HeapBlock block = HandTree(channels, extent);
+                    WaveHeader* h = HeaderOf(block.data());
+                    h->bitsPerSample = bits;
+                    h->blockAlign = static_cast<std::uint16_t>(h->channels * bits / 8);
+                    h->byteRate = h->blockAlign * h->sampleRate;
+                    CVarnel tree;
+                    TakeTree(tree, block);
+                    tree.ExtractLevel(level, mode);
+                    CVarnel adopted;
+                    ASSERT_TRUE(adopted.AdoptResult(tree.pvdData));
+                    CVarnel signal;
+                    ASSERT_TRUE(ExtractLevelSignal(tree, level, mode, signal));
+                    const std::string what = std::to_string(channels.size()) + " channels, " + std::to_string(bits) +
+                                             " bits, mode " + std::to_string(mode) + ", level " + std::to_string(level);
+                    ASSERT_EQ(signal.pBuffer.size(), adopted.pBuffer.size()) << what;
+                    EXPECT_EQ(std::memcmp(signal.pBuffer.data(), adopted.pBuffer.data(), adopted.pBuffer.size()), 0)
+                        << what;
+                    EXPECT_EQ(std::memcmp(&signal.wavHeader, &adopted.wavHeader, kHeaderSize), 0) << what;
+                    EXPECT_EQ(signal.pSamples8, signal.pBuffer.data() + kHeaderSize) << what;
+                    EXPECT_TRUE(collect.shown().empty()) << what;
+                }
+
+    Collect collect;
+    CVarnel huge, signal;
+    TakeTree(huge, HandTree({kMono, kMono}, 0x40000000u));
+    EXPECT_FALSE(ExtractLevelSignal(huge, 0, 0, signal));
+    EXPECT_EQ(collect.shown(), std::vector<std::string>{"The result would be larger than the 4 GiB a WAV file can hold."});
+    EXPECT_EQ(signal.pBuffer.size(), 0u);
 }
 
 }  // namespace

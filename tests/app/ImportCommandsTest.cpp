@@ -1,5 +1,7 @@
 // Load EEG and Add Channel on a real workbench: their dialog, the armed reading mode
 // and the File Open that follows.
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -15,6 +17,12 @@ using varnel::ui::kDialogCancel;
 using varnel::ui::kDialogOk;
 
 namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
 
 class ImportCommands : public uitest::ViewFixture {
 protected:
@@ -114,8 +122,10 @@ TEST_F(ImportCommands, AddChannelMergesTheOpenedFileWithTheActiveSignal) {
         AnswerFileDialog(QString::fromStdString(file));
         app_->onAddChannel();
         ASSERT_EQ(DocumentCount(), 2u);
-        const CVarnelDoc* merged = Newest();
-        EXPECT_EQ(merged->GetTitle(), "added.wav");
+        CVarnelDoc* merged = app_->workbench().documents().back().get();
+        // Untitled, so that Save asks for a name instead of overwriting the added file.
+        EXPECT_TRUE(merged->GetTitle().startsWith("Varnel")) << merged->GetTitle().toStdString();
+        EXPECT_TRUE(merged->GetPathName().isEmpty());
         EXPECT_TRUE(merged->IsModified()) << "the merged document no longer equals its file";
         EXPECT_EQ(merged->record.wavHeader.channels, 2u);
         ASSERT_EQ(merged->record.wavHeader.dataSize, 4000u);
@@ -127,6 +137,17 @@ TEST_F(ImportCommands, AddChannelMergesTheOpenedFileWithTheActiveSignal) {
         EXPECT_FALSE(active->IsModified());
         EXPECT_EQ(active->record.wavHeader.channels, 1u);
         EXPECT_EQ(active->record.wavHeader.dataSize, 3000u);
+        if (c.cropEnd && !c.cancel) {
+            // Save asks for a name; the added file keeps its bytes.
+            const QString addedPath = QString::fromStdString(file);
+            const QString savedPath = QFileInfo(addedPath).absolutePath() + QStringLiteral("/merged.wav");
+            const QByteArray addedBytes = Contents(addedPath);
+            AnswerFileDialog(savedPath);
+            EXPECT_TRUE(merged->DoFileSave());
+            EXPECT_EQ(Contents(addedPath), addedBytes);
+            EXPECT_EQ(merged->GetPathName(), savedPath);
+            EXPECT_EQ(Contents(savedPath).size(), 44 + 4000);
+        }
         app_->workbench().CloseAllDocuments();
     }
 }

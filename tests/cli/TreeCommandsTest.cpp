@@ -2,7 +2,9 @@
 // and extract-level, run in-process on the demo signal and on small files.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -106,6 +108,18 @@ TEST(TreeCommands, TreeResultsReopenInLaterCommands) {
     Outcome beyond = RunCli({"extract-level", "--level", "24", tree, "-o", Scratch("none.wav")});
     EXPECT_EQ(beyond.status, 1);
     EXPECT_EQ(beyond.err, "Level 24 is outside the levels 0 to 23 of this tree.\n");
+    // The same small tree with a head claiming an extent of 2^31 samples: a signal
+    // no WAV file holds, refused before it is made, and nothing written.
+    std::vector<std::uint8_t> claimed = ReadBytes(tree);
+    const std::uint32_t extent = 0x80000000u;
+    std::memcpy(claimed.data() + kHeaderSize + offsetof(TreeHead, extent), &extent, sizeof extent);
+    const std::string huge = Scratch("huge-extent.wav"), none = Scratch("none.wav");
+    testfx::WriteBytes(huge, claimed);
+    std::remove(none.c_str());
+    Outcome refused = RunCli({"extract-level", "--level", "5", huge, "-o", none});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "The result would be larger than the 4 GiB a WAV file can hold.\n");
+    EXPECT_FALSE(std::ifstream(none).good());
 }
 
 TEST(TreeCommands, RefusalsAndUsage) {

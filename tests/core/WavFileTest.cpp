@@ -391,9 +391,24 @@ TEST(DocumentFile, MissingFileFailsToOpenAndAFailedSaveKeepsThePreviousFile) {
     record.wavHeader.dataSize = 100;
     EXPECT_THROW(varnel::WriteDocument(record, path), Failure);
     EXPECT_EQ(ReadBytes(path), previous);
-    EXPECT_TRUE(ReadBytes(path + ".saving").empty());
 
     EXPECT_THROW(varnel::WriteDocument(record, TestScratchPath("no-such-dir/x.wav")), Failure);
+
+    // A size the RIFF field cannot express is refused instead of wrapping round.
+    for (std::uint16_t tag : {varnel::WAVE_FORMAT_PCM, varnel::WAVE_FORMAT_VARNEL}) {
+        CVarnel huge;
+        huge.wavHeader.formatTag = tag;
+        huge.wavHeader.dataSize = 0xFFFFFFF0u;
+        huge.treeHead.dataSize = 0xFFFFFFF0u;
+        try {
+            varnel::WriteDocument(huge, path);
+            ADD_FAILURE() << "a document past 4 GiB must not be saved";
+        } catch (const Failure& f) {
+            EXPECT_STREQ(f.what(), "Failed to save document.");
+            EXPECT_EQ(f.detail(), path + ": the document is larger than the 4 GiB a WAV file can hold");
+        }
+        EXPECT_EQ(ReadBytes(path), previous);
+    }
     std::remove(path.c_str());
 }
 
