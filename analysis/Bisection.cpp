@@ -18,7 +18,7 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
       scales_(pending ? pending : 1),
       slots_(OrderedJobs::SlotsFor(threads, Window(length))),
       values_(slots_, 8ull * length, "Bad pvd2Data memory Allocation"),
-      lists_(slots_, sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation"),
+      lists_(slots_, sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation", SlotLayout::Array),
       counts_(slots_),
       jobs_(0, threads, Window(length)) {
     jobs_.start([this](std::size_t i, std::size_t slot) { probe(i, slot); });
@@ -27,7 +27,7 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
 void ScaleProbes::probe(std::size_t i, std::size_t slot) {
     std::uint8_t* buffer = values_.fill(slot, reference_);
     std::uint32_t count1 = 0, count2 = 0;
-    record_.SmoothGauss(reinterpret_cast<double*>(buffer + kHeaderSize), HeaderOf(buffer),
+    record_.SmoothGauss(DoublesOf(buffer), HeaderOf(buffer),
                         std::log2(1.0 + scales_[i % scales_.size()]), length_, &count1, &count2, list(slot),
                         list(slot), 0, 0, 0);
     counts_[slot].n = count1;
@@ -46,7 +46,7 @@ std::uint32_t ScaleProbes::take() {
 }
 
 const ExtremumRec* ScaleProbes::records() const {
-    return reinterpret_cast<const ExtremumRec*>(lists_.part((taken_ - 1) % slots_) + kHeaderSize);
+    return lists_.array<ExtremumRec>((taken_ - 1) % slots_);
 }
 
 ChannelBrackets::ChannelBrackets(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::uint32_t N,

@@ -12,9 +12,9 @@
 #include "analysis/SlotBlocks.h"
 #include "analysis/WorkerPool.h"
 #include "core/TreeFormat.h"
-#include "dsp/DoubleArray.h"
 #include "platform/HeapBlock.h"
 #include "platform/Progress.h"
+#include "platform/TypedArray.h"
 
 class CVarnel;
 
@@ -44,10 +44,10 @@ public:
 private:
     // Two lists stay for the walk; the probes' costs vary widely, so they run far ahead.
     static JobWindow Window(std::uint32_t length) {
-        return {2, 2 * kHeaderSize + (8 + sizeof(ExtremumRec)) * std::uint64_t{length}, 16};
+        return {2, kHeaderSize + (8 + sizeof(ExtremumRec)) * std::uint64_t{length}, 16};
     }
     void probe(std::size_t i, std::size_t slot);
-    ExtremumRec* list(std::size_t slot) { return reinterpret_cast<ExtremumRec*>(lists_.part(slot) + kHeaderSize); }
+    ExtremumRec* list(std::size_t slot) { return lists_.array<ExtremumRec>(slot); }
 
     struct alignas(64) Count {
         std::uint32_t n = 0;
@@ -58,7 +58,7 @@ private:
     std::uint32_t length_;
     std::vector<double> scales_;  // probe i at scales_[i % size]
     // Per slot: the smoothed copy (header image and doubles), the extremum list (room
-    // for every sample, aligned from byte 44) and the count.
+    // for every sample) and the count.
     std::size_t slots_;
     SlotBlocks values_;
     SlotBlocks lists_;
@@ -87,7 +87,7 @@ struct ChannelBrackets {
                     ProgressBar* bar);
     std::uint32_t half;
     ScaleProbes probes;
-    DoubleArray mas1, mas2;
+    TypedArray<double> mas1, mas2;
 };
 
 // Initialises mas1 and mas2 (half entries each, half >= 1) and runs `steps` passes,

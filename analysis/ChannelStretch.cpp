@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 
 namespace varnel {
@@ -11,14 +12,13 @@ HeapBlock ChannelStretch(CVarnel& record, std::uint16_t channel, std::uint32_t f
     const WaveHeader& source = *HeaderOf(record.pBuffer.data());
     const std::uint16_t C = source.channels;
     const std::uint16_t bits = source.bitsPerSample;
-    HeapBlock buffer = HeapBlock::allocate(kHeaderSize + 8ull * length, "Bad pvd1Data memory Allocation");
+    HeapBlock buffer = HeapBlock::allocate(DoubleBufferBytes(length), "Bad pvd1Data memory Allocation");
     std::memcpy(buffer.data(), record.pBuffer.data(), kHeaderSize);
     const auto all = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
     record.DoubleFromPcm(buffer.data(), record.pBuffer.data(), first, all, interval, bits, C, channel);
     WaveHeader* header = HeaderOf(buffer.data());
     header->channels = 1;
-    header->dataSize = static_cast<std::uint32_t>((std::uint64_t{bits} * length) >> 3);
-    header->riffSize = header->dataSize + 36;
+    SetPcmDataSize(*header, static_cast<std::uint32_t>((std::uint64_t{bits} * length) >> 3));
     return buffer;
 }
 

@@ -79,7 +79,7 @@ void CVarnel::CountMaxPcm(const std::uint8_t* buffer, std::uint32_t* count1, std
         if (frames < n) n = static_cast<std::uint32_t>(frames);
         if (n == 0) return;
     }
-    const std::uint8_t* samples = buffer + kHeaderSize;
+    const std::uint8_t* samples = PayloadOf(buffer);
     if (CountExtremaPcm(samples, bytes, channels, n, count1, count2)) return;
     for (std::uint16_t c = 0; c < channels; ++c) {
         std::uint32_t* count = c == 0 ? count1 : count2;

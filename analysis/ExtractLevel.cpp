@@ -10,9 +10,11 @@
 #include <string>
 
 #include "analysis/LevelWalk.h"
+#include "core/PcmHeader.h"
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
+#include "platform/TypedArray.h"
 
 using namespace varnel;
 
@@ -21,18 +23,11 @@ namespace {
 constexpr const char* kFullTreeHasNoLevels = "A full tree has no levels to extract.";
 constexpr const char* kNotALevelTree = "Levels can be extracted only from a maxima tree or skeleton.";
 
-// A knot list in a heap block. The knots start at the block's 16-aligned byte 44, so
-// their doubles are aligned.
-struct KnotList {
-    explicit KnotList(std::uint32_t count)
-        : block(HeapBlock::allocate(kHeaderSize + std::uint64_t{count} * sizeof(Knot), "Bad Level1 memory Allocation")) {}
-    Knot* data() { return reinterpret_cast<Knot*>(block.data() + kHeaderSize); }
-    HeapBlock block;
-};
+constexpr const char* kKnotsFailed = "Bad Level1 memory Allocation";
 
 // The level's knots per channel and the header of the signal they make.
 struct Level {
-    KnotList lists[2] = {KnotList(0), KnotList(0)};
+    TypedArray<Knot> lists[2] = {{0, kKnotsFailed}, {0, kKnotsFailed}};
     const Knot* knots[2] = {nullptr, nullptr};
     std::uint32_t counts[2] = {0, 0};
     std::uint16_t channels = 0;
@@ -88,7 +83,7 @@ std::optional<Level> ReadLevel(const CVarnel& record, std::uint32_t level) {
         out.counts[c] = end - starts[c];
     }
     for (std::uint16_t c = 0; c < out.channels; ++c) {
-        out.lists[c] = KnotList(out.counts[c]);
+        out.lists[c] = TypedArray<Knot>(out.counts[c], kKnotsFailed);
         out.knots[c] = out.lists[c].data();
         double sum = 0.0;
         Knot* list = out.lists[c].data();
@@ -103,8 +98,7 @@ std::optional<Level> ReadLevel(const CVarnel& record, std::uint32_t level) {
     out.header = record.wavHeader;
     out.header.formatTag = WAVE_FORMAT_PCM;
     SetId(out.header.dataId, "data");
-    out.header.dataSize = static_cast<std::uint32_t>(dataSize);
-    out.header.riffSize = out.header.dataSize + 36;
+    SetPcmDataSize(out.header, static_cast<std::uint32_t>(dataSize));
     return out;
 }
 
@@ -134,10 +128,10 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
     if (!knots) return;
     const std::uint16_t channels = knots->channels;
     const std::uint32_t extent = knots->extent;
-    HeapBlock result = HeapBlock::allocate(kHeaderSize + 8ull * channels * extent, "Bad pvdData memory Allocation");
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * extent), "Bad pvdData memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
     std::memcpy(header, &knots->header, kHeaderSize);
-    auto* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    double* values = DoublesOf(result.data());
     if (mode == 0)
         SplineApprox(channels, knots->knots, knots->counts, values, extent);
     else
@@ -158,9 +152,8 @@ bool ExtractLevelSignal(CVarnel& record, std::uint32_t level, std::int16_t mode,
     const std::uint16_t channels = knots->channels;
     const WaveHeader& header = knots->header;
     // A piece of a double buffer: header, then kPiece values per channel.
-    HeapBlock pieceBlock =
-        HeapBlock::allocate(kHeaderSize + 8ull * channels * kPiece, "Bad pvdData memory Allocation");
-    auto* piece = reinterpret_cast<double*>(pieceBlock.data() + kHeaderSize);
+    HeapBlock pieceBlock = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * kPiece), "Bad pvdData memory Allocation");
+    double* piece = DoublesOf(pieceBlock.data());
 
     const std::uint64_t count = std::uint64_t{SamplesPerChannel(header)} * channels;
     double sum = 0.0;

@@ -8,6 +8,7 @@
 #include "analysis/ChannelStretch.h"
 #include "analysis/StretchCheck.h"
 #include "analysis/TreeNumbers.h"
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -27,8 +28,7 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
     for (std::uint16_t c = 1; c <= C; ++c) {
         HeapBlock pvd1 = ChannelStretch(*this, c, first, length, interval);
         std::uint32_t N = 0, unused = 0;
-        CountMax(reinterpret_cast<const double*>(pvd1.data() + kHeaderSize), HeaderOf(pvd1.data()), &N, &unused,
-                 nullptr, nullptr, 0);
+        CountMax(DoublesOf(pvd1.data()), HeaderOf(pvd1.data()), &N, &unused, nullptr, nullptr, 0);
         if (N < 2) {
             messages().refuse(kTooFewExtrema);
             return;
@@ -41,16 +41,14 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
         if (ResultNumbers* keep = ResultNumbersSink())
             KeepFullHistogramChannel(*keep, c, mas1, brackets.mas2.data(), half, length, interval, wavHeader.sampleRate);
 
-        HeapBlock result = HeapBlock::allocate(kHeaderSize + 128ull * half, "Bad pvd2Data memory ReAllocation");
+        HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(16ull * half), "Bad pvd2Data memory ReAllocation");
         WaveHeader* header = HeaderOf(result.data());
         std::memcpy(header, pvd1.data(), kHeaderSize);
         const std::uint16_t bits = header->bitsPerSample;
         header->channels = 1;
-        header->dataSize = static_cast<std::uint32_t>(16ull * half * bits / 8);
-        header->riffSize = header->dataSize + 36;
-        header->blockAlign = static_cast<std::uint16_t>(bits / 8);
-        header->byteRate = header->sampleRate * header->blockAlign;
-        auto* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+        SetPcmFrame(*header, 1, bits);
+        SetPcmDataSize(*header, static_cast<std::uint32_t>(16ull * half * bits / 8));
+        double* values = DoublesOf(result.data());
         for (std::uint32_t k = 0; k < half; ++k)
             for (int t = 0; t < 16; ++t) values[16ull * k + t] = mas1[k];
         NormalizeDoubles(values, header);

@@ -8,6 +8,7 @@
 #include "analysis/StretchCheck.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
@@ -16,11 +17,9 @@ std::uint32_t ReferenceStretch(CVarnel& record, std::uint16_t c, std::uint32_t f
     reference = ChannelStretch(record, c, first, length, interval);
     std::uint32_t N = 0, unused = 0;
     {
-        HeapBlock list =
-            HeapBlock::allocate(kHeaderSize + sizeof(ExtremumRec) * std::uint64_t{length}, "Bad Level1 memory Allocation");
-        auto* records = reinterpret_cast<ExtremumRec*>(list.data() + kHeaderSize);
-        record.SmoothGauss(reinterpret_cast<double*>(reference.data() + kHeaderSize), HeaderOf(reference.data()), 0.0,
-                           length, &N, &unused, records, records, 0, 0, 0);
+        TypedArray<ExtremumRec> list(length, "Bad Level1 memory Allocation");
+        record.SmoothGauss(DoublesOf(reference.data()), HeaderOf(reference.data()), 0.0, length, &N, &unused,
+                           list.data(), list.data(), 0, 0, 0);
     }
     if (N < 2) {
         messages().refuse(kTooFewExtrema);
@@ -55,7 +54,7 @@ HeapBlock FullTreeDocument(CVarnel& record, std::vector<HeapBlock>& nodeArrays, 
     header->riffSize = static_cast<std::uint32_t>(std::uint64_t{header->bitsPerSample} / 8 * C * length + 36);
     const TreeHead head = MakeTreeHead(TREE_FULL, static_cast<std::uint32_t>(2ull * length), 0, extrema[0],
                                        extrema[1], tops[0], C == 2 ? tops[1] : 0, static_cast<std::uint32_t>(bytes));
-    std::memcpy(result.data() + kHeaderSize, &head, sizeof head);
+    std::memcpy(PayloadOf(result.data()), &head, sizeof head);
     return result;
 }
 

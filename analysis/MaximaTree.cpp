@@ -8,6 +8,7 @@
 #include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
 #include "analysis/WorkerPool.h"
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 #include "platform/Progress.h"
@@ -46,13 +47,12 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
     const std::uint64_t valueBytes = 8ull * C * length;
 
-    HeapBlock pvd1 = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd1Data memory Allocation");
+    HeapBlock pvd1 = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{C} * length), "Bad pvd1Data memory Allocation");
     std::memcpy(pvd1.data(), pBuffer.data(), kHeaderSize);
     DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);
     WaveHeader* work = HeaderOf(pvd1.data());
-    work->dataSize = B;
-    work->riffSize = B + 36;
-    const auto* unsmoothed = reinterpret_cast<const double*>(pvd1.data() + kHeaderSize);
+    SetPcmDataSize(*work, B);
+    const double* unsmoothed = DoublesOf(pvd1.data());
 
     std::uint32_t extrema[2] = {0, 0};
     CountMax(unsmoothed, work, &extrema[0], &extrema[1], nullptr, nullptr, 0);
@@ -82,22 +82,22 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
 
     const unsigned threads = WorkerThreads();
     // Per slot: the smoothed copy (header image and doubles), the extremum list of each
-    // channel (room for every sample, aligned from byte 44 of the part) and the counts.
+    // channel (room for every sample) and the counts.
     // They come before the jobs, which are stopped first on the way out.
     const std::uint64_t listBytes = sizeof(ExtremumRec) * std::uint64_t{length};
-    const JobWindow window{1, 2 * kHeaderSize + valueBytes + C * listBytes, 16};
+    const JobWindow window{1, kHeaderSize + valueBytes + C * listBytes, 16};
     const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
     SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
-    SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation");
+    SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation", SlotLayout::Array);
     std::vector<LevelCounts> counts(slots);
     auto listOf = [&](std::size_t slot, int c) {
-        return reinterpret_cast<ExtremumRec*>(listBlocks.part(slot) + kHeaderSize + c * listBytes);
+        return listBlocks.array<ExtremumRec>(slot) + static_cast<std::uint64_t>(c) * length;
     };
     // The levels are independent smoothings of copies of the unsmoothed stretch.
     OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
         std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
-        auto* values = reinterpret_cast<double*>(buffer + kHeaderSize);
+        double* values = DoublesOf(buffer);
         std::uint32_t* n = counts[s].n;
         SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0], &n[1],
                           listOf(s, 0), listOf(s, C == 2 ? 1 : 0), 0, 0, 0);
@@ -142,7 +142,7 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     head.count1 = stored[0];
     head.count2 = stored[1];
     head.dataSize = static_cast<std::uint32_t>((tables + 4 * kept) * 4);
-    std::memcpy(tree.data() + kHeaderSize, &head, sizeof head);
+    std::memcpy(PayloadOf(tree.data()), &head, sizeof head);
     tree.resize(kTreeHeadersSize + head.dataSize, "Bad Treevoid memory ReAllocation");
     messages().ok(MessageLine("New Huge size:", "%llu\n", static_cast<unsigned long long>(16 * kept)));
     pvdData = std::move(tree);

@@ -40,16 +40,19 @@ void AskForLargePages(HeapBlock& block) {
 #endif
 }
 
-SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText)
-    : stride_((kHeaderSize + bytes + 63) / 64 * 64) {
+SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText, SlotLayout layout)
+    : stride_(((layout == SlotLayout::DoubleBuffer ? kHeaderSize : 0) + bytes + 63) / 64 * 64) {
     const std::uint64_t size = stride_ * slots;
+    const std::size_t alignedByte = layout == SlotLayout::DoubleBuffer ? kHeaderSize : 0;
     {
         std::lock_guard<std::mutex> lock(g_keptMutex);
         auto& kept = Kept();
-        // The smallest kept block that holds the slots, unless it is a quarter larger.
+        // The smallest kept block of the same alignment that holds the slots, unless it
+        // is a quarter larger.
         auto best = kept.end();
         for (auto it = kept.begin(); it != kept.end(); ++it)
-            if (it->size() >= size && it->size() <= size + size / 4 && (best == kept.end() || it->size() < best->size()))
+            if (it->alignedByte() == alignedByte && it->size() >= size && it->size() <= size + size / 4 &&
+                (best == kept.end() || it->size() < best->size()))
                 best = it;
         if (best != kept.end()) {
             block_ = std::move(*best);
@@ -57,7 +60,8 @@ SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failT
             return;
         }
     }
-    block_ = HeapBlock::allocate(size, failText);
+    block_ = layout == SlotLayout::DoubleBuffer ? HeapBlock::allocate(size, failText)
+                                                : HeapBlock::allocateArray(size, failText);
     AskForLargePages(block_);
 }
 

@@ -4,8 +4,9 @@
 // run them, and kept for the next run when it is not too large (many small blocks
 // allocated and freed on every run would cost page faults and trims every time).
 //
-// Byte 44 of every part is 16-byte aligned (the parts are whole cache lines long), so
-// a part holds a header image and doubles, or aligned extremum records from byte 44.
+// The parts are whole cache lines long. A part of double buffers holds a header image
+// and doubles from its 16-byte aligned byte 44; a part of an array holds its elements
+// from its 16-byte aligned byte 0.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,10 +20,14 @@ namespace varnel {
 // Changes nothing but the speed.
 void AskForLargePages(HeapBlock& block);
 
+enum class SlotLayout { DoubleBuffer, Array };
+
 class SlotBlocks {
 public:
-    // `slots` parts of kHeaderSize + bytes each. Throws Failure(failText).
-    SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText);
+    // `slots` parts of bytes each, after a header image for double buffers. Throws
+    // Failure(failText).
+    SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText,
+               SlotLayout layout = SlotLayout::DoubleBuffer);
     ~SlotBlocks();
     SlotBlocks(const SlotBlocks&) = delete;
     SlotBlocks& operator=(const SlotBlocks&) = delete;
@@ -32,6 +37,15 @@ public:
     // of the slot's part, which it must fit; returns the part.
     std::uint8_t* fill(std::size_t slot, const HeapBlock& source);
     const std::uint8_t* part(std::size_t slot) const { return block_.data() + slot * stride_; }
+    // The elements of an array part.
+    template <typename T>
+    T* array(std::size_t slot) {
+        return reinterpret_cast<T*>(part(slot));
+    }
+    template <typename T>
+    const T* array(std::size_t slot) const {
+        return reinterpret_cast<const T*>(part(slot));
+    }
 
 private:
     std::uint64_t stride_;

@@ -11,6 +11,7 @@
 #include "analysis/StretchCheck.h"
 #include "analysis/TreeNumbers.h"
 #include "analysis/WorkerPool.h"
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -59,23 +60,19 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     const std::uint16_t C = source.channels;
     const std::uint16_t bits = source.bitsPerSample;
 
-    HeapBlock result = HeapBlock::allocate(kHeaderSize + 8ull * L * C, "Bad pvdData memory Allocation");
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{L} * C), "Bad pvdData memory Allocation");
     const std::uint64_t valueBytes = 8ull * C * length;
-    HeapBlock pvd1 = HeapBlock::allocate(kHeaderSize + valueBytes, "Bad pvd1Data memory Allocation");
+    HeapBlock pvd1 = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{C} * length), "Bad pvd1Data memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
     std::memcpy(header, pBuffer.data(), kHeaderSize);
-    header->bitsPerSample = 16;
-    header->dataSize = 2 * L * C;
-    header->riffSize = header->dataSize + 36;
-    header->blockAlign = static_cast<std::uint16_t>(2 * C);
-    header->byteRate = header->sampleRate * header->blockAlign;
+    SetPcmFrame(*header, C, 16);
+    SetPcmDataSize(*header, 2 * L * C);
 
     const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
     DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);
     WaveHeader* work = HeaderOf(pvd1.data());
-    work->dataSize = B;
-    work->riffSize = B + 36;
-    auto* counts = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    SetPcmDataSize(*work, B);
+    double* counts = DoublesOf(result.data());
     for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
 
     const unsigned threads = WorkerThreads();
@@ -92,8 +89,7 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
         std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
-        auto* values = reinterpret_cast<double*>(buffer + kHeaderSize);
-        SmoothGauss(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &levelCounts[s].n[0],
+        SmoothGauss(DoublesOf(buffer), HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &levelCounts[s].n[0],
                     &levelCounts[s].n[1], nullptr, nullptr, 0, 0, 0);
     });
     for (std::uint32_t l = 0; l < L; ++l) {

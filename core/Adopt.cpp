@@ -19,7 +19,7 @@ bool IsAdoptableDoubleBuffer(const HeapBlock& result, const WaveHeader& h) {
     if (h.bitsPerSample != 8 && h.bitsPerSample != 16) return false;
     if (h.channels == 0 || IdIs(h.dataId, "xxxx")) return false;
     const std::uint64_t doubles = std::uint64_t{h.channels} * SamplesPerChannel(h);
-    return kHeaderSize + doubles * sizeof(double) <= result.size();
+    return DoubleBufferBytes(doubles) <= result.size();
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ bool CVarnel::AdoptResult(const HeapBlock& result) {
         // leaves the record exactly as it was.
         HeapBlock fresh = HeapBlock::allocate(kHeaderSize + std::uint64_t{header.dataSize}, kReallocationFailed);
         std::memcpy(fresh.data(), &header, kHeaderSize);
-        std::memset(fresh.data() + kHeaderSize, 0, header.dataSize);
-        pSamples8 = fresh.data() + kHeaderSize;
+        std::memset(PayloadOf(fresh.data()), 0, header.dataSize);
+        pSamples8 = PayloadOf(fresh.data());
         pSamples16 = reinterpret_cast<std::int16_t*>(pSamples8);
         try {
             PcmFromDouble(result.data(), fresh.data(), 0, header.dataSize, header.bitsPerSample, header.channels);
@@ -53,7 +53,7 @@ bool CVarnel::AdoptResult(const HeapBlock& result) {
     if (header.formatTag == WAVE_FORMAT_VARNEL) {
         if (result.size() < kTreeHeadersSize) return false;
         TreeHead head;
-        std::memcpy(&head, result.data() + kHeaderSize, sizeof head);
+        std::memcpy(&head, PayloadOf(result.data()), sizeof head);
         if (head.kind != TREE_MAXIMA && head.kind != TREE_SKELETON && head.kind != TREE_FULL) return false;
         const std::uint64_t total = kTreeHeadersSize + std::uint64_t{head.dataSize};
         if (total > result.size()) return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 
@@ -32,7 +33,7 @@ void CVarnel::MergeAddedChannel() {
     const std::uint32_t n = (ds < dt ? ds : dt) / width;  // samples per channel of the result
     const std::uint64_t half = std::uint64_t{n} * width;   // bytes of one channel
 
-    std::uint8_t* target = pBuffer.data() + kHeaderSize;
+    std::uint8_t* target = PayloadOf(pBuffer.data());
     std::uint32_t sourceStart = 0;
     if (dt > ds) {
         if (mode == 2) std::memmove(target, target + std::uint64_t{(dt - ds) / width} * width, half);
@@ -41,18 +42,16 @@ void CVarnel::MergeAddedChannel() {
     }
 
     pBuffer.resize(2 * half + kHeaderSize, "Bad Memory Reallocation");
-    target = pBuffer.data() + kHeaderSize;
-    const std::uint8_t* from = source->pBuffer.data() + kHeaderSize + std::uint64_t{sourceStart} * width;
+    target = PayloadOf(pBuffer.data());
+    const std::uint8_t* from = PayloadOf(source->pBuffer.data()) + std::uint64_t{sourceStart} * width;
     for (std::uint32_t i = n; i-- > 0;) {
         std::memmove(target + std::uint64_t{2 * i} * width, target + std::uint64_t{i} * width, width);
         std::memcpy(target + (std::uint64_t{2 * i} + 1) * width, from + std::uint64_t{i} * width, width);
     }
 
     wavHeader.channels = 2;
-    wavHeader.dataSize = static_cast<std::uint32_t>(2 * half);
-    wavHeader.riffSize = wavHeader.dataSize + 36;
-    wavHeader.blockAlign = static_cast<std::uint16_t>(2 * width);
-    wavHeader.byteRate = wavHeader.sampleRate * wavHeader.blockAlign;
+    SetPcmFrame(wavHeader, 2, static_cast<std::uint16_t>(bits));
+    SetPcmDataSize(wavHeader, static_cast<std::uint32_t>(2 * half));
     std::memcpy(pBuffer.data(), &wavHeader, kHeaderSize);
     SetViews();
     readModes->merged = true;

@@ -99,7 +99,7 @@ void CVarnel::ReadEegChannel(Archive& ar, std::uint16_t channel) {
     // Frames are read in runs; a run that comes short means the file ended inside it.
     constexpr std::uint64_t kRunFrames = 4096;
     std::vector<std::uint8_t> run(static_cast<std::size_t>(std::min(frames, kRunFrames) * frameBytes));
-    std::uint8_t* out = block.data() + kHeaderSize;
+    std::uint8_t* out = PayloadOf(block.data());
     const std::size_t wordOffset = 2u * (channel - 1u);
     for (std::uint64_t done = 0; done < frames;) {
         const std::uint64_t count = std::min(frames - done, kRunFrames);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
 #include "platform/Messages.h"
@@ -22,11 +23,10 @@ std::vector<std::uint8_t> SpanImage(const CVarnel& record, std::uint64_t from, s
     if (from >= to) return {};
     const std::uint64_t bytes = (to - from) * frameBytes;
     WaveHeader header = h;
-    header.dataSize = static_cast<std::uint32_t>(bytes);
-    header.riffSize = static_cast<std::uint32_t>(bytes + 36);
+    SetPcmDataSize(header, static_cast<std::uint32_t>(bytes));
     std::vector<std::uint8_t> image(kHeaderSize + bytes);
     std::memcpy(image.data(), &header, kHeaderSize);
-    std::memcpy(image.data() + kHeaderSize, record.pBuffer.data() + kHeaderSize + from * frameBytes, bytes);
+    std::memcpy(PayloadOf(image.data()), PayloadOf(record.pBuffer.data()) + from * frameBytes, bytes);
     return image;
 }
 

@@ -1,6 +1,7 @@
 // Recording into the record's signal buffer and playing it back.
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Player.h"
 #include "platform/Services.h"
@@ -14,7 +15,6 @@ constexpr const char* kReallocFail = "Bad Memory Reallocation";
 WaveHeader CaptureHeader(const CaptureFormat& format, std::uint32_t bytes) {
     WaveHeader h;
     SetId(h.riffId, "RIFF");
-    h.riffSize = bytes + 36;
     SetId(h.waveId, "WAVE");
     SetId(h.fmtId, "fmt ");
     h.fmtSize = 16;
@@ -25,7 +25,7 @@ WaveHeader CaptureHeader(const CaptureFormat& format, std::uint32_t bytes) {
     h.blockAlign = format.blockAlign;
     h.bitsPerSample = format.bitsPerSample;
     SetId(h.dataId, "data");
-    h.dataSize = bytes;
+    SetPcmDataSize(h, bytes);
     return h;
 }
 }  // namespace
@@ -47,7 +47,7 @@ void CVarnel::RecordSignal(int stop) {
         pBuffer.resize(captureBytes + kHeaderSize, kReallocFail);
         std::memcpy(pBuffer.data(), &wavHeader, kHeaderSize);
         SetViews();
-        soundIn.captureAddress = pBuffer.data() + kHeaderSize;
+        soundIn.captureAddress = PayloadOf(pBuffer.data());
         soundIn.Start();  // its result is not examined: a failed start records 0 bytes
         return;
     }

@@ -29,7 +29,7 @@ Counts TreeCounts(const CVarnel& record) {
     const HeapBlock& buffer = record.pBuffer;
     if (buffer.size() < kTreeHeadersSize) return counts;
     TreeHead head;
-    std::memcpy(&head, buffer.data() + kHeaderSize, sizeof head);
+    std::memcpy(&head, PayloadOf(buffer.data()), sizeof head);
     const std::uint8_t* payload = buffer.data() + kTreeHeadersSize;
     const std::uint64_t payloadBytes = buffer.size() - kTreeHeadersSize;
     const std::uint16_t channels = record.wavHeader.channels;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/PcmHeader.h"
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "platform/Archive.h"
@@ -128,10 +129,10 @@ void ReadPcmPayload(Archive& ar, WavContent& c) {
     const std::uint32_t dataSize = c.header.dataSize;
     if (std::uint64_t{dataSize} + kHeaderSize > kLargestBlock) throw Failure(kBadReallocation);
     if (dataSize > ar.remaining()) throw Failure(kDataIncomplete);
-    c.header.riffSize = dataSize + 36u;
+    SetPcmDataSize(c.header, dataSize);
     c.buffer = HeapBlock::allocate(dataSize + kHeaderSize, kBadReallocation);
     std::memcpy(c.buffer.data(), &c.header, kHeaderSize);
-    if (ar.read(c.buffer.data() + kHeaderSize, dataSize) < dataSize) throw Failure(kDataIncomplete);
+    if (ar.read(PayloadOf(c.buffer.data()), dataSize) < dataSize) throw Failure(kDataIncomplete);
     CheckPcmLayout(c.header);
 }
 
@@ -144,7 +145,7 @@ void ReadTreePayload(Archive& ar, WavContent& c) {
     if (dataSize > ar.remaining()) throw Failure(kTreeDataIncomplete);
     c.buffer = HeapBlock::allocate(dataSize + kTreeHeadersSize, kBadReallocation);
     std::memcpy(c.buffer.data(), &c.header, kHeaderSize);
-    std::memcpy(c.buffer.data() + kHeaderSize, &c.head, sizeof c.head);
+    std::memcpy(PayloadOf(c.buffer.data()), &c.head, sizeof c.head);
     std::uint8_t* payload = c.buffer.data() + kTreeHeadersSize;
     if (ar.read(payload, dataSize) < dataSize) throw Failure(kTreeDataIncomplete);
     if (auto problem = TreeLayoutProblem(c.header, c.head, payload, dataSize)) throw Failure(*problem);

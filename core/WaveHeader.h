@@ -58,4 +58,17 @@ inline const WaveHeader* HeaderOf(const std::uint8_t* buffer) {
     return reinterpret_cast<const WaveHeader*>(buffer);
 }
 
+// What follows the header image: the samples of a signal buffer, the TREEHEAD of a
+// tree document.
+inline std::uint8_t* PayloadOf(std::uint8_t* buffer) { return buffer + kHeaderSize; }
+inline const std::uint8_t* PayloadOf(const std::uint8_t* buffer) { return buffer + kHeaderSize; }
+
+// A double buffer: the header image, then `count` doubles from byte 44 (which the
+// buffer's HeapBlock keeps 16-byte aligned).
+inline constexpr std::uint64_t DoubleBufferBytes(std::uint64_t count) { return kHeaderSize + count * sizeof(double); }
+inline double* DoublesOf(std::uint8_t* buffer) { return reinterpret_cast<double*>(buffer + kHeaderSize); }
+inline const double* DoublesOf(const std::uint8_t* buffer) {
+    return reinterpret_cast<const double*>(buffer + kHeaderSize);
+}
+
 }  // namespace varnel

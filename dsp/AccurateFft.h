@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "dsp/DoubleArray.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
@@ -29,7 +29,7 @@ private:
 
     std::uint64_t n_;
     // The twiddles of size N, for the stages longer than the kept tables (FftTwiddles.h).
-    std::optional<DoubleArray> twiddles_;
+    std::optional<TypedArray<double>> twiddles_;
 };
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/PcmHeader.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/ChannelCorrelation.h"
@@ -10,36 +11,24 @@
 #include "dsp/SignalNumbers.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
+#include "platform/TypedArray.h"
 
 using namespace varnel;
 
 namespace {
-
 constexpr const char* kWorkFailed = "Bad correlation memory Allocation";
-
-template <typename T>
-class WorkArray {
-public:
-    WorkArray(std::uint64_t count, const char* failText)
-        : block_(HeapBlock::allocate(kHeaderSize + count * sizeof(T), failText)) {}
-    T* data() { return reinterpret_cast<T*>(block_.data() + kHeaderSize); }
-
-private:
-    HeapBlock block_;  // byte 44 is 16-aligned
-};
-
 }  // namespace
 
 namespace varnel {
 
 void CorrelationSums(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out,
                      ProgressBar* bar) {
-    WorkArray<std::int32_t> left(n, kWorkFailed), right(n, kWorkFailed);
+    TypedArray<std::int32_t> left(n, kWorkFailed), right(n, kWorkFailed);
     for (std::uint32_t j = 0; j < n; ++j) {
         left.data()[j] = StereoSample(payload, bits, 2 * std::uint64_t{j});
         right.data()[j] = StereoSample(payload, bits, 2 * std::uint64_t{j} + 1);
     }
-    WorkArray<std::int64_t> sums(n, kWorkFailed);
+    TypedArray<std::int64_t> sums(n, kWorkFailed);
     ExactCircularCorrelation(left.data(), right.data(), n, bits == 8 ? 8 : 16, sums.data());
     const double scale = CorrelationScale(bits);
     const std::uint32_t every = n / 120 ? n / 120 : 1;
@@ -63,20 +52,16 @@ void CVarnel::ChannelCorrelation(int progress) {
     if (!RequireSamples(*this)) return;
     const std::uint32_t n = SamplesPerChannel(wavHeader);
 
-    HeapBlock result =
-        HeapBlock::allocate(kHeaderSize + std::uint64_t{n} * sizeof(double), "Bad pvdData memory Allocation");
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(n), "Bad pvdData memory Allocation");
     std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
     WaveHeader* header = HeaderOf(result.data());
     header->channels = 1;
-    header->bitsPerSample = 16;
-    header->dataSize = 2 * n;
-    header->riffSize = 2 * n + 36;
-    header->blockAlign = 2;
-    header->byteRate = header->sampleRate * 2;
+    SetPcmFrame(*header, 1, 16);
+    SetPcmDataSize(*header, 2 * n);
     SetViews();
 
-    double* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
-    CorrelationSums(pBuffer.data() + kHeaderSize, wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
+    double* values = DoublesOf(result.data());
+    CorrelationSums(PayloadOf(pBuffer.data()), wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
     if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, wavHeader.sampleRate);
     NormalizeDoubles(values, header);
     pvdData = std::move(result);

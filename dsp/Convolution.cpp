@@ -2,16 +2,16 @@
 // multiplied bin by bin and transformed back.
 #include <cstddef>
 
-#include "dsp/DoubleArray.h"
 #include "dsp/Fft.h"
 #include "platform/Services.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
 void convlv(const double* signal, std::uint32_t n, const double* response, std::uint32_t /*m*/, int isign,
             double* result) {
     if (n == 0) return;
-    DoubleArray work(2 * static_cast<std::uint64_t>(n), "Bad FFT Allocation");
+    TypedArray<double> work(2 * static_cast<std::uint64_t>(n), "Bad FFT Allocation");
     TwoRealFFT(signal, response, work.data(), result, n);
 
     // The division by n/2 cancels the factor of the inverse RealFFT. A single value

@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "dsp/AccurateFft.h"
-#include "dsp/DoubleArray.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
@@ -130,7 +130,7 @@ void ExactCircularCorrelation(const std::int32_t* a, const std::int32_t* b, std:
 
     // 2D real sequences (a's digits, then b's) packed two by two into D complex arrays;
     // after the products the same arrays hold the 2D - 1 sums g_s, two by two.
-    std::vector<DoubleArray> arrays;
+    std::vector<TypedArray<double>> arrays;
     arrays.reserve(D);
     for (int t = 0; t < D; ++t) arrays.emplace_back(2 * N, kAllocationFailed);
     const AccurateFft fft(N, kAllocationFailed);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
 #include "platform/Sanitizers.h"
+#include "platform/TypedArray.h"
 
 // On x86-64 the block loop is also built for AVX and AVX-512 and picked at run time.
 // Additions and multiplications give the same doubles at every vector width (nothing
@@ -98,7 +98,7 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
     const std::size_t extended = reach + padded + reach;
     // The extended copy of one channel. The outputs go straight back into the channel:
     // once copied, its values are read from the copy only.
-    DoubleArray work(extended, "Bad pdTemp memory Allocation");
+    TypedArray<double> work(extended, "Bad pdTemp memory Allocation");
     double* copy = work.data();
     const double s = kernel.sum();
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);

@@ -4,7 +4,7 @@
 // (0 ... 1) maps to the reference offset d = (n div 2)^level.
 #include <cstdint>
 
-#include "dsp/DoubleArray.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
@@ -26,7 +26,7 @@ private:
     explicit GaussKernel(std::uint32_t size);
     void set(std::uint32_t k, double weight);
 
-    DoubleArray weights_;
+    TypedArray<double> weights_;
     std::uint32_t size_;
     std::uint32_t reach_ = 0;
     double sum_ = 1.0;

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "dsp/DoubleArray.h"
 #include "platform/Progress.h"
+#include "platform/TypedArray.h"
 
 namespace varnel {
 
@@ -12,7 +12,7 @@ void SmoothChannelsReference(double* values, std::uint32_t channels, std::uint32
     const std::size_t length = n;
     const std::size_t size = kernel.size();
     const double* g = kernel.weights();
-    DoubleArray temp(static_cast<std::uint64_t>(channels) * length, "Bad pdTemp memory Allocation");
+    TypedArray<double> temp(static_cast<std::uint64_t>(channels) * length, "Bad pdTemp memory Allocation");
     const std::size_t interval = length / 98;
 
     for (std::size_t c = 0; c < channels; ++c) {

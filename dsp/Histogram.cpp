@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/PcmHeader.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/SignalNumbers.h"
@@ -40,19 +41,16 @@ void CVarnel::Histogram(int signal, int logScale) {
     const std::uint32_t channels = wavHeader.channels;
     const std::uint16_t bits = wavHeader.bitsPerSample;
 
-    HeapBlock result = HeapBlock::allocate(kHeaderSize + std::uint64_t{channels} * kBins * sizeof(double),
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * kBins),
                                            "Bad pdData memory Allocation");
     std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
     WaveHeader* header = HeaderOf(result.data());
-    header->bitsPerSample = 16;
-    header->dataSize = channels * kBins * 2;
-    header->riffSize = header->dataSize + 36;
-    header->blockAlign = static_cast<std::uint16_t>(channels * 2);
-    header->byteRate = header->sampleRate * channels * 2;
+    SetPcmFrame(*header, channels, 16);
+    SetPcmDataSize(*header, channels * kBins * 2);
 
-    double* bins = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    double* bins = DoublesOf(result.data());
     std::fill(bins, bins + std::uint64_t{channels} * kBins, 0.0);
-    const std::uint8_t* payload = pBuffer.data() + kHeaderSize;
+    const std::uint8_t* payload = PayloadOf(pBuffer.data());
     for (std::uint32_t c = 0; c < channels; ++c) {
         double* channelBins = bins + std::uint64_t{c} * kBins;
         for (std::uint32_t j = 0; j < n; ++j) {
@@ -67,5 +65,5 @@ void CVarnel::Histogram(int signal, int logScale) {
     NormalizeDoubles(bins, header);
 
     pvdData = std::move(result);
-    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+    pValues = DoublesOf(pvdData.data());
 }

@@ -47,8 +47,8 @@ void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std:
         default: return;
     }
 
-    double* out = reinterpret_cast<double*>(dest + kHeaderSize);
-    const std::uint8_t* payload = source + kHeaderSize;
+    double* out = DoublesOf(dest);
+    const std::uint8_t* payload = PayloadOf(source);
     for (std::uint32_t c = first; c < end; ++c) {
         double* block = out + std::uint64_t{c - first} * n;
         std::uint64_t index = std::uint64_t{start} * channels + c;
@@ -73,8 +73,8 @@ void CVarnel::PcmFromDouble(const std::uint8_t* source, std::uint8_t* dest, std:
                             std::uint32_t dataSize, std::uint16_t bits, std::uint16_t channels) {
     std::memcpy(dest, source, kHeaderSize);
     const std::uint32_t n = SamplesPerChannel(dataSize, bits, channels);
-    const double* values = reinterpret_cast<const double*>(source + kHeaderSize);
-    std::uint8_t* payload = dest + kHeaderSize;
+    const double* values = DoublesOf(source);
+    std::uint8_t* payload = PayloadOf(dest);
     for (std::uint32_t c = 0; c < channels; ++c) {
         const double* block = values + std::uint64_t{c} * n;
         std::uint64_t index = std::uint64_t{start} * channels + c;

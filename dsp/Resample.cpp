@@ -11,7 +11,7 @@ using namespace varnel;
 void CVarnel::Resample(const std::uint8_t* source, double* destination, std::uint32_t a, std::uint32_t m) {
     if (a == 0 || m == 0) return;
     const std::uint32_t channels = HeaderOf(source)->channels;
-    const double* all = reinterpret_cast<const double*>(source + kHeaderSize);
+    const double* all = DoublesOf(source);
     for (std::uint32_t c = 0; c < channels; ++c) {
         const double* x = all + std::uint64_t{c} * a;
         double* y = destination + std::uint64_t{c} * m;
@@ -43,5 +43,5 @@ void CVarnel::Resample2n() {
     pvdData.release();
     if (!RequireSamples(*this)) return;
     pvdData = SignalAtPowerOfTwo(*this).block;
-    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+    pValues = DoublesOf(pvdData.data());
 }

@@ -6,10 +6,10 @@
 
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
-#include "dsp/DoubleArray.h"
 #include "dsp/Fft.h"
 #include "dsp/Gauss.h"
 #include "dsp/PowerOfTwoSignal.h"
+#include "platform/TypedArray.h"
 
 using namespace varnel;
 
@@ -19,13 +19,13 @@ void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* coun
     PowerOfTwoSignal signal = SignalAtPowerOfTwo(*this);
     SmoothByFFT(signal.block.data(), level, signal.length, count1, count2, static_cast<std::int16_t>(derivative != 0));
     pvdData = std::move(signal.block);
-    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+    pValues = DoublesOf(pvdData.data());
 }
 
 void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, std::uint32_t* count1,
                           std::uint32_t* count2, std::int16_t derivative) {
     const WaveHeader* header = HeaderOf(buffer);
-    double* values = reinterpret_cast<double*>(buffer + kHeaderSize);
+    double* values = DoublesOf(buffer);
     const std::uint32_t channels = header->channels;
     if (N == 0) return;
     RemoveMean(values, header);
@@ -40,10 +40,9 @@ void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, s
     {
         // The kernel is allocated for its weights, then enlarged to the transform length;
         // each step reports its own failure text.
-        HeapBlock kernelBlock =
-            HeapBlock::allocate(kHeaderSize + count * sizeof(double), "Bad pdGauss memory Allocation");
-        kernelBlock.resize(kHeaderSize + std::uint64_t{N} * sizeof(double), "Bad pdGauss memory ReAllocation");
-        double* kernel = reinterpret_cast<double*>(kernelBlock.data() + kHeaderSize);
+        TypedArray<double> kernelArray(count, "Bad pdGauss memory Allocation");
+        kernelArray.resize(N, "Bad pdGauss memory ReAllocation");
+        double* kernel = kernelArray.data();
         std::fill(kernel, kernel + N, 0.0);
         kernel[0] = 1;
         double sum = 0;
@@ -56,11 +55,11 @@ void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, s
         const double S = 1 + 2 * sum;
 
         const std::uint64_t all = std::uint64_t{channels} * N;
-        HeapBlock tempBlock = HeapBlock::allocate(kHeaderSize + all * sizeof(double), "Bad pdTemp memory Allocation");
-        tempBlock.resize(kHeaderSize + all * sizeof(double), "Bad pdTemp memory ReAllocation");
-        double* temp = reinterpret_cast<double*>(tempBlock.data() + kHeaderSize);
+        TypedArray<double> tempArray(all, "Bad pdTemp memory Allocation");
+        tempArray.resize(all, "Bad pdTemp memory ReAllocation");
+        double* temp = tempArray.data();
         for (std::uint64_t i = 0; i < all; ++i) temp[i] = values[i] * 0x1p-31;
-        DoubleArray convolved(2 * std::uint64_t{N}, "Bad pdResult memory Allocation");
+        TypedArray<double> convolved(2 * std::uint64_t{N}, "Bad pdResult memory Allocation");
         for (std::uint32_t c = 0; c < channels; ++c) {
             const double* r = convolved.data();
             double* out = values + std::uint64_t{c} * N;

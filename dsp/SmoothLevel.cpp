@@ -10,14 +10,14 @@ void CVarnel::SmoothLevel(double level, std::uint32_t* count1, std::uint32_t* co
     pvdData.release();
     if (!RequireSamples(*this)) return;
     const std::uint32_t n = SamplesPerChannel(wavHeader);
-    HeapBlock result = HeapBlock::allocate(kHeaderSize + std::uint64_t{wavHeader.channels} * n * sizeof(double),
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{wavHeader.channels} * n),
                                            "Bad pvdData memory Allocation");
     DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
                   wavHeader.channels, 0);
-    double* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    double* values = DoublesOf(result.data());
     const ScopedCommandHelpers helpers;
     SmoothGauss(values, HeaderOf(result.data()), level, n, count1, count2, nullptr, nullptr,
                 static_cast<std::int16_t>(derivative != 0), 1, 1);
     pvdData = std::move(result);
-    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+    pValues = DoublesOf(pvdData.data());
 }

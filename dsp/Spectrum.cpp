@@ -19,10 +19,10 @@ void CVarnel::Spectrum(double /*level*/, std::uint32_t* /*count1*/, std::uint32_
     const std::uint32_t n = SamplesPerChannel(wavHeader);
     const std::uint32_t channels = wavHeader.channels;
     HeapBlock result =
-        HeapBlock::allocate(kHeaderSize + std::uint64_t{channels} * n * sizeof(double), kAllocationFailed);
+        HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * n), kAllocationFailed);
     DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
                   wavHeader.channels, 0);
-    double* values = reinterpret_cast<double*>(result.data() + kHeaderSize);
+    double* values = DoublesOf(result.data());
 
     std::vector<double> working;
     try {
@@ -50,5 +50,5 @@ void CVarnel::Spectrum(double /*level*/, std::uint32_t* /*count1*/, std::uint32_
     NormalizeDoubles(values, header);
 
     pvdData = std::move(result);
-    pValues = reinterpret_cast<double*>(pvdData.data() + kHeaderSize);
+    pValues = DoublesOf(pvdData.data());
 }

@@ -28,7 +28,7 @@ std::optional<MetaItem> TreeHeadMeta(const CVarnel& record) {
     if (record.wavHeader.formatTag != WAVE_FORMAT_VARNEL || record.pBuffer.size() < kTreeHeadersSize)
         return std::nullopt;
     TreeHead head;
-    std::memcpy(&head, record.pBuffer.data() + kHeaderSize, sizeof head);
+    std::memcpy(&head, PayloadOf(record.pBuffer.data()), sizeof head);
     static const char* const kKinds[] = {"maxima tree", "maxima skeleton", "full tree"};
     std::vector<MetaItem> items;
     items.push_back(MetaItem::Number("kind", head.kind));

@@ -33,7 +33,7 @@ public:
     void row(std::uint64_t r, double* values) const override {
         values[0] = static_cast<double>(r);
         values[1] = static_cast<double>(r) / rate_;
-        const std::uint8_t* frame = record_.pBuffer.data() + kHeaderSize + r * channels_ * bytes_;
+        const std::uint8_t* frame = PayloadOf(record_.pBuffer.data()) + r * channels_ * bytes_;
         for (unsigned c = 0; c < channels_; ++c) {
             if (bytes_ == 1) {
                 values[2 + c] = frame[c];

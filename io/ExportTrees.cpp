@@ -163,7 +163,7 @@ private:
 
 std::unique_ptr<ExportTable> TreeTable(const CVarnel& record, const StretchPlace& place) {
     TreeHead head;
-    std::memcpy(&head, record.pBuffer.data() + kHeaderSize, sizeof head);
+    std::memcpy(&head, PayloadOf(record.pBuffer.data()), sizeof head);
     const std::uint8_t* payload = record.pBuffer.data() + kTreeHeadersSize;
     if (auto problem = TreeLayoutProblem(record.wavHeader, head, payload, record.pBuffer.size() - kTreeHeadersSize))
         throw Failure(*problem);

@@ -84,7 +84,7 @@ std::uint64_t ConvertInto(ImportSource& source, const ImportPlan& plan, std::uin
 
     dither::SeedForConversion();
     Quantizer quantizer(bits);
-    std::uint8_t* out = block.data() + kHeaderSize;
+    std::uint8_t* out = PayloadOf(block.data());
     for (std::uint64_t done = 0; done < frames;) {
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(frames - done, runFrames));
         const std::size_t got = source.read(values.data(), want);

@@ -21,7 +21,6 @@ namespace varnel {
 
 namespace {
 constexpr std::size_t kAlign = 16;
-constexpr std::size_t kAlignedOffset = 44;
 std::atomic<long> g_allocationsBeforeFailure{-1};
 
 bool injectedFailure() {
@@ -33,8 +32,8 @@ bool injectedFailure() {
     return false;
 }
 
-std::size_t shiftFor(const std::uint8_t* raw) {
-    auto address = reinterpret_cast<std::uintptr_t>(raw) + kAlignedOffset;
+std::size_t shiftFor(const std::uint8_t* raw, std::size_t alignedByte) {
+    auto address = reinterpret_cast<std::uintptr_t>(raw) + alignedByte;
     return (kAlign - address % kAlign) % kAlign;
 }
 }  // namespace
@@ -46,7 +45,8 @@ HeapBlock::~HeapBlock() { release(); }
 HeapBlock::HeapBlock(HeapBlock&& other) noexcept
     : raw_(std::exchange(other.raw_, nullptr)),
       data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)) {}
+      size_(std::exchange(other.size_, 0)),
+      alignedByte_(other.alignedByte_) {}
 
 HeapBlock& HeapBlock::operator=(HeapBlock&& other) noexcept {
     if (this != &other) {
@@ -54,12 +54,20 @@ HeapBlock& HeapBlock::operator=(HeapBlock&& other) noexcept {
         raw_ = std::exchange(other.raw_, nullptr);
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        alignedByte_ = other.alignedByte_;
     }
     return *this;
 }
 
 HeapBlock HeapBlock::allocate(std::uint64_t n, const char* failText) {
     HeapBlock block;
+    block.resize(n, failText);
+    return block;
+}
+
+HeapBlock HeapBlock::allocateArray(std::uint64_t n, const char* failText) {
+    HeapBlock block;
+    block.alignedByte_ = 0;
     block.resize(n, failText);
     return block;
 }
@@ -77,7 +85,7 @@ bool HeapBlock::reserve(std::uint64_t n) {
         if (raw_) poisonSlack();
         return false;
     }
-    std::size_t shift = shiftFor(raw);
+    std::size_t shift = shiftFor(raw, alignedByte_);
     std::size_t keep = size_ < n ? size_ : static_cast<std::size_t>(n);
     // realloc keeps the bytes at the old shift; move them when the new address needs
     // another one.

@@ -3,9 +3,11 @@
 // resize up to the smaller of the two sizes. A block is released by its destructor on
 // every path, including a Failure that travels through its owner.
 //
-// Byte 44 of every block is 16-byte aligned: a double buffer keeps its doubles right
-// after the 44-byte header image, and the arithmetic on them must not see misaligned
-// doubles. Other layouts (tree payloads) are read through memcpy-based accessors.
+// A block for a buffer with a header image (allocate) has its byte 44 16-byte aligned:
+// a double buffer keeps its doubles right after the 44-byte header image, and the
+// arithmetic on them must not see misaligned doubles. A block for a plain array
+// (allocateArray) is 16-byte aligned from byte 0. Other layouts (tree payloads) are
+// read through memcpy-based accessors.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,6 +25,8 @@ public:
     // Allocates a new block of n bytes (content indeterminate), replacing the current
     // one. Throws Failure(failText) when the memory cannot be had or n exceeds 2^32 - 1.
     static HeapBlock allocate(std::uint64_t n, const char* failText);
+    // The same for a block whose byte 0 is 16-byte aligned.
+    static HeapBlock allocateArray(std::uint64_t n, const char* failText);
 
     // Resizes to n bytes; on failure throws Failure(failText) and keeps the old block.
     void resize(std::uint64_t n, const char* failText);
@@ -34,6 +38,8 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return data_ == nullptr; }
     explicit operator bool() const { return data_ != nullptr; }
+    // The byte that is 16-byte aligned: 44 or 0.
+    std::size_t alignedByte() const { return alignedByte_; }
 
     // Test hook: the next `count` allocations or resizes succeed, the one after fails.
     // A negative count (the default) never fails.
@@ -44,8 +50,9 @@ private:
     void poisonSlack();
 
     std::uint8_t* raw_ = nullptr;   // what malloc returned
-    std::uint8_t* data_ = nullptr;  // raw_ shifted so that data_ + 44 is 16-aligned
+    std::uint8_t* data_ = nullptr;  // raw_ shifted so that data_ + alignedByte_ is 16-aligned
     std::size_t size_ = 0;
+    std::size_t alignedByte_ = 44;  // kept through resizes and moves
 };
 
 }  // namespace varnel

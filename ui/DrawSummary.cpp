@@ -21,7 +21,7 @@ PcmSamples PcmSamplesOf(const CVarnel& record) {
     PcmSamples samples;
     if (h.formatTag != WAVE_FORMAT_PCM || h.channels == 0 || h.bitsPerSample == 0 || record.pBuffer.size() <= kHeaderSize)
         return samples;
-    samples.payload = record.pBuffer.data() + kHeaderSize;
+    samples.payload = PayloadOf(record.pBuffer.data());
     samples.channels = h.channels;
     samples.eightBit = h.bitsPerSample == 8;
     samples.frames = std::uint64_t{h.dataSize} * 8u / (std::uint64_t{h.bitsPerSample} * h.channels);

@@ -1,4 +1,4 @@
-// The job slots' block: every part keeps its doubles and records aligned, a part
+// The job slots' block: every part keeps its doubles or elements aligned, a part
 // never overlaps the next, an input that does not fit is refused, and a block comes
 // back for the next run of jobs without ever being handed to two runs at once.
 #include <gtest/gtest.h>
@@ -14,19 +14,40 @@ using namespace varnel;
 namespace {
 
 TEST(SlotBlocks, PartsAreAlignedAndApart) {
-    for (std::uint64_t bytes : {0ull, 1ull, 8ull, 20ull, 100ull, 4097ull}) {
-        SlotBlocks blocks(5, bytes, "test");
-        for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.part(i) + kHeaderSize) % 16, 0u) << bytes << " " << i;
-            if (i > 0) {
-                EXPECT_GE(blocks.part(i) - blocks.part(i - 1), static_cast<std::ptrdiff_t>(kHeaderSize + bytes));
+    struct Layout {
+        SlotLayout layout;
+        std::size_t head;  // the bytes in front of the aligned ones
+    };
+    for (const Layout& l : {Layout{SlotLayout::DoubleBuffer, kHeaderSize}, Layout{SlotLayout::Array, 0}}) {
+        for (std::uint64_t bytes : {0ull, 1ull, 8ull, 20ull, 100ull, 4097ull}) {
+            SlotBlocks blocks(5, bytes, "test", l.layout);
+            const std::uint64_t whole = l.head + bytes;
+            for (std::size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.part(i) + l.head) % 16, 0u) << bytes << " " << i;
+                if (i > 0) {
+                    EXPECT_GE(blocks.part(i) - blocks.part(i - 1), static_cast<std::ptrdiff_t>(whole));
+                }
             }
+            // Every part can be written in full without touching its neighbours.
+            for (std::size_t i = 0; i < 5; ++i) std::memset(blocks.part(i), static_cast<int>(i + 1), whole);
+            for (std::size_t i = 0; i < 5; ++i)
+                for (std::uint64_t b = 0; b < whole; ++b) ASSERT_EQ(blocks.part(i)[b], i + 1) << bytes;
         }
-        // Every part can be written in full without touching its neighbours.
-        for (std::size_t i = 0; i < 5; ++i) std::memset(blocks.part(i), static_cast<int>(i + 1), kHeaderSize + bytes);
-        for (std::size_t i = 0; i < 5; ++i)
-            for (std::uint64_t b = 0; b < kHeaderSize + bytes; ++b) ASSERT_EQ(blocks.part(i)[b], i + 1) << bytes;
     }
+}
+
+// A kept block goes only to slots of its own layout, whose alignment it has.
+TEST(SlotBlocks, AKeptBlockGoesBackOnlyToItsOwnLayout) {
+    const std::uint8_t* kept = nullptr;
+    {
+        SlotBlocks run(64, 2000, "test");
+        kept = run.part(0);
+    }
+    SlotBlocks lists(64, 2000 + kHeaderSize, "test", SlotLayout::Array);
+    EXPECT_NE(lists.part(0), kept);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lists.part(0)) % 16, 0u);
+    SlotBlocks values(64, 2000, "test");
+    EXPECT_EQ(values.part(0), kept);
 }
 
 TEST(SlotBlocks, FillCopiesTheWholeSourceOrRefusesIt) {

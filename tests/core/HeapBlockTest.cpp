@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/Failure.h"
 #include "platform/HeapBlock.h"
@@ -9,13 +10,25 @@
 using varnel::Failure;
 using varnel::HeapBlock;
 
-TEST(HeapBlock, ByteFortyFourIsAlignedAndContentSurvivesResizes) {
-    HeapBlock block = HeapBlock::allocate(100, "Bad Memory Allocation");
-    for (int i = 0; i < 100; ++i) block.data()[i] = static_cast<std::uint8_t>(i);
-    for (std::uint64_t size : {7u, 1000u, 3u, 1u << 20}) {
-        block.resize(size, "Bad Memory Reallocation");
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data() + 44) % 16, 0u);
-        for (std::uint64_t i = 0; i < 3; ++i) EXPECT_EQ(block.data()[i], i);
+// A block for a header image keeps byte 44 aligned, a block for an array byte 0,
+// through every resize and move, and the content up to the smaller size survives.
+TEST(HeapBlock, ItsAlignedByteStaysAlignedAndContentSurvivesResizes) {
+    struct Case {
+        const char* name;
+        HeapBlock (*allocate)(std::uint64_t, const char*);
+        std::size_t alignedByte;
+    };
+    for (const Case& c : {Case{"header image", &HeapBlock::allocate, 44}, Case{"array", &HeapBlock::allocateArray, 0}}) {
+        HeapBlock block = c.allocate(100, "Bad Memory Allocation");
+        EXPECT_EQ(block.alignedByte(), c.alignedByte) << c.name;
+        for (int i = 0; i < 100; ++i) block.data()[i] = static_cast<std::uint8_t>(i);
+        for (std::uint64_t size : {7u, 1000u, 3u, 1u << 20}) {
+            block.resize(size, "Bad Memory Reallocation");
+            HeapBlock moved = std::move(block);
+            block = std::move(moved);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.data() + c.alignedByte) % 16, 0u) << c.name << " " << size;
+            for (std::uint64_t i = 0; i < 3; ++i) EXPECT_EQ(block.data()[i], i) << c.name;
+        }
     }
 }
 
