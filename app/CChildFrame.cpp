@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 #include "app/CVarnelDoc.h"
 #include "app/Icons.h"
@@ -14,6 +14,8 @@
 #include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
 #include "ui/CVarnelView.h"
+#include "ui/DrawReadout.h"
+#include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
     : QMdiSubWindow(parent), document_(document), workbench_(workbench) {
@@ -25,12 +27,25 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     pane_ = new QLabel(statusBar_);
     pane_->setObjectName(QStringLiteral("pane0"));
     statusBar_->addWidget(pane_, 1);
-    auto* layout = new QVBoxLayout(body);
+    // After the fixed text: the readout of what lies under the pointer.
+    readout_ = new QLabel(statusBar_);
+    readout_->setObjectName(QStringLiteral("readout"));
+    statusBar_->addWidget(readout_);
+    connect(view_, &CVarnelView::pointerMoved, this, &CChildFrame::ShowReadout);
+    // The drawing is what the rulers leave: the amplitude ruler at its left, the time
+    // ruler under it (reaching under the corner), then the scroll bar and status line.
+    amplitudeRuler_ = new ViewRuler(view_, ViewRuler::Kind::Amplitude, body);
+    timeRuler_ = new ViewRuler(view_, ViewRuler::Kind::Time, body);
+    auto* layout = new QGridLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(view_, 1);
-    layout->addWidget(view_->scrollBar());  // shown while the view is zoomed
-    layout->addWidget(statusBar_);
+    layout->addWidget(amplitudeRuler_, 0, 0);
+    layout->addWidget(view_, 0, 1);
+    layout->addWidget(timeRuler_, 1, 0, 1, 2);
+    layout->addWidget(view_->scrollBar(), 2, 1);  // shown while the view is zoomed
+    layout->addWidget(statusBar_, 3, 0, 1, 2);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     view_->SetEnvelope(true);
     setWidget(body);
     setWindowTitle(document->GetTitle());
@@ -57,6 +72,21 @@ CChildFrame::~CChildFrame() {
 }
 
 QString CChildFrame::statusText() const { return pane_->text(); }
+
+QString CChildFrame::readoutText() const { return readout_->text(); }
+
+bool CChildFrame::rulersShown() const { return !timeRuler_->isHidden(); }
+
+void CChildFrame::SetRulers(bool shown) {
+    timeRuler_->setVisible(shown);
+    amplitudeRuler_->setVisible(shown);
+}
+
+void CChildFrame::ShowReadout(int x, int y) {
+    const std::string text =
+        x < 0 ? std::string() : varnel::ReadoutAt(document_->record, view_->span(), view_->width(), view_->height(), x, y);
+    readout_->setText(QString::fromStdString(text));
+}
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
     // Closing the last frame of a modified document asks whether to save it first.

@@ -19,6 +19,7 @@
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "app/RecentNames.h"
 #include "ui/CVarnelView.h"
 #include "app/Icons.h"
 #include "platform/Boundary.h"
@@ -35,6 +36,7 @@ CMainFrame::CMainFrame(CVarnelApp& app) : app_(app) {
     buildStatusBar();
     buildMenus();
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenus(); });
+    setAcceptDrops(true);  // files dropped on the window open (MainFrameWindows.cpp)
     resize(900, 640);
     CSplashWnd::ShowSplash(this);
 }
@@ -120,6 +122,11 @@ void CMainFrame::buildMenus() {
                 if (command == 0) menu->addSeparator();
                 else menu->addAction(action(command));
             }
+            if (popup.popup == Popup::Window && withDocument) {
+                // Below its commands the Window menu lists the open windows.
+                menu->setToolTipsVisible(true);
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListWindows(*menu); });
+            }
             into.push_back(menu);
         }
     }
@@ -190,7 +197,12 @@ void CMainFrame::UpdateMenus() {
         else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
     }
     UpdateHistoryCommands(withDocument ? activeDocument() : nullptr);
-    if (CVarnelView* view = withDocument ? activeView() : nullptr) action(ViewEnvelope)->setChecked(view->envelope());
+    // A frame that is closing has let go of its view already.
+    if (CChildFrame* frame = withDocument ? activeFrame() : nullptr; frame && frame->view()) {
+        const CommandContext context{0, app_, *this, frame, frame->view(), frame->document()};
+        for (const CommandEntry& entry : Commands())
+            if (entry.checked) action(entry.id)->setChecked(entry.checked(context));
+    }
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
 }
 
@@ -214,10 +226,12 @@ void CMainFrame::UpdateHistoryCommands(const CVarnelDoc* document) {
 
 void CMainFrame::UpdateRecentFileMenu() {
     const QStringList files = app_.recentFiles();
+    // A file's name; where two share a name, the end of the path that tells them apart.
+    const QStringList shown = ShownFileNames(files);
     for (int i = 0; i < kRecentFiles; ++i) {
         QAction* act = action(FileMru1 + i);
         if (i < files.size()) {
-            act->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName()));
+            act->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown[i]));
             act->setStatusTip(QStringLiteral("Open this document"));
             act->setEnabled(true);
             act->setVisible(true);

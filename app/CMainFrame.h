@@ -53,9 +53,16 @@ public:
     // along the bottom.
     void TileVertically();
     void ArrangeIcons();
+    // The open windows listed at the end of the Window menu ("&1 title", the active one
+    // checked, a file's full path as tooltip); choosing one activates it.
+    void ListWindows(QMenu& menu);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open, each as its own document.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildActions();
@@ -72,4 +79,5 @@ private:
     std::vector<QMenu*> menu128_;
     std::vector<QMenu*> menu129_;
     int currentMenu_ = 0;
+    std::vector<QAction*> windowItems_;  // the window list's entries and separator
 };

@@ -64,6 +64,7 @@ inline constexpr int ZoomOut = 32902;
 inline constexpr int ZoomToFit = 32903;
 inline constexpr int ZoomToSelection = 32904;
 inline constexpr int ViewEnvelope = 32905;
+inline constexpr int ViewRulers = 32906;
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

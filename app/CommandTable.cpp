@@ -167,7 +167,12 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.view->ZoomToSelection(); }},
         {.id = ViewEnvelope, .text = "&Envelope", .prompt = "Draw each column as the span of its samples\nEnvelope",
          .menu = {Popup::View, 301}, .enabled = kDoc, .check = Check::On,
+         .checked = [](Ctx c) { return c.view->envelope(); },
          .run = [](Ctx c) { c.view->SetEnvelope(!c.view->envelope()); }},
+        {.id = ViewRulers, .text = "&Rulers", .prompt = "Show or hide the time and amplitude rulers\nRulers",
+         .menu = {Popup::View, 302}, .enabled = kDoc, .check = Check::On,
+         .checked = [](Ctx c) { return c.frame->rulersShown(); },
+         .run = [](Ctx c) { c.frame->SetRulers(!c.frame->rulersShown()); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",

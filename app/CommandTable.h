@@ -59,6 +59,9 @@ struct CommandEntry {
     IconDrawing icon = nullptr;       // the toolbar picture
     Enabled enabled = Enabled::Always;
     Check check = Check::None;
+    // The check mark while a document is open, read from the active frame at each
+    // update of the menus (null: the handler keeps the mark).
+    bool (*checked)(const CommandContext&) = nullptr;
     void (*run)(const CommandContext&) = nullptr;
 };
 

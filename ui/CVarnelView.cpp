@@ -21,6 +21,7 @@ CVarnelView::CVarnelView(ShownDocument* document, ViewHost* host, QWidget* paren
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(1, 1);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // the cursor readout follows the pointer
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->hide();
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {

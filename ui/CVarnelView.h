@@ -102,7 +102,14 @@ public:
     std::int32_t guideX = -1;
     std::int32_t guideY = -1;
 
+signals:
+    // The span shown changed (zoom, scroll, fit).
+    void spanChanged();
+    // The pointer is over column x, row y; (-1, -1) when it left the view.
+    void pointerMoved(int x, int y);
+
 protected:
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Pointer handling: the guide line and the level pick of tree documents.

@@ -123,6 +123,13 @@ void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
     varnel::Guarded([&] {
         if (!SelectMove(event)) Move(*this, event);
     });
+    const QPoint at = Position(event);
+    emit pointerMoved(at.x(), at.y());
+}
+
+void CVarnelView::leaveEvent(QEvent* event) {
+    emit pointerMoved(-1, -1);
+    QWidget::leaveEvent(event);
 }
 
 void CVarnelView::mouseReleaseEvent(QMouseEvent* event) {

@@ -43,6 +43,7 @@ void CVarnelView::ShowSpan(varnel::Span shown, bool fit) {
     span_ = fit ? varnel::Span{0, length} : shown;
     SyncScrollBar();
     InvalidateView();
+    emit spanChanged();
 }
 
 void CVarnelView::SyncScrollBar() {

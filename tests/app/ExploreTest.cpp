@@ -20,7 +20,9 @@
 #include "platform/headless/ScriptedPlayer.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
+#include "ui/DrawReadout.h"
 #include "ui/DrawSpan.h"
+#include "ui/ViewRuler.h"
 
 using apptest::Pcm16;
 using apptest::WavBytes;
@@ -266,4 +268,45 @@ TEST_F(ExploreTest, TheEnvelopeIsOnAndOffGivesTheRecordsOwnDrawing) {
     frame().UpdateMenus();
     EXPECT_FALSE(frame().action(cmd::ViewEnvelope)->isChecked());
     EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB888), drawn(false));
+}
+
+// The rulers stand left of and under the drawing, which is what they leave; View >
+// Rulers hides them and the drawing takes their room. The status line's second pane
+// reads out what lies under the pointer.
+TEST_F(ExploreTest, RulersLeaveTheDrawingItsAreaAndTheReadoutFollowsThePointer) {
+    Start();
+    CVarnelView& view = OpenTone();
+    CChildFrame& child = *frame().activeFrame();
+    const QWidget& body = *view.parentWidget();
+    ASSERT_TRUE(child.rulersShown());
+    EXPECT_TRUE(child.amplitudeRuler()->isVisible());
+    EXPECT_EQ(view.x(), child.amplitudeRuler()->width());
+    EXPECT_EQ(child.timeRuler()->y(), view.y() + view.height());
+    const int withRulers = view.width();
+    frame().UpdateMenus();
+    EXPECT_TRUE(frame().action(cmd::ViewRulers)->isChecked());
+
+    const std::string statusBefore = child.statusText().toStdString();
+    QTest::mouseMove(&view, QPoint(120, 40));
+    const std::string expected =
+        varnel::ReadoutAt(active()->record, view.span(), view.width(), view.height(), 120, 40);
+    EXPECT_NE(expected.find("sample "), std::string::npos);
+    EXPECT_EQ(child.readoutText().toStdString(), expected);
+    EXPECT_EQ(child.statusText().toStdString(), statusBefore);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_TRUE(child.readoutText().isEmpty());
+
+    EXPECT_TRUE(child.timeRuler()->seconds());
+    QTest::mouseClick(child.timeRuler(), Qt::LeftButton);
+    EXPECT_FALSE(child.timeRuler()->seconds());
+
+    frame().Dispatch(cmd::ViewRulers);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(child.rulersShown());
+    EXPECT_EQ(view.x(), 0);
+    EXPECT_EQ(view.width(), body.width());
+    EXPECT_GT(view.width(), withRulers);
+    frame().UpdateMenus();
+    EXPECT_FALSE(frame().action(cmd::ViewRulers)->isChecked());
 }

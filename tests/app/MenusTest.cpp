@@ -81,12 +81,13 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {0, ""}, {32780, "&Test"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Window")),
               Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
-    // After the toolbar and status bar items: zoom and envelope of the active view.
+    // After the toolbar and status bar items: zoom, envelope and rulers of the active view.
     EXPECT_EQ(Items(Popup(frame(), "&View")),
               Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {32901, "Zoom &In\tCtrl+="},
                         {32902, "Zoom &Out\tCtrl+-"}, {32903, "Zoom to &Fit\tCtrl+0"},
-                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}}));
+                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}, {32906, "&Rulers"}}));
     EXPECT_TRUE(frame().action(cmd::ViewEnvelope)->isChecked());
+    EXPECT_TRUE(frame().action(cmd::ViewRulers)->isChecked());
     EXPECT_EQ(Items(Popup(frame(), "&Help")),
               Expected({{57667, "Varnel &Help\tF1"}, {0, ""}, {57664, "&About Varnel..."}}));
     std::vector<std::string> titles;

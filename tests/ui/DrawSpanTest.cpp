@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -78,6 +79,11 @@ TEST(DrawSpan, WholeAxisWithoutEnvelopeIsDrawsPicture) {
         const Pixels expected = Render(record, c.width, c.height);
         const std::vector<std::int32_t> points = PointRows(record);
         EXPECT_EQ(RenderSpan(record, c.width, c.height, {0, c.frames}), expected) << c.name;
+        EXPECT_EQ(PointRows(record), points) << c.name;
+        // The workbench's summary of the samples leaves the plain drawing as it is.
+        const std::optional<varnel::SampleSummary> summary = varnel::SampleSummary::Build(varnel::PcmSamplesOf(record));
+        ASSERT_TRUE(summary) << c.name;
+        EXPECT_EQ(RenderSpan(record, c.width, c.height, {0, c.frames}, false, &*summary), expected) << c.name;
         EXPECT_EQ(PointRows(record), points) << c.name;
     }
 

@@ -1,0 +1,39 @@
+#pragma once
+// The scales of a view's rulers: where the ticks of the time ruler under the drawing
+// and of the amplitude ruler at its left fall, and their labels. The time ruler counts
+// seconds (positions over the sample rate) or positions; the amplitude ruler shows
+// sample values for a signal, the level index for a maxima tree or skeleton and the
+// smoothing value for a full tree, band by band as the drawing stacks the channels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/DrawSpan.h"
+
+class CVarnel;
+
+namespace varnel {
+
+struct Tick {
+    std::int64_t pixel;  // column (time) or row (amplitude) within the drawing area
+    bool major;          // a major tick carries its label
+    std::string label;
+};
+
+// The step of 1, 2 or 5 times a power of ten that is the smallest at least `least`.
+double NiceStep(double least);
+
+// Ticks of the time ruler for the span shown `width` columns wide. With seconds the
+// positions count over `sampleRate` (0: positions are counted as they are). Labels are
+// at least `spacing` pixels apart.
+std::vector<Tick> TimeTicks(Span span, int width, std::uint32_t sampleRate, bool seconds, int spacing);
+
+// Ticks of the amplitude ruler for the record drawn `height` rows high; labels are at
+// least `spacing` pixels apart within each channel's band.
+std::vector<Tick> AmplitudeTicks(const CVarnel& record, int height, int spacing);
+
+// True when the time ruler can count the record's axis in seconds (a PCM signal with
+// a sample rate).
+bool HasSeconds(const CVarnel& record);
+
+}  // namespace varnel
