@@ -310,3 +310,29 @@ TEST_F(ExploreTest, RulersLeaveTheDrawingItsAreaAndTheReadoutFollowsThePointer) 
     frame().UpdateMenus();
     EXPECT_FALSE(frame().action(cmd::ViewRulers)->isChecked());
 }
+
+// A signal with fewer samples than the view has columns (a Tree Histogram's 192) is
+// drawn stretched across the whole view, where the record's own drawing leaves it blank.
+TEST_F(ExploreTest, AShortSignalIsStretchedAcrossTheView) {
+    Start();
+    std::vector<std::int16_t> samples(192);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 2 ? 9000 : -9000);
+    app_->workbench().OpenDocumentFile(Write("short.wav", WavBytes(1, 16, 11025, Pcm16(samples))));
+    Idle();
+    frame().activeFrame()->showMaximized();
+    QCoreApplication::processEvents();
+    CVarnelView& view = *frame().activeView();
+    ASSERT_GT(view.width(), 192);
+    for (const bool envelope : {true, false}) {
+        if (view.envelope() != envelope) frame().Dispatch(cmd::ViewEnvelope);
+        const QImage grab = view.grab().toImage();
+        auto inked = [&](int x) {
+            for (int y = 0; y < grab.height(); ++y)
+                if (grab.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0)) << envelope;
+        EXPECT_TRUE(inked(view.width() / 2)) << envelope;
+        EXPECT_TRUE(inked(view.width() - 2)) << envelope;  // a line leaves out its last point
+    }
+}
