@@ -226,7 +226,9 @@ TEST_F(ExploreTest, ASelectionFillsTheIntervalDialogAndIsAllThatPlayPlays) {
     EXPECT_FALSE(view.selection().has_value());
     frame().Dispatch(cmd::Play);
     EXPECT_EQ(player.sound(), all);
+    EXPECT_TRUE(doc.PlayPosition().has_value());
     frame().Dispatch(cmd::Play);
+    EXPECT_FALSE(doc.PlayPosition().has_value());
     varnel::installServices(previous);
 }
 
