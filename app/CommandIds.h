@@ -57,6 +57,8 @@ inline constexpr int AddChannel = 32814;
 inline constexpr int ChannelCorrelation = 32815;
 // ---- commands added to the workbench ----
 inline constexpr int FileImport = 32830;
+inline constexpr int FileExport = 32831;
+inline constexpr int FileExportPicture = 32832;
 inline constexpr int CompleteFullTree = 32840;  // Test > Complete Full Tree
 // Exploring a view: zoom, envelope.
 inline constexpr int ZoomIn = 32901;

@@ -21,6 +21,7 @@
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "app/CommandIds.h"
+#include "app/ExportCommands.h"
 #include "app/HelpGuide.h"
 #include "app/PrintCommands.h"
 #include "ui/CVarnelView.h"
@@ -74,6 +75,12 @@ std::vector<CommandEntry> BuildTable() {
          .enabled = kDoc, .run = [](Ctx c) { c.doc->DoFileSave(); }},
         {.id = FileSaveAs, .text = "Save &As...", .prompt = "Save the active document with a new name\nSave As",
          .menu = {Popup::File, 110}, .enabled = kDoc, .run = [](Ctx c) { c.doc->DoSaveAs(); }},
+        {.id = FileExport, .text = "Export...",
+         .prompt = "Export the active document's numbers as CSV, JSON or NPY\nExport", .menu = {Popup::File, 111},
+         .enabled = kDoc, .run = [](Ctx c) { ExportDocument(*c.doc, &c.main); }},
+        {.id = FileExportPicture, .text = "Export Picture...",
+         .prompt = "Write the active view's picture as PNG or SVG\nExport Picture", .menu = {Popup::File, 112},
+         .enabled = kDoc, .run = [](Ctx c) { ExportPicture(*c.view, &c.main); }},
         {.id = FilePrint, .text = "&Print...\tCtrl+P", .prompt = "Print Wav Graph\nPrint",
          .keys = {Key(Qt::CTRL | Qt::Key_P)}, .menu = {Popup::File, 201}, .toolbarSlot = 107, .icon = icons::FilePrint,
          .enabled = kDoc, .run = [](Ctx c) { PrintView(*c.view, c.app.printer(), &c.main); }},

@@ -161,11 +161,12 @@ void Workbench::CloseAllDocuments() {
 
 // ---- the hand-off ----
 
-void Workbench::PublishResult(ShownDocument& source) {
+void Workbench::PublishResult(ShownDocument& source, ResultNotes notes) {
     // Creating: the result is pending but has no source yet, so nothing adopts it
     // while the new document comes up. Moving replaces (and releases) an older result
     // that was never adopted.
     pendingResult_ = std::move(source.record.pvdData);
+    pendingNotes_ = std::move(notes);
     resultSource_ = nullptr;
     OpenDocumentFile();
     resultSource_ = find(&source);
@@ -225,6 +226,9 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
     }
     if (!adopted) return;
     document->history.clear();
+    document->notes = std::move(pendingNotes_);
+    document->notes.fingerprint = Fingerprint(document->record.pBuffer);
+    pendingNotes_ = {};
     document->SetModifiedFlag();
     pendingResult_.release();
     resultSource_ = nullptr;

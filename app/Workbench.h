@@ -66,7 +66,7 @@ public:
     // the record's pvdData moves into pendingResult() (an operation without result
     // leaves it empty; an older result never adopted is released), a new empty
     // document is created and made active, and only then the source is set.
-    void PublishResult(ShownDocument& source) override;
+    void PublishResult(ShownDocument& source, ResultNotes notes) override;
     varnel::HeapBlock& pendingResult() { return pendingResult_; }
     CVarnelDoc* resultSource() const { return resultSource_; }
     // The record of the document whose view was updated last; null when none.
@@ -107,6 +107,7 @@ private:
     int untitledCount_ = 0;
 
     varnel::HeapBlock pendingResult_;
+    ResultNotes pendingNotes_;  // go with pendingResult_
     QPointer<CVarnelDoc> resultSource_;
     QPointer<CVarnelDoc> activeDocument_;
     QPointer<CVarnelDoc> bufferOf_;

@@ -5,6 +5,7 @@
 // tree's time goes on those stretches: the bracket search, the full tree's walk up to
 // its failure, and the complete walk, split into its smoothings (at the search's scale
 // values and at the refinements between them) and the rest (alignments and the tree).
+// The search and the walk are timed in a run of their own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -119,13 +120,13 @@ void Breakdown(std::uint32_t first) {
                 total / literal, totalCalls, totalSmoothing);
     std::printf("           bracket search          %5.2f s (%4.0f %%, %ld smoothings)\n", search, 100 * search / total,
                 searchCalls);
-    std::printf("           the rest                %5.2f s (the full tree's walk tried and the document; a\n"
-                "                                   difference of separate runs)\n",
-                total - search - walk);
     std::printf("           complete walk           %5.2f s (%4.0f %%): %ld smoothings (%zu at the search's scale values,"
                 " %u refinements) %.2f s, alignments and tree %.2f s; %u pairs forgotten, %u restarts\n",
                 walk, 100 * walk / total, walkCalls, scales.size(), tree.refinements, walkSmoothing,
                 walk - walkSmoothing, tree.forgotten, tree.restarts);
+    std::printf("           (the two run alone: %.2f s of the %.2f s; the rest is the full tree's walk tried first"
+                " and the document)\n",
+                search + walk, total);
 }
 
 }  // namespace

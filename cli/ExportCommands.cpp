@@ -89,7 +89,7 @@ void KeptExport::parameter(const std::string& key, double value) {
 void KeptExport::write(const CVarnel& source) const {
     if (path_.empty()) return;
     const io::ExportOrigin origin{context_.args.input(), command_, parameters_, dither::FixedSeed()};
-    io::WriteExport(*io::NumbersTable(numbers_, source, origin), format_, path_);
+    io::WriteExport(*io::NumbersTable(numbers_, source.wavHeader, origin), format_, path_);
 }
 
 void AddExportCommands(std::vector<Command>& table) {

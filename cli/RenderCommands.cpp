@@ -1,20 +1,29 @@
 // render: the document drawn as the workbench draws it in a view of the given size,
 // written as a PNG (or, for an .svg output, as SVG lines and points): the whole of
 // it, or with --from and --to the positions [FROM, TO) as a view zoomed to them shows
-// them; --envelope draws each column as the span of its samples.
+// them; --envelope draws each column as the span of its samples; --axes puts the
+// drawing in a frame with time and amplitude axes and a title (io/Picture.h).
 #include <ostream>
 #include <string>
 
 #include "cli/Cli.h"
 #include "core/Varnel.h"
-#include "io/SvgSurface.h"
+#include "io/Picture.h"
 #include "platform/Failure.h"
-#include "platform/headless/RasterSurface.h"
 #include "ui/DrawSpan.h"
 
 namespace varnel::cli {
 
 namespace {
+
+// --title, else the input's file name.
+std::string TitleOf(const Context& context) {
+    const auto given = context.args.values.find("title");
+    if (given != context.args.values.end()) return given->second;
+    const std::string& input = context.args.input();
+    const std::size_t slash = input.find_last_of('/');
+    return slash == std::string::npos ? input : input.substr(slash + 1);
+}
 
 int render(Context& context) {
     const std::string& output = context.args.outputPath();
@@ -30,30 +39,27 @@ int render(Context& context) {
         throw Failure("The range " + std::to_string(span.from) + " to " + std::to_string(span.to) +
                       " does not lie within the document's " + std::to_string(length) + " positions.");
     const bool envelope = context.args.flag("envelope");
-    // An .svg output gets the same drawing as lines and points.
-    if (output.size() >= 4 && output.compare(output.size() - 4, 4, ".svg") == 0) {
-        io::SvgSurface surface(width, height);
-        if (length != 0) DrawSpan(record, surface, 0, 0, width, height, span, envelope);
-        surface.write(output);
-        return kExitOk;
-    }
-    RasterSurface surface(width, height);
-    if (length != 0) DrawSpan(record, surface, 0, 0, width, height, span, envelope);
-    WritePng(output, width, height, surface.rgb());
+    io::PictureLayout layout{width, height, context.args.flag("axes"), TitleOf(context), span};
+    io::WritePicture(output, record, layout, [&](Surface& surface, int left, int top, int right, int bottom) {
+        if (length != 0) DrawSpan(record, surface, left, top, right, bottom, span, envelope);
+    });
     return kExitOk;
 }
 
 }  // namespace
 
 void AddRenderCommands(std::vector<Command>& table) {
-    table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] INPUT -o OUTPUT.{png,svg}",
-                     {"width", "height", "from", "to"}, {"envelope"}, render,
+    table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] INPUT "
+                     "-o OUTPUT.{png,svg}",
+                     {"width", "height", "from", "to", "title"}, {"envelope", "axes"}, render,
                      "Draws the document as a view of that size shows it, into a PNG picture (or SVG for an .svg OUTPUT).",
                      {{"width", "W", "picture width in pixels, 1 to 16384 (default 640)"},
                       {"height", "H", "picture height in pixels, 1 to 16384 (default 480)"},
                       {"from", "S", "first position drawn, as a view zoomed to [S, --to) shows it (default 0)"},
                       {"to", "S", "position after the last one drawn (default: the document's length)"},
-                      {"envelope", "", "each column drawn as the span of its smallest to its largest sample"}},
+                      {"envelope", "", "each column drawn as the span of its smallest to its largest sample"},
+                      {"axes", "", "a frame with time (or position) and amplitude (or level, scale) axes and a title"},
+                      {"title", "TEXT", "the title of --axes (default: the input's file name)"}},
                      ".png"});
 }
 

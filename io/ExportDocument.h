@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ResultNumbers.h"
+#include "core/WaveHeader.h"
 #include "io/ExportTable.h"
 
 class CVarnel;
@@ -35,14 +36,14 @@ struct ExportOrigin {
 std::unique_ptr<ExportTable> DocumentTable(const CVarnel& record, const StretchPlace& place,
                                            const ExportOrigin& origin);
 
-// The kept numbers as a table (the numbers are copied). `record` is the source the
-// operation ran on, for its rate and channels.
-std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const CVarnel& record,
+// The kept numbers as a table (the numbers are copied). `source` is the header of the
+// record the operation ran on, for its rate and channels.
+std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const WaveHeader& source,
                                           const ExportOrigin& origin);
 
 // The meta every export starts with: source, command, parameters, seed, sample rate,
 // channels, program version.
-std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const CVarnel& record);
+std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const WaveHeader& header);
 // The head fields of a tree document, as a group "head" (empty for a signal).
 std::optional<MetaItem> TreeHeadMeta(const CVarnel& record);
 

@@ -8,7 +8,7 @@
 
 namespace varnel::io {
 
-std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const CVarnel& record) {
+std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const WaveHeader& header) {
     std::vector<MetaItem> meta;
     meta.push_back(MetaItem::Text("source", origin.source));
     meta.push_back(MetaItem::Text("command", origin.command));
@@ -17,9 +17,9 @@ std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const CVarnel& reco
         meta.push_back(MetaItem::Number("seed", *origin.seed));
     else
         meta.push_back(MetaItem::Text("seed", "time"));
-    meta.push_back(MetaItem::Number("sample_rate", record.wavHeader.sampleRate));
-    meta.push_back(MetaItem::Number("channels", record.wavHeader.channels));
-    meta.push_back(MetaItem::Number("bits", record.wavHeader.bitsPerSample));
+    meta.push_back(MetaItem::Number("sample_rate", header.sampleRate));
+    meta.push_back(MetaItem::Number("channels", header.channels));
+    meta.push_back(MetaItem::Number("bits", header.bitsPerSample));
     meta.push_back(MetaItem::Text("program", std::string("Varnel ") + kVersion));
     return meta;
 }

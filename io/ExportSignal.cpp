@@ -83,7 +83,7 @@ std::unique_ptr<ExportTable> DocumentTable(const CVarnel& record, const StretchP
         table = std::make_unique<SignalTable>(record);
     else
         throw Failure("Nothing to export: the document holds no samples.");
-    table->meta = OriginMeta(origin, record);
+    table->meta = OriginMeta(origin, record.wavHeader);
     if (auto head = TreeHeadMeta(record)) {
         table->meta.push_back(*head);
         table->meta.push_back(MetaItem::Group(
@@ -92,10 +92,10 @@ std::unique_ptr<ExportTable> DocumentTable(const CVarnel& record, const StretchP
     return table;
 }
 
-std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const CVarnel& record,
+std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const WaveHeader& source,
                                           const ExportOrigin& origin) {
     auto table = std::make_unique<NumbersTableImpl>(numbers);
-    table->meta = OriginMeta(origin, record);
+    table->meta = OriginMeta(origin, source);
     table->meta.push_back(MetaItem::Text("operation", numbers.operation));
     return table;
 }

@@ -78,8 +78,9 @@ Rgb SvgSurface::pixel(int x, int y) const {
     return set_.count(Key(x, y)) ? Rgb{} : Rgb{255, 255, 255};
 }
 
-void SvgSurface::text(int x, int y, const std::string& line, const char* anchor) {
-    texts_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" text-anchor=\"" + anchor +
+void SvgSurface::text(int x, int y, const std::string& line, Anchor anchor) {
+    const char* name = anchor == Anchor::Start ? "start" : anchor == Anchor::End ? "end" : "middle";
+    texts_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" text-anchor=\"" + name +
               "\">" + Escaped(line) + "</text>\n";
 }
 

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "platform/Surface.h"
+#include "ui/DrawLettering.h"
 
 namespace varnel::io {
 
-class SvgSurface final : public Surface {
+class SvgSurface final : public Surface, public Lettering {
 public:
     SvgSurface(int width, int height);
     void moveTo(int x, int y) override;
@@ -22,9 +23,8 @@ public:
     void setPixel(int x, int y, Rgb colour) override;
     Rgb pixel(int x, int y) const override;
 
-    // A line of text whose baseline starts (anchor "start"), centres ("middle") or
-    // ends ("end") at (x, y).
-    void text(int x, int y, const std::string& line, const char* anchor);
+    // A text element whose baseline starts, centres or ends at (x, y).
+    void text(int x, int y, const std::string& line, Anchor anchor) override;
 
     // The whole document: the white background, the polylines, the points, the texts.
     std::string document() const;

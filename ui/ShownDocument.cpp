@@ -1,5 +1,11 @@
 #include "ui/ShownDocument.h"
 
+std::uint64_t Fingerprint(const varnel::HeapBlock& buffer) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < buffer.size(); ++i) hash = (hash ^ buffer.data()[i]) * 1099511628211ull;
+    return hash;
+}
+
 ShownDocument::ShownDocument() {
     playCursor_.setInterval(40);
     connect(&playCursor_, &QTimer::timeout, this, [this] {

@@ -15,6 +15,7 @@
 #include "core/Varnel.h"
 #include "ui/DrawSpan.h"
 #include "ui/DrawSummaryCache.h"
+#include "ui/ResultNotes.h"
 
 class ShownDocument : public QObject {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
     CVarnel record;
     std::int32_t recording = 0;      // 1 while a capture started by Record runs
     std::int32_t recordPending = 0;  // 1 from a Record command until the view showed it
+    ResultNotes notes;               // of the command that made the document's result, if one did
 
     const QString& GetTitle() const { return title_; }
     void SetTitle(const QString& title);

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
+#include "core/ResultNumbers.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "ui/CDialog1.h"
@@ -29,15 +33,26 @@ void RepaintChanged(CVarnelView& view) {
 
 bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
 
-// Runs a result-producing operation and hands what it left to a new document. Only
-// the result of this run can be handed over: whatever the record still held is
-// dropped first. Without a result the new document stays empty.
+using Parameters = std::vector<std::pair<std::string, double>>;
+
+// Runs a result-producing operation and hands what it left to a new document, with
+// the notes of the run: the command, its parameters and the numbers the operation
+// kept before scaling them. Only the result of this run can be handed over: whatever
+// the record still held is dropped first. Without a result the new document stays
+// empty.
 template <class Operation>
-void RunAndPublish(CVarnelView& view, Operation operation) {
-    CVarnel& record = view.GetDocument()->record;
+void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters, Operation operation,
+                   std::uint32_t first = 0, std::uint32_t interval = 1) {
+    ShownDocument& document = *view.GetDocument();
+    CVarnel& record = document.record;
     record.pvdData.release();
-    operation(record);
-    if (view.host()) view.host()->PublishResult(*view.GetDocument());
+    ResultNotes notes{command, document.GetTitle().toStdString(), record.wavHeader, std::move(parameters),
+                      first, interval, {}, 0};
+    {
+        varnel::KeepResultNumbers keep(notes.numbers);
+        operation(record);
+    }
+    if (view.host()) view.host()->PublishResult(document, std::move(notes));
 }
 
 // Dialog 131, anew at level 0.5 with the derivative box cleared. False on Cancel.
@@ -55,6 +70,11 @@ struct IntervalChoice {
     std::uint32_t first, length, interval;
     std::int16_t levels;
     bool logScale;
+
+    Parameters parameters() const {
+        return {{"first", first}, {"length", length}, {"interval", interval}, {"levels", levels},
+                {"log_scale", logScale ? 1 : 0}};
+    }
 };
 
 // Dialog 132 over the record's full length F, its Interval spreading the default
@@ -156,7 +176,7 @@ void CVarnelView::onSmoothLevel() {
     double level = 0;
     int derivative = 0;
     if (!AskSmoothing(*this, level, derivative)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
+    RunAndPublish(*this, "Smooth Level", {{"level", level}, {"derivative", derivative}}, [&](CVarnel& record) {
         std::uint32_t count1 = 0, count2 = 0;
         record.SmoothLevel(level, &count1, &count2, derivative);
     });
@@ -166,7 +186,7 @@ void CVarnelView::onSmoothFft() {
     double level = 0;
     int derivative = 0;
     if (!AskSmoothing(*this, level, derivative)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
+    RunAndPublish(*this, "Smooth FFT", {{"level", level}, {"derivative", derivative}}, [&](CVarnel& record) {
         std::uint32_t count1 = 0, count2 = 0;
         record.SmoothFFT(level, &count1, &count2, derivative);
     });
@@ -175,30 +195,32 @@ void CVarnelView::onSmoothFft() {
 // ---- without parameters ----
 
 void CVarnelView::onFft() {
-    RunAndPublish(*this, [](CVarnel& record) {
+    RunAndPublish(*this, "FFT", {}, [](CVarnel& record) {
         std::uint32_t count1 = 0, count2 = 0;
         record.Spectrum(0.5, &count1, &count2);
     });
 }
 
 void CVarnelView::onResample2n() {
-    RunAndPublish(*this, [](CVarnel& record) { record.Resample2n(); });
+    RunAndPublish(*this, "Resample2n", {}, [](CVarnel& record) { record.Resample2n(); });
 }
 
 void CVarnelView::onChannelCorrelation() {
-    RunAndPublish(*this, [](CVarnel& record) { record.ChannelCorrelation(1); });
+    RunAndPublish(*this, "Channel Correlation", {}, [](CVarnel& record) { record.ChannelCorrelation(1); });
 }
 
 // ---- histograms: the signal or its derivative, no way to cancel ----
 
 void CVarnelView::onHistogram() {
     const int useSignal = AskHistogramSource();
-    RunAndPublish(*this, [&](CVarnel& record) { record.Histogram(useSignal, 0); });
+    RunAndPublish(*this, "Histogram", {{"signal", useSignal}},
+                  [&](CVarnel& record) { record.Histogram(useSignal, 0); });
 }
 
 void CVarnelView::onHistogramLog() {
     const int useSignal = AskHistogramSource();
-    RunAndPublish(*this, [&](CVarnel& record) { record.Histogram(useSignal, 1); });
+    RunAndPublish(*this, "Histogram Log", {{"signal", useSignal}},
+                  [&](CVarnel& record) { record.Histogram(useSignal, 1); });
 }
 
 // ---- multi-level analyses over the interval of dialog 132 ----
@@ -206,45 +228,48 @@ void CVarnelView::onHistogramLog() {
 void CVarnelView::onMaximaTree() {
     IntervalChoice c{};
     if (!AskInterval(*this, c)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
-        record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
-    });
+    RunAndPublish(
+        *this, "Maxima Tree", c.parameters(), [&](CVarnel& record) { record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
+        c.first, c.interval);
 }
 
 void CVarnelView::onMaximaSkeleton() {
     IntervalChoice c{};
     if (!AskInterval(*this, c)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
-        record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 1);
-    });
+    RunAndPublish(
+        *this, "Maxima Skeleton", c.parameters(), [&](CVarnel& record) { record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 1); },
+        c.first, c.interval);
 }
 
 void CVarnelView::onTreeHistogram() {
     IntervalChoice c{};
     if (!AskInterval(*this, c)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
-        record.TreeHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true);
-    });
+    RunAndPublish(
+        *this, "Tree Histogram", c.parameters(), [&](CVarnel& record) { record.TreeHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true); },
+        c.first, c.interval);
 }
 
 void CVarnelView::onFullHistogram() {
     IntervalChoice c{};
     if (!AskInterval(*this, c)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
-        record.FullHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
-    });
+    RunAndPublish(
+        *this, "Full Histogram", c.parameters(), [&](CVarnel& record) { record.FullHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
+        c.first, c.interval);
 }
 
 void CVarnelView::onFullTree() {
     IntervalChoice c{};
     if (!AskInterval(*this, c)) return;
-    RunAndPublish(*this, [&](CVarnel& record) {
-        record.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
-    });
+    RunAndPublish(
+        *this, "Full Tree", c.parameters(), [&](CVarnel& record) { record.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
+        c.first, c.interval);
 }
 
 void CVarnelView::onCompleteFullTree() {
     IntervalChoice c{};
     if (!AskInterval(*this, c)) return;
-    RunAndPublish(*this, [&](CVarnel& record) { varnel::CompleteFullTree(record, c.first, c.length, c.interval, true); });
+    RunAndPublish(
+        *this, "Complete Full Tree", c.parameters(),
+        [&](CVarnel& record) { varnel::CompleteFullTree(record, c.first, c.length, c.interval, true); }, c.first,
+        c.interval);
 }

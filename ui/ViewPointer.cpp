@@ -102,7 +102,7 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     record.pvdData.release();
     try {
         record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
-        if (view.host()) view.host()->PublishResult(*view.GetDocument());
+        if (view.host()) view.host()->PublishResult(*view.GetDocument(), {});
     } catch (...) {
         record.pvdData.release();
         throw;

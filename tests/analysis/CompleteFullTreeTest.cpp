@@ -156,7 +156,7 @@ bool RootsAtTheWidest(const std::vector<std::uint8_t>& bytes) {
 // the complete one does from the widest smoothing, c where it does from a finer list.
 TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
     Collect collect;
-    std::map<std::string, int> failures;
+    std::map<std::string, int> failures, stops;
     int stretches = 0, literal = 0, complete = 0, below = 0;
     std::string table;
     for (const TableInput& input : StretchTable()) {
@@ -168,6 +168,7 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
             const Outcome all = Analyse(record, length, true);
             ++stretches;
             literal += full.done();
+            if (!full.done()) ++stops[full.failure];
             complete += all.done();
             if (full.done()) {
                 EXPECT_EQ(all.bytes, full.bytes) << input.name << " " << length;
@@ -186,6 +187,7 @@ TEST(CompleteFullTree, CompletesTheTableWhereTheFullTreeStops) {
     std::printf("%s", table.c_str());
     std::printf("full tree %d, complete full tree %d (%d of them from a finer list) of %d stretches\n", literal,
                 complete, below, stretches);
+    for (const auto& [text, n] : stops) std::printf("  full tree stopped %d: %s\n", n, text.c_str());
     for (const auto& [text, n] : failures) std::printf("  %d left: %s\n", n, text.c_str());
     EXPECT_GE(complete * 100, stretches * 95);
 }
@@ -196,17 +198,26 @@ namespace {
 
 // Stretches of the demo where a finer smoothing loses a pair that no single split
 // made: the lowest node holding it forgets its splits, and the tree still begins at
-// the widest smoothing.
+// the widest smoothing, the same on one thread as on many.
 TEST(CompleteFullTree, KeepsTheWidestSmoothingWhereAPairVanishesOutOfTurn) {
     for (std::uint32_t first : {7500u, 10500u}) {
         SCOPED_TRACE(first);
         Collect collect;
         CVarnel record;
         Load16(record, table::FileStretch(std::string(VARNEL_EXAMPLES) + "/demo.wav", first, 1024));
-        const Outcome all = Analyse(record, 1024, true);
+        Outcome one, all;
+        {
+            Threads threads(1);
+            one = Analyse(record, 1024, true);
+        }
+        {
+            Threads threads(9);
+            all = Analyse(record, 1024, true);
+        }
         ASSERT_TRUE(all.done()) << all.failure;
         EXPECT_EQ(DocumentProblem(all.bytes, 1024), "");
         EXPECT_TRUE(RootsAtTheWidest(all.bytes));
+        EXPECT_EQ(one.bytes, all.bytes);
     }
 }
 

@@ -48,7 +48,7 @@ TEST_F(DocumentChangeTest, AClosedSourceReadsAsNull) {
     Start();
     CVarnelDoc* source = app_->workbench().OpenDocumentFile(Write("s.wav", WavBytes(1, 16, 11025, Pcm16({1, 2, 3, 4}))));
     source->record.Resample2n();
-    app_->workbench().PublishResult(*source);
+    app_->workbench().PublishResult(*source, {});
     ASSERT_EQ(app_->workbench().resultSource(), source);
     delete source->frame();
     EXPECT_EQ(app_->workbench().resultSource(), nullptr);

@@ -109,13 +109,13 @@ TEST_F(HandOffTest, AReplacedResultIsReleasedAndOnlyTheNewOneIsAdopted) {
     CVarnelDoc* signal = OpenSignal();
     Idle();
     signal->record.Resample2n();
-    app_->workbench().PublishResult(*signal);
+    app_->workbench().PublishResult(*signal, {});
     const std::uint8_t* firstBuffer = app_->workbench().pendingResult().data();
     ASSERT_NE(firstBuffer, nullptr);
     EXPECT_TRUE(signal->record.pvdData.empty());  // the hand-off owns it now
     signal->record.Spectrum(0.5, nullptr, nullptr);
     const std::uint32_t spectrumSize = varnel::HeaderOf(signal->record.pvdData.data())->dataSize;
-    app_->workbench().PublishResult(*signal);
+    app_->workbench().PublishResult(*signal, {});
     CVarnelDoc* last = active();
     Idle();
     EXPECT_EQ(last->record.wavHeader.dataSize, spectrumSize);

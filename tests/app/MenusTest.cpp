@@ -65,7 +65,8 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
     EXPECT_EQ(Items(Popup(frame(), "&File")),
               Expected({{57600, "&New\tCtrl+N"}, {32773, "&Record\tCtrl+R"}, {57601, "&Open...\tCtrl+O"},
                         {32808, "Load &EEG"}, {32830, "Import..."}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
-                        {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {0, ""}, {57607, "&Print...\tCtrl+P"},
+                        {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {32831, "Export..."},
+                        {32832, "Export Picture..."}, {0, ""}, {57607, "&Print...\tCtrl+P"},
                         {57609, "Print Pre&view"}, {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"},
                         {0, ""}, {57665, "E&xit"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Edit")),

@@ -307,3 +307,19 @@ TEST(ExportCommands, RenderWritesSvgForAnSvgOutput) {
               "");
     EXPECT_EQ(polylines, 1);  // the demo's one channel, one polyline of 320 points
 }
+
+// render --axes: the title given or the input's name over the frame, in both formats;
+// the PNG is another picture than the one without axes.
+TEST(ExportCommands, RenderAxesCarryTheTitle) {
+    const std::string svg = Scratch("axes.svg"), png = Scratch("axes.png"), plain = Scratch("plain.png");
+    ASSERT_EQ(RunCli({"render", "--axes", "--title", "Take 1", kDemo, "-o", svg}).status, 0);
+    ASSERT_EQ(RunCli({"render", "--axes", kDemo, "-o", png}).status, 0);
+    ASSERT_EQ(RunCli({"render", kDemo, "-o", plain}).status, 0);
+    const std::string text = Text(svg);
+    EXPECT_EQ(testfx::XmlProblem(text), "");
+    EXPECT_NE(text.find(">Take 1</text>"), std::string::npos);
+    EXPECT_NE(text.find(">time (s)</text>"), std::string::npos);
+    EXPECT_NE(testfx::ReadBytes(png), testfx::ReadBytes(plain));
+    ASSERT_EQ(RunCli({"render", "--axes", kDemo, "-o", svg}).status, 0);
+    EXPECT_NE(Text(svg).find(">demo.wav</text>"), std::string::npos);
+}

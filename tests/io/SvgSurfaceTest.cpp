@@ -10,44 +10,12 @@
 #include "core/WavFixtures.h"
 #include "io/SvgSurface.h"
 #include "platform/headless/RasterSurface.h"
+#include "support/SvgReplay.h"
 #include "support/XmlCheck.h"
 
 using namespace fixtures;
 
-namespace {
-
-// The SVG's lines and points drawn on a raster with the surface calls they stand for.
-std::vector<std::uint8_t> Replay(const std::string& svg, int width, int height) {
-    varnel::RasterSurface raster(width, height);
-    const std::string problem = testfx::XmlProblem(svg, [&](const std::string& name, const auto& attributes) {
-        if (name == "polyline") {
-            std::istringstream points(attributes.at("points"));
-            int x, y, n = 0;
-            char comma;
-            while (points >> x >> comma >> y) {
-                if (n++ == 0)
-                    raster.moveTo(x, y);
-                else
-                    raster.lineTo(x, y);
-            }
-        } else if (name == "path") {
-            std::istringstream d(attributes.at("d"));
-            char m;
-            int x, y;
-            char comma;
-            std::string rest(8, ' ');
-            while (d >> m >> x >> comma >> y && d.read(rest.data(), 8)) {
-                EXPECT_EQ(m, 'M');
-                EXPECT_EQ(rest, "h1v1h-1z");
-                raster.setPixel(x, y, varnel::Rgb{});
-            }
-        }
-    });
-    EXPECT_EQ(problem, "");
-    return raster.rgb();
-}
-
-}  // namespace
+using testfx::Replay;
 
 TEST(SvgSurface, PicturesAreWellFormedAndMatchThePngDrawing) {
     struct Case {
@@ -75,7 +43,7 @@ TEST(SvgSurface, PicturesAreWellFormedAndMatchThePngDrawing) {
 
 TEST(SvgSurface, TextIsEscapedAndFileSavedWhole) {
     varnel::io::SvgSurface svg(10, 10);
-    svg.text(1, 9, "a<b & \"c\"\n", "start");
+    svg.text(1, 9, "a<b & \"c\"\n", varnel::Anchor::Start);
     const std::string text = svg.document();
     EXPECT_EQ(testfx::XmlProblem(text), "");
     EXPECT_NE(text.find("a&lt;b &amp; &quot;c&quot; </text>"), std::string::npos) << text;

@@ -1,0 +1,143 @@
+// The frame and axes around a drawing. Tick positions follow the drawing's own
+// arithmetic (DrawPcm's rows of sample values, DrawLevels' rows of levels,
+// DrawSegments' rows of scale values, the columns of positions), so a tick stands on
+// the row or column where that value is drawn.
+#include "ui/DrawAxes.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/TreeFormat.h"
+#include "core/Varnel.h"
+#include "platform/Surface.h"
+#include "ui/DrawLettering.h"
+#include "ui/DrawSummary.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr int kLeftMargin = 52, kTopMargin = 30, kRightMargin = 20, kBottomMargin = 30;
+constexpr int kTick = 4;
+
+// 1, 2 or 5 times a power of ten, the smallest that cuts `range` into at most `most` steps.
+double NiceStep(double range, int most) {
+    const double raw = range / (most < 1 ? 1 : most);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw * (1 - 1e-12)) return m * power;
+    return 10 * power;
+}
+
+std::string Label(double value, double step) {
+    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    if (std::fabs(value) < step * 1e-6) value = 0;  // no "-0"
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Calls tick(value) for the multiples of step in [low, high].
+template <class Tick>
+void EachTick(double low, double high, double step, Tick tick) {
+    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) tick(k * step);
+}
+
+void HorizontalAxis(const CVarnel& record, Span span, const PlotArea& plot, Surface& surface, Lettering& letters) {
+    const bool pcm = record.wavHeader.formatTag == WAVE_FORMAT_PCM;
+    const double rate = record.wavHeader.sampleRate;
+    // The value shown for a position: seconds of a signal; samples of a tree's stretch
+    // (a full tree's positions are half samples).
+    double perPosition = 1;
+    const char* name = "position (samples)";
+    if (pcm && rate > 0) {
+        perPosition = 1 / rate;
+        name = "time (s)";
+    } else if (!pcm && record.treeHead.kind == TREE_FULL) {
+        perPosition = 0.5;
+    }
+    const int width = plot.right - plot.left;
+    const double length = static_cast<double>(span.to - span.from);
+    const double low = static_cast<double>(span.from) * perPosition, high = static_cast<double>(span.to) * perPosition;
+    const double step = NiceStep(high - low, width / 60);
+    EachTick(low, high, step, [&](double value) {
+        const double column = std::floor((value / perPosition - static_cast<double>(span.from)) * width / length + 1e-9);
+        const int x = plot.left + static_cast<int>(column);
+        if (x < plot.left || x > plot.right) return;
+        surface.moveTo(x, plot.bottom + 1);
+        surface.lineTo(x, plot.bottom + 1 + kTick);
+        letters.text(x, plot.bottom + 15, Label(value, step), Anchor::Middle);
+    });
+    letters.text((plot.left + plot.right) / 2, plot.bottom + 27, name, Anchor::Middle);
+}
+
+void VerticalTick(const PlotArea& plot, Surface& surface, Lettering& letters, std::int64_t y, const std::string& label) {
+    surface.moveTo(plot.left - 2, static_cast<int>(y));
+    surface.lineTo(plot.left - 2 - kTick, static_cast<int>(y));
+    letters.text(plot.left - 4 - kTick, static_cast<int>(y) + 3, label, Anchor::End);
+}
+
+const char* VerticalAxes(const CVarnel& record, const PlotArea& plot, Surface& surface, Lettering& letters) {
+    const std::int64_t channels = record.wavHeader.channels;
+    if (channels <= 0) return "";
+    const std::int64_t height = plot.bottom - plot.top, band = height / channels;
+    const int most = static_cast<int>(band / 25);
+    const bool pcm = record.wavHeader.formatTag == WAVE_FORMAT_PCM;
+    const std::int64_t bands = pcm ? channels : std::min<std::int64_t>(channels, 2);
+    for (std::int64_t c = 0; c < bands; ++c) {
+        const std::int64_t top = plot.top + c * height / channels;
+        if (pcm) {
+            // DrawPcm: the row of sample value v is top + band / 2 - band x v / full.
+            const std::int64_t full = record.wavHeader.bitsPerSample == 8 ? 256 : 65536;
+            const double step = NiceStep(static_cast<double>(full), most);
+            const double half = static_cast<double>(full / 2);
+            EachTick(-half, half - 1, step, [&](double value) {
+                const auto v = static_cast<std::int64_t>(value);
+                VerticalTick(plot, surface, letters, top + band / 2 - band * v / full, Label(value, step));
+            });
+        } else if (record.treeHead.kind == TREE_FULL) {
+            // DrawSegments: the row of scale s is top + floor(s x band).
+            const double step = NiceStep(1, most);
+            EachTick(0, 1, step, [&](double s) {
+                VerticalTick(plot, surface, letters, top + static_cast<std::int64_t>(std::floor(s * static_cast<double>(band))),
+                             Label(s, step));
+            });
+        } else {
+            // DrawLevels: row r of the band shows level channels x L x r / height, so
+            // level l starts at the row ceil(l x height / (channels x L)).
+            const std::int64_t levels = record.treeHead.levels;
+            if (levels == 0) continue;
+            const double step = std::max(1.0, NiceStep(static_cast<double>(levels), most));
+            EachTick(0, static_cast<double>(levels - 1), step, [&](double value) {
+                const auto l = static_cast<std::int64_t>(value);
+                const std::int64_t row = (l * height + channels * levels - 1) / (channels * levels);
+                VerticalTick(plot, surface, letters, top + row, Label(value, step));
+            });
+        }
+    }
+    return pcm ? "amplitude" : record.treeHead.kind == TREE_FULL ? "scale" : "level";
+}
+
+}  // namespace
+
+PlotArea AxesPlotArea(int width, int height) {
+    const PlotArea framed{kLeftMargin, kTopMargin, width - kRightMargin, height - kBottomMargin, true};
+    if (framed.right - framed.left < 16 || framed.bottom - framed.top < 16) return {0, 0, width, height, false};
+    return framed;
+}
+
+void DrawAxes(const CVarnel& record, Span span, const PlotArea& plot, int width, Surface& surface,
+              Lettering& letters, const std::string& title) {
+    if (!plot.framed) return;
+    surface.moveTo(plot.left - 1, plot.top - 1);
+    surface.lineTo(plot.right, plot.top - 1);
+    surface.lineTo(plot.right, plot.bottom);
+    surface.lineTo(plot.left - 1, plot.bottom);
+    surface.lineTo(plot.left - 1, plot.top - 1);
+    if (span.from < span.to) HorizontalAxis(record, span, plot, surface, letters);
+    const char* name = VerticalAxes(record, plot, surface, letters);
+    letters.text(2, plot.top - 6, name, Anchor::Start);
+    letters.text(width / 2, 11, title, Anchor::Middle);
+}
+
+}  // namespace varnel
