@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include "app/CVarnelDoc.h"
-#include "core/Dither.h"
 #include "io/ExportDocument.h"
 #include "io/ExportFormats.h"
 #include "io/Picture.h"
@@ -41,7 +40,7 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
     const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
-    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {}, varnel::dither::FixedSeed()};
+    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {}, document.record.settings.ditherSeed};
     if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
     origin.source = notes.source;
     origin.command = notes.command;

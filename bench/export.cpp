@@ -17,7 +17,7 @@
 
 #include "analysis/IntervalRule.h"
 #include "bench/Ratios.h"
-#include "core/Dither.h"
+#include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
@@ -115,7 +115,7 @@ BENCHMARK_CAPTURE(Export, maxima_tree_npy, MaximaTree, ExportFormat::Npy, ".npy"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    varnel::dither::SetFixedSeed(1);  // the CLI's default: the demo's full tree completes with it
+    varnel::bench::InstallStartupSettings();  // the demo's full tree completes with its seed
     varnel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\ntime against NPY, same rows:\n");
