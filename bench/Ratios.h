@@ -25,6 +25,14 @@ public:
                 case benchmark::kSecond: break;
             }
             times_[run.run_name.function_name] = seconds;
+            double wall = run.GetAdjustedRealTime();
+            switch (run.time_unit) {
+                case benchmark::kNanosecond: wall *= 1e-9; break;
+                case benchmark::kMicrosecond: wall *= 1e-6; break;
+                case benchmark::kMillisecond: wall *= 1e-3; break;
+                case benchmark::kSecond: break;
+            }
+            walls_[run.run_name.function_name] = wall;
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -33,6 +41,11 @@ public:
     double seconds(const std::string& name) const {
         const auto found = times_.find(name);
         return found == times_.end() ? 0.0 : found->second;
+    }
+    // The wall time of that run, whichever clock the ratios use.
+    double wallSeconds(const std::string& name) const {
+        const auto found = walls_.find(name);
+        return found == walls_.end() ? 0.0 : found->second;
     }
     // slow / fast, or 0 when either did not run.
     double ratio(const std::string& slow, const std::string& fast) const {
@@ -43,6 +56,7 @@ public:
 private:
     Clock clock_;
     std::map<std::string, double> times_;
+    std::map<std::string, double> walls_;
 };
 
 }  // namespace varnel::bench

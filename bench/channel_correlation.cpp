@@ -1,7 +1,8 @@
 // The exact FFT channel correlation against the direct n^2 sum, at n = 2^14 and 2^16,
 // and the FFT one alone on a 10-minute stereo recording at 11025 Hz (6.6 million
-// frames), where the direct sum would take hours. Prints the ratios measured in this
-// run and the CPU time of the long one.
+// frames), where the direct sum would take hours, on one thread and with 8 threads.
+// Prints the ratios measured in this run and the CPU time (of all threads) and wall
+// time of the long one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/CommandHelpers.h"
 #include "bench/Ratios.h"
 #include "dsp/ChannelCorrelation.h"
 
@@ -33,9 +35,11 @@ std::vector<std::uint8_t> Stereo16(std::uint32_t n) {
     return bytes;
 }
 
-void Correlate(benchmark::State& state, Sums sums, std::uint32_t n) {
+void Correlate(benchmark::State& state, Sums sums, std::uint32_t n, unsigned threads) {
     const std::vector<std::uint8_t> payload = Stereo16(n);
     std::vector<double> out(n);
+    varnel::CommandHelpers helpers(threads);
+    const varnel::ScopedConvolutionHelpers scope(threads > 1 ? &helpers : nullptr);
     for (auto _ : state) {
         sums(payload.data(), 16, n, out.data(), nullptr);
         benchmark::DoNotOptimize(out.data());
@@ -50,14 +54,20 @@ constexpr std::uint32_t kTenMinutes = 600u * 11025u;
 int main(int argc, char** argv) {
     for (std::uint32_t n : {1u << 14, 1u << 16}) {
         const std::string size = "/n=" + std::to_string(n);
-        benchmark::RegisterBenchmark(("fast" + size).c_str(), Correlate, &Fast, n)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("direct" + size).c_str(), Correlate, &Direct, n)
+        benchmark::RegisterBenchmark(("fast" + size).c_str(), Correlate, &Fast, n, 1u)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(n > (1u << 14) ? 1 : 3);
+            ->MeasureProcessCPUTime();
+        benchmark::RegisterBenchmark(("direct" + size).c_str(), Correlate, &Direct, n, 1u)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n > (1u << 14) ? 1 : 3)
+            ->MeasureProcessCPUTime();
     }
-    benchmark::RegisterBenchmark("fast/10 minutes at 11025 Hz", Correlate, &Fast, kTenMinutes)
-        ->Unit(benchmark::kSecond)
-        ->Iterations(1);
+    for (unsigned threads : {1u, 8u})
+        benchmark::RegisterBenchmark(("fast/10 minutes at 11025 Hz/threads=" + std::to_string(threads)).c_str(),
+                                     Correlate, &Fast, kTenMinutes, threads)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(2)
+            ->MeasureProcessCPUTime();
 
     benchmark::Initialize(&argc, argv);
     varnel::bench::RatioReporter reporter(varnel::bench::RatioReporter::Clock::Cpu);
@@ -70,8 +80,11 @@ int main(int argc, char** argv) {
         const double ratio = reporter.ratio("direct" + size, "fast" + size);
         if (ratio > 0) std::printf("  n = %-8u %8.0fx\n", n, ratio);
     }
-    const double longRun = reporter.seconds("fast/10 minutes at 11025 Hz");
-    if (longRun > 0)
-        std::printf("10-minute stereo recording at 11025 Hz (%u frames): %.2f s of CPU\n", kTenMinutes, longRun);
+    for (unsigned threads : {1u, 8u}) {
+        const std::string name = "fast/10 minutes at 11025 Hz/threads=" + std::to_string(threads);
+        if (reporter.seconds(name) > 0)
+            std::printf("10-minute stereo recording at 11025 Hz (%u frames), %u thread(s): %.2f s of CPU, %.2f s wall\n",
+                        kTenMinutes, threads, reporter.seconds(name), reporter.wallSeconds(name));
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The fast Gaussian smoothing loop against the straightforward one (every offset up to
-// n div 2, zero weights included, neighbours taken modulo n), on the kernel of
-// SmoothGauss. Prints the ratios measured in this run.
+// n div 2, zero weights included, neighbours taken modulo n), and the widest loop this
+// processor runs against the AVX one, on the kernel of SmoothGauss, on one thread.
+// Prints the ratios measured in this run.
 //
 // The straightforward loop at n = 2^20 would take the better part of an hour. Its cost
 // is K = n div 2 multiply-adds for every output whatever the data, so its time is
@@ -23,6 +24,11 @@ namespace {
 using Smoother = void (*)(double*, std::uint32_t, std::uint32_t, const varnel::GaussKernel&, bool,
                           varnel::ProgressBar*);
 
+void AvxLoop(double* values, std::uint32_t channels, std::uint32_t n, const varnel::GaussKernel& kernel,
+             bool derivative, varnel::ProgressBar* bar) {
+    varnel::SmoothChannelsWith(varnel::GaussLoop::Avx, values, channels, n, kernel, derivative, bar);
+}
+
 std::vector<double> Signal(std::uint32_t n) {
     std::mt19937 engine(n);
     std::uniform_real_distribution<double> value(-1e9, 1e9);
@@ -42,6 +48,8 @@ void Smooth(benchmark::State& state, Smoother smoother, std::uint32_t n, double 
         benchmark::ClobberMemory();
     }
     state.counters["offsets"] = kernel.reach();
+    // Two additions and a multiplication per offset and output.
+    state.counters["flops"] = benchmark::Counter(3.0 * n * kernel.reach(), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 std::string Name(const char* loop, std::uint32_t n, double level) {
@@ -57,6 +65,9 @@ int main(int argc, char** argv) {
     for (double level : levels) {
         benchmark::RegisterBenchmark(Name("fast", 4096, level).c_str(), Smooth, &varnel::SmoothChannels, 4096u,
                                      level)->Unit(benchmark::kMicrosecond);
+        if (varnel::GaussLoopRuns(varnel::GaussLoop::Avx))
+            benchmark::RegisterBenchmark(Name("avx", 4096, level).c_str(), Smooth, &AvxLoop, 4096u, level)
+                ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(Name("straightforward", 4096, level).c_str(), Smooth,
                                      &varnel::SmoothChannelsReference, 4096u, level)
             ->Unit(benchmark::kMicrosecond);
@@ -73,16 +84,21 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nstraightforward / fast, measured in this run:\n");
+    const char* widest[] = {"plain", "AVX", "AVX-512"};
+    std::printf("\nmeasured in this run (the fast loop is the %s one):\n",
+                widest[static_cast<int>(varnel::WidestGaussLoop())]);
     for (double level : levels) {
         const double ratio = reporter.ratio(Name("straightforward", 4096, level), Name("fast", 4096, level));
-        if (ratio > 0) std::printf("  n = 4096     level %.2f: %8.1fx\n", level, ratio);
+        const double toAvx = reporter.ratio(Name("avx", 4096, level), Name("fast", 4096, level));
+        if (ratio > 0) std::printf("  n = 4096     level %.2f: %8.1fx faster than straightforward", level, ratio);
+        if (ratio > 0 && toAvx > 0) std::printf(", %.2fx faster than the AVX loop", toAvx);
+        if (ratio > 0) std::printf("\n");
     }
     const double bigFast = reporter.seconds(Name("fast", 1u << 20, 0.5));
     const double bigSlow = reporter.seconds(Name("straightforward", 1u << 16, 0.5));
     if (bigFast > 0 && bigSlow > 0) {
         const double estimate = bigSlow * 256.0;  // (2^20 x 2^19) / (2^16 x 2^15)
-        std::printf("  n = 1048576  level 0.50: %8.1fx (straightforward estimated at %.0f s from n = 65536)\n",
+        std::printf("  n = 1048576  level 0.50: %8.1fx faster than straightforward (estimated at %.0f s from n = 65536)\n",
                     estimate / bigFast, estimate);
     }
     return 0;

@@ -64,6 +64,13 @@ void AccurateFft::FillTwiddles(double* w, std::uint64_t N) {
 }
 
 AccurateFft::AccurateFft(std::uint64_t N, const char* failText) : n_(N) {
+    // The stage of half h uses e^(-+2 pi i t/(2h)), the twiddles of size 2h.
+    const auto bits = static_cast<unsigned>(std::countr_zero(N));
+    for (unsigned s = 0; N >= 2 && s < bits && (std::size_t{2} << s) <= fft::kScheduleSpan; ++s)
+        for (bool inverse : {false, true}) {
+            tables_[inverse][s] = fft::AccurateTable(inverse, std::size_t{1} << s);
+            if (!tables_[inverse][s]) throw Failure(failText);
+        }
     if (N > fft::kScheduleSpan) {
         twiddles_.emplace(N, failText);
         FillTwiddles(twiddles_->data(), N);
@@ -75,14 +82,8 @@ void AccurateFft::transform(double* z, bool inverse) const {
     if (N < 2) return;
     const auto bits = static_cast<unsigned>(std::countr_zero(N));
     fft::BitReverse(reinterpret_cast<Complex*>(z), bits);
-    // The stage of half h uses e^(-+2 pi i t/(2h)), the twiddles of size 2h.
-    const double* table[64] = {};
-    for (unsigned s = 0; s < bits && (std::size_t{2} << s) <= fft::kScheduleSpan; ++s) {
-        table[s] = fft::AccurateTable(inverse, std::size_t{1} << s);
-        if (!table[s]) throw Failure("Bad correlation memory Allocation");
-    }
     StridedSource source(twiddles_ ? twiddles_->data() : nullptr, N, inverse);
-    fft::RadixTwoStages(fft::ButterfliesForThisMachine(), z, bits, table, source);
+    fft::RadixTwoStages(fft::ButterfliesForThisMachine(), z, bits, tables_[inverse], source);
 }
 
 }  // namespace varnel

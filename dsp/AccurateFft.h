@@ -13,7 +13,8 @@ namespace varnel {
 
 class AccurateFft {
 public:
-    // N a power of two. Throws Failure(failText) when the twiddle table cannot be had.
+    // N a power of two. Throws Failure(failText) when the twiddle tables cannot be had;
+    // the transforms then throw nothing, so helper threads may run them.
     AccurateFft(std::uint64_t N, const char* failText);
 
     // In place on N interleaved complex values: forward X_k = sum_j x_j e^(-2 pi i jk/N),
@@ -28,6 +29,8 @@ private:
     void transform(double* z, bool inverse) const;
 
     std::uint64_t n_;
+    // The kept stage tables (FftTwiddles.h) of both directions, stage s at [s].
+    const double* tables_[2][64] = {};
     // The twiddles of size N, for the stages longer than the kept tables (FftTwiddles.h).
     std::optional<TypedArray<double>> twiddles_;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "analysis/CommandHelpers.h"
 #include "core/PcmHeader.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
@@ -61,6 +62,7 @@ void CVarnel::ChannelCorrelation(int progress) {
     SetViews();
 
     double* values = DoublesOf(result.data());
+    const ScopedCommandHelpers helpers;
     CorrelationSums(PayloadOf(pBuffer.data()), wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
     if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, wavHeader.sampleRate);
     NormalizeDoubles(values, header);

@@ -34,9 +34,15 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "dsp/AccurateFft.h"
+#include "dsp/GaussConvolution.h"
 #include "platform/TypedArray.h"
 
 namespace varnel {
@@ -99,6 +105,31 @@ inline void Unpack(const double* zk, const double* zm, bool odd, double& re, dou
     }
 }
 
+// Asks the system to back the long arrays with huge pages where it offers them: far
+// fewer page faults on first touch and TLB misses in the long stages. Only a hint.
+void AdviseHugePages(double* data, std::uint64_t count) {
+#ifdef __linux__
+    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(data + count) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)count;
+#endif
+}
+
+// Pieces of the loops over the bins and values, for the helper threads.
+constexpr std::size_t kPieces = 64;
+
+// The integer nearest to g, which lies within 0.25 of one: adding and taking away
+// 1.5 x 2^52 rounds it exactly when |g| < 2^51, llround beyond.
+inline std::int64_t NearestInteger(double g) {
+    constexpr double kShift = 0x1.8p52;
+    if (std::fabs(g) < 0x1p51) return static_cast<std::int64_t>((g + kShift) - kShift);
+    return std::llround(g);
+}
+
 }  // namespace
 
 std::uint64_t CorrelationTransformSize(std::uint32_t n) {
@@ -124,7 +155,7 @@ void ExactCircularCorrelation(const std::int32_t* a, const std::int32_t* b, std:
                               std::int64_t* out, int digits) {
     if (n == 0) return;
     const std::uint64_t N = CorrelationTransformSize(n);
-    const bool doubled = N != n;
+    const std::uint64_t nb = N != n ? 2 * std::uint64_t{n} : n;  // values of b, repeated when padded
     const int D = digits > 0 ? digits : CorrelationDigits(n, bits);
     const DigitSplit split(D, bits);
 
@@ -134,60 +165,84 @@ void ExactCircularCorrelation(const std::int32_t* a, const std::int32_t* b, std:
     arrays.reserve(D);
     for (int t = 0; t < D; ++t) arrays.emplace_back(2 * N, kAllocationFailed);
     const AccurateFft fft(N, kAllocationFailed);
-
-    auto put = [&](int t, std::uint64_t j, std::int32_t value) {
-        arrays[t / 2][2 * j + (t & 1)] = value;
-    };
-    std::int32_t d[kMaxDigits];
-    for (std::uint64_t j = 0; j < N; ++j) {
-        for (int t = 0; t < 2 * D; ++t) put(t, j, 0);
-        if (j < n) {
-            split.split(a[j], d);
-            for (int p = 0; p < D; ++p) put(p, j, d[p]);
-        }
-        if (j < (doubled ? 2 * std::uint64_t{n} : n)) {
-            split.split(b[j % n], d);
-            for (int q = 0; q < D; ++q) put(D + q, j, d[q]);
-        }
+    double* z[kMaxDigits];
+    for (int t = 0; t < D; ++t) {
+        z[t] = arrays[t].data();
+        AdviseHugePages(z[t], 2 * N);
     }
-    for (auto& array : arrays) fft.forward(array.data());
+
+    // Independent pieces of work go to the helper threads where there are some; every
+    // piece computes the same doubles wherever it runs.
+    ConvolutionHelpers* helpers = CurrentConvolutionHelpers();
+    auto spread = [&](std::size_t count, const std::function<void(std::size_t)>& part) {
+        if (helpers && count > 1)
+            helpers->spread(count, part);
+        else
+            for (std::size_t p = 0; p < count; ++p) part(p);
+    };
+    // [0, total) cut into kPieces ranges.
+    auto pieces = [&](std::uint64_t total, const std::function<void(std::uint64_t, std::uint64_t)>& range) {
+        spread(kPieces, [&](std::size_t p) { range(total * p / kPieces, total * (p + 1) / kPieces); });
+    };
+
+    // Sequence t at index j sits in array t / 2, real part for even t, imaginary for odd.
+    pieces(N, [&](std::uint64_t from, std::uint64_t to) {
+        std::int32_t d[kMaxDigits];
+        for (std::uint64_t j = from; j < to; ++j) {
+            double value[2 * kMaxDigits] = {};
+            if (j < n) {
+                split.split(a[j], d);
+                for (int p = 0; p < D; ++p) value[p] = d[p];
+            }
+            if (j < nb) {
+                split.split(b[j < n ? j : j - n], d);
+                for (int q = 0; q < D; ++q) value[D + q] = d[q];
+            }
+            for (int u = 0; u < D; ++u) {
+                z[u][2 * j] = value[2 * u];
+                z[u][2 * j + 1] = value[2 * u + 1];
+            }
+        }
+    });
+    spread(D, [&](std::size_t t) { fft.forward(z[t]); });
 
     // Bin by bin, k together with N - k: conj(A_p) B_q summed over p + q = s gives the
     // spectrum of g_s; the pair (g_2u, g_2u+1) goes back into array u as g_2u + i g_2u+1.
-    for (std::uint64_t k = 0; k <= N / 2; ++k) {
-        const std::uint64_t m = (N - k) & (N - 1);
-        double re[2 * kMaxDigits], im[2 * kMaxDigits];
-        for (int t = 0; t < 2 * D; ++t) {
-            const double* z = arrays[t / 2].data();
-            Unpack(z + 2 * k, z + 2 * m, (t & 1) != 0, re[t], im[t]);
-        }
-        double gr[2 * kMaxDigits] = {}, gi[2 * kMaxDigits] = {};
-        for (int p = 0; p < D; ++p)
-            for (int q = 0; q < D; ++q) {
-                const double ar = re[p], ai = im[p], br = re[D + q], bi = im[D + q];
-                gr[p + q] += ar * br + ai * bi;
-                gi[p + q] += ar * bi - ai * br;
+    pieces(N / 2 + 1, [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t k = from; k < to; ++k) {
+            const std::uint64_t m = (N - k) & (N - 1);
+            double re[2 * kMaxDigits], im[2 * kMaxDigits];
+            for (int t = 0; t < 2 * D; ++t) Unpack(z[t / 2] + 2 * k, z[t / 2] + 2 * m, (t & 1) != 0, re[t], im[t]);
+            double gr[2 * kMaxDigits] = {}, gi[2 * kMaxDigits] = {};
+            for (int p = 0; p < D; ++p)
+                for (int q = 0; q < D; ++q) {
+                    const double ar = re[p], ai = im[p], br = re[D + q], bi = im[D + q];
+                    gr[p + q] += ar * br + ai * bi;
+                    gi[p + q] += ar * bi - ai * br;
+                }
+            for (int u = 0; u < D; ++u) {
+                double* w = z[u];
+                const double g0r = gr[2 * u], g0i = gi[2 * u], g1r = gr[2 * u + 1], g1i = gi[2 * u + 1];
+                w[2 * k] = g0r - g1i;
+                w[2 * k + 1] = g0i + g1r;
+                w[2 * m] = g0r + g1i;
+                w[2 * m + 1] = g1r - g0i;
             }
-        for (int u = 0; u < D; ++u) {
-            double* z = arrays[u].data();
-            const double g0r = gr[2 * u], g0i = gi[2 * u], g1r = gr[2 * u + 1], g1i = gi[2 * u + 1];
-            z[2 * k] = g0r - g1i;
-            z[2 * k + 1] = g0i + g1r;
-            z[2 * m] = g0r + g1i;
-            z[2 * m + 1] = g1r - g0i;
         }
-    }
-    for (auto& array : arrays) fft.inverse(array.data());
+    });
+    spread(D, [&](std::size_t t) { fft.inverse(z[t]); });
 
     const double scale = 1.0 / static_cast<double>(N);  // exact: N is a power of two
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::int64_t sum = 0;
-        for (int s = 0; s < 2 * D - 1; ++s) {
-            const double g = arrays[s / 2][2 * std::uint64_t{i} + (s & 1)] * scale;
-            sum += std::llround(g) * (std::int64_t{1} << (split.width * s));
+    pieces(n, [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t i = from; i < to; ++i) {
+            std::int64_t sum = 0;
+            for (int s = 0; s < 2 * D - 1; ++s) {
+                const double g = z[s / 2][2 * i + (s & 1)] * scale;
+                sum += NearestInteger(g) * (std::int64_t{1} << (split.width * s));
+            }
+            out[i] = sum;
         }
-        out[i] = sum;
-    }
+    });
 }
 
 }  // namespace varnel

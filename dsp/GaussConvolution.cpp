@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
+#include "dsp/GaussLanes.h"
 #include "platform/Progress.h"
-#include "platform/Sanitizers.h"
 #include "platform/TypedArray.h"
 
-// On x86-64 the block loop is also built for AVX and AVX-512 and picked at run time.
-// Additions and multiplications give the same doubles at every vector width (nothing
-// is fused), so the choice changes only the speed. Not under ThreadSanitizer, whose
-// runtime is not up yet when the loader runs the resolver that picks.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__) && !defined(VARNEL_TSAN)
-#define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx", "default")))
-#else
-#define VARNEL_VECTOR_CLONES
+// On x86-64 the block loop is also built for AVX and AVX-512; beside them stands the
+// AVX-512 loop on the interleaved copy (GaussLanes.h). Additions and multiplications
+// give the same doubles at every vector width (nothing is fused), so the choice
+// changes only the speed. The loop is picked when a smoothing runs, not by a resolver
+// at load time, so it works under every sanitizer.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VARNEL_GAUSS_X86 1
 #endif
 
 namespace varnel {
@@ -39,9 +39,9 @@ thread_local ConvolutionHelpers* t_helpers = nullptr;
 // One block of outputs. centre[i] is x[b + i]; centre[i + k] and centre[i - k] are its
 // neighbours at offset k (the extended copy holds them without wrapping). Offsets are
 // taken four at a time, but each output adds them one after another in offset order.
-VARNEL_VECTOR_CLONES
-void SmoothBlock(const double* __restrict centre, const double* __restrict g, std::size_t reach,
-                 double* __restrict out) {
+// Inlined into one function per instruction set.
+__attribute__((always_inline)) inline void BlockSums(const double* __restrict centre, const double* __restrict g,
+                                                     std::size_t reach, double* __restrict out) {
     for (std::size_t i = 0; i < kBlock; ++i) out[i] = centre[i];
     std::size_t k = 1;
     for (; k + 3 <= reach; k += 4) {
@@ -65,18 +65,37 @@ void SmoothBlock(const double* __restrict centre, const double* __restrict g, st
     }
 }
 
+using BlockLoop = void (*)(const double*, const double*, std::size_t, double*);
+
+void PlainBlock(const double* centre, const double* g, std::size_t reach, double* out) {
+    BlockSums(centre, g, reach, out);
+}
+
+#ifdef VARNEL_GAUSS_X86
+__attribute__((target("avx"))) void AvxBlock(const double* centre, const double* g, std::size_t reach,
+                                             double* out) {
+    BlockSums(centre, g, reach, out);
+}
+
+__attribute__((target("avx512f"))) void Avx512Block(const double* centre, const double* g, std::size_t reach,
+                                                    double* out) {
+    BlockSums(centre, g, reach, out);
+}
+#endif
+
+BlockLoop BlockLoopOf(GaussLoop loop) {
+#ifdef VARNEL_GAUSS_X86
+    if (loop == GaussLoop::Avx512) return &Avx512Block;
+    if (loop == GaussLoop::Avx) return &AvxBlock;
+#endif
+    (void)loop;
+    return &PlainBlock;
+}
+
 bool AllFinite(const double* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         if (!std::isfinite(values[i])) return false;
     return true;
-}
-
-// The terms past the reach, added as the straightforward loop adds them, to an output
-// whose sum is -0: 0 * (a + b) is +0 when a + b is not negative, and -0 + +0 is +0.
-void FinishNegativeZero(double& sum, const double* x, std::size_t i, std::size_t length, const double* g,
-                        std::size_t from, std::size_t size) {
-    for (std::size_t k = from + 1; k <= size; ++k)
-        sum = sum + g[k - 1] * (x[(i + k) % length] + x[(i - k + length) % length]);
 }
 
 }  // namespace
@@ -87,19 +106,57 @@ ScopedConvolutionHelpers::ScopedConvolutionHelpers(ConvolutionHelpers* helpers) 
 
 ScopedConvolutionHelpers::~ScopedConvolutionHelpers() { t_helpers = previous_; }
 
+ConvolutionHelpers* CurrentConvolutionHelpers() { return t_helpers; }
+
+bool GaussLoopRuns(GaussLoop loop) {
+#ifdef VARNEL_GAUSS_X86
+    if (loop == GaussLoop::Avx512) return __builtin_cpu_supports("avx512f") && gauss::LanesRun();
+    if (loop == GaussLoop::Avx) return __builtin_cpu_supports("avx");
+#endif
+    return loop == GaussLoop::Plain;
+}
+
+GaussLoop WidestGaussLoop() {
+    static const GaussLoop widest = GaussLoopRuns(GaussLoop::Avx512) ? GaussLoop::Avx512
+                                    : GaussLoopRuns(GaussLoop::Avx)  ? GaussLoop::Avx
+                                                                     : GaussLoop::Plain;
+    return widest;
+}
+
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar) {
+    SmoothChannelsWith(WidestGaussLoop(), values, channels, n, kernel, derivative, bar);
+}
+
+void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, std::uint32_t n,
+                        const GaussKernel& kernel, bool derivative, ProgressBar* bar) {
+    static_assert(gauss::kLaneBlock == kBlock);
     const std::size_t length = n;
     const std::size_t size = kernel.size();
     const double* g = kernel.weights();
     std::size_t reach = kernel.reach();
-    if (reach < size && !AllFinite(values, static_cast<std::size_t>(channels) * length)) reach = size;
+    // With a value that is not finite every offset counts (0 * inf is NaN): the weights
+    // are then written out to the last offset, zeros included.
+    std::optional<TypedArray<double>> allWeights;
+    if (reach < size && !AllFinite(values, static_cast<std::size_t>(channels) * length)) {
+        allWeights.emplace(size, "Bad pdGauss memory Allocation");
+        for (std::size_t k = 1; k <= size; ++k) (*allWeights)[k - 1] = kernel.weight(static_cast<std::uint32_t>(k));
+        g = allWeights->data();
+        reach = size;
+    }
     const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
     const std::size_t extended = reach + padded + reach;
-    // The extended copy of one channel. The outputs go straight back into the channel:
-    // once copied, its values are read from the copy only.
-    TypedArray<double> work(extended, "Bad pdTemp memory Allocation");
-    double* copy = work.data();
+    // A copy of one channel, extended on both sides (or interleaved in lanes). The
+    // outputs go straight back into the channel: once copied, its values are read from
+    // the copy only.
+    const bool lanes = loop == GaussLoop::Avx512 && gauss::LanesFit(padded, reach);
+    std::optional<TypedArray<double>> work;
+    std::optional<gauss::LaneCopy> laneCopy;
+    if (lanes)
+        laneCopy.emplace(padded, reach, "Bad pdTemp memory Allocation");
+    else
+        work.emplace(extended, "Bad pdTemp memory Allocation");
+    const BlockLoop blockLoop = BlockLoopOf(loop);
     const double s = kernel.sum();
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);
     ConvolutionHelpers* helpers = t_helpers;
@@ -112,27 +169,49 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
 
     for (std::size_t c = 0; c < channels && length > 0; ++c) {
         const double* x = values + c * length;
-        // copy[reach + j] = x[j mod n] for j = -reach ... padded + reach - 1.
-        std::size_t source = (length - reach % length) % length;
-        for (std::size_t j = 0; j < extended; ++j) {
-            copy[j] = x[source];
-            if (++source == length) source = 0;
-        }
-        const double* xs = copy + reach;  // x[j] for j < n
-        double* out = values + c * length;
-        // Outputs b ... b + kBlock - 1 (those below the length): they read only the
-        // copy and the weights, and write only their own places in out.
-        auto outputs = [&](std::size_t b) {
-            alignas(32) double block[kBlock];
-            SmoothBlock(copy + reach + b, g, reach, block);
-            const std::size_t end = std::min(b + kBlock, length);
-            for (std::size_t i = b; i < end; ++i) {
-                double sum = block[i - b];
-                if (sum == 0.0 && std::signbit(sum) && reach < size)
-                    FinishNegativeZero(sum, xs, i, length, g, reach, size);
-                out[i] = sum;
+        double* copy = nullptr;
+        if (lanes) {
+            laneCopy->fill(x, length);
+        } else {
+            // copy[reach + j] = x[j mod n] for j = -reach ... padded + reach - 1.
+            copy = work->data();
+            std::size_t source = (length - reach % length) % length;
+            for (std::size_t j = 0; j < extended; ++j) {
+                copy[j] = x[source];
+                if (++source == length) source = 0;
             }
-            return end;
+        }
+        double* out = values + c * length;
+        // An output's sum, finished where it is -0 (x read from the copy).
+        auto finish = [&](double sum, std::size_t i) {
+            if (sum == 0.0 && std::signbit(sum) && reach < size) {
+                for (std::size_t k = reach + 1; k <= size; ++k) {
+                    const std::size_t right = (i + k) % length, left = (i - k + length) % length;
+                    const double a = lanes ? laneCopy->at(right) : copy[reach + right];
+                    const double b = lanes ? laneCopy->at(left) : copy[reach + left];
+                    sum = sum + kernel.weight(static_cast<std::uint32_t>(k)) * (a + b);
+                }
+            }
+            return sum;
+        };
+        // Block b / kBlock of outputs (those below the length): it reads only the copy
+        // and the weights, and writes only its own places in out. Returns the end of
+        // the sample indices it stands for in the bar's count.
+        auto outputs = [&](std::size_t b) {
+            alignas(64) double block[kBlock];
+            if (lanes) {
+                laneCopy->block(g, b / kBlock, block);
+                const std::size_t stride = laneCopy->stride(), first = b / gauss::kLanes;
+                for (std::size_t r = 0; r < gauss::kLaneRows; ++r)
+                    for (std::size_t l = 0; l < gauss::kLanes; ++l) {
+                        const std::size_t i = l * stride + first + r;
+                        if (i < length) out[i] = finish(block[r * gauss::kLanes + l], i);
+                    }
+            } else {
+                blockLoop(copy + reach + b, g, reach, block);
+                for (std::size_t i = b; i < std::min(b + kBlock, length); ++i) out[i] = finish(block[i - b], i);
+            }
+            return std::min(b + kBlock, length);
         };
         if (spread) {
             // With a bar, the blocks go out in rounds of about one bar step each, and

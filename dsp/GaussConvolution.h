@@ -39,6 +39,9 @@ protected:
     ~ConvolutionHelpers() = default;
 };
 
+// The helpers made available to the calling thread (below), or nullptr.
+ConvolutionHelpers* CurrentConvolutionHelpers();
+
 // Makes `helpers` available to the convolutions of the calling thread for the lifetime
 // of the object (without one, a convolution runs on its own thread alone).
 class ScopedConvolutionHelpers {
@@ -58,5 +61,19 @@ private:
 // blocks. Throws Failure("Bad pdTemp memory Allocation").
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar);
+
+// The block loops: one output at a time (SSE2 on x86-64), AVX, and AVX-512 (on the
+// interleaved copy of GaussLanes.h where its memory is affordable, else the block loop
+// built for AVX-512). All give the same doubles; SmoothChannels runs the widest.
+enum class GaussLoop { Plain, Avx, Avx512 };
+
+// Whether this processor runs `loop`, and the widest loop it runs.
+bool GaussLoopRuns(GaussLoop loop);
+GaussLoop WidestGaussLoop();
+
+// SmoothChannels with the given loop, which this processor must run (the tests and the
+// benchmark compare the loops).
+void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, std::uint32_t n,
+                        const GaussKernel& kernel, bool derivative, ProgressBar* bar);
 
 }  // namespace varnel

@@ -1,6 +1,5 @@
 // The EEG import of Load EEG: the first byte picks the channel asked for, the rest is
-// the file. (The importers of io/, for EDF, BDF and sound files, get harnesses of
-// their own beside this one.)
+// the file. (File > Import, for EDF, BDF and sound files, has ImportFuzzer.cpp.)
 #include "FuzzSupport.h"
 #include "core/ReadModes.h"
 #include "core/StatusText.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -49,11 +50,14 @@ private:
     std::uint64_t clipped_ = 0;
 };
 
-std::string TooLong(const std::string& path, const ImportPlan& plan, std::uint16_t bits, std::uint64_t bytes) {
+std::string TooLong(const std::string& path, const ImportPlan& plan, std::uint16_t bits) {
+    // The product can exceed 64 bits for a header's claim; a long double holds it exactly.
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%.0Lf",
+                  static_cast<long double>(plan.frames) * plan.channels * static_cast<long double>(bits / 8));
     return path + ": too long for a document: " + std::to_string(plan.frames) + " frames x " +
-           std::to_string(plan.channels) + " channel(s) x " + std::to_string(bits / 8) + " byte(s) = " +
-           std::to_string(bytes) + " bytes of samples; a document holds at most " + std::to_string(kLargestPayload) +
-           " bytes";
+           std::to_string(plan.channels) + " channel(s) x " + std::to_string(bits / 8) + " byte(s) = " + bytes +
+           " bytes of samples; a document holds at most " + std::to_string(kLargestPayload) + " bytes";
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ std::uint64_t ConvertInto(ImportSource& source, const ImportPlan& plan, std::uin
     const std::uint64_t frames = static_cast<std::uint64_t>(plan.frames);
     const std::uint64_t samples = frames * plan.channels;
     const std::uint64_t bytes = samples * (bits / 8u);
-    if (frames > kLargestPayload || bytes > kLargestPayload) throw Failure(TooLong(path, plan, bits, bytes));
+    if (frames > kLargestPayload || bytes > kLargestPayload) throw Failure(TooLong(path, plan, bits));
 
     const auto dataSize = static_cast<std::uint32_t>(bytes);
     HeapBlock block = HeapBlock::allocate(std::uint64_t{dataSize} + kHeaderSize,

@@ -8,6 +8,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/Failure.h"
 
@@ -54,7 +55,24 @@ SoundFileSource::SoundFileSource(const std::string& path) : path_(path), file_(s
     layout_.format = FormatName(info.format);
     if (layout_.channels == 0) throw Failure(path + ": damaged header: no channels");
     if (layout_.rate == 0) throw Failure(path + ": damaged header: no sample rate");
+    if (layout_.frames == SF_COUNT_MAX) layout_.frames = countFrames();
     if (layout_.frames <= 0) throw Failure(path + ": empty signal: the file holds no samples");
+}
+
+// A stream written without knowing its length (a FLAC file whose header gives 0
+// samples, as a recorder writing to a pipe leaves it): libsndfile reports the largest
+// count. The frames are counted by decoding the file once, so that the import can
+// still make its one block of the final size, and reading starts again at the first.
+std::int64_t SoundFileSource::countFrames() {
+    std::vector<double> run(std::max<std::size_t>(1, kRunSamples / layout_.channels) * layout_.channels);
+    const auto runFrames = static_cast<sf_count_t>(run.size() / layout_.channels);
+    sf_count_t frames = 0;
+    for (sf_count_t got; (got = sf_readf_double(file_->handle, run.data(), runFrames)) > 0;) frames += got;
+    if (sf_error(file_->handle) != SF_ERR_NO_ERROR)
+        throw Failure(path_ + ": damaged data: " + sf_strerror(file_->handle));
+    if (sf_seek(file_->handle, 0, SEEK_SET) != 0)
+        throw Failure(path_ + ": the file does not say how long it is and cannot be read again from its start");
+    return frames;
 }
 
 SoundFileSource::~SoundFileSource() = default;

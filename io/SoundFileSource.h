@@ -1,6 +1,7 @@
 #pragma once
 // Any sound file that libsndfile reads (WAV of any sample format, W64, RF64, AIFF,
 // FLAC, Ogg, ...), streamed as values in 16-bit units.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     std::size_t read(double* values, std::size_t frames) override;
 
 private:
+    std::int64_t countFrames();
+
     struct File;
     std::string path_;
     std::unique_ptr<File> file_;

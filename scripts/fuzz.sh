@@ -3,7 +3,7 @@
 # Builds the libFuzzer harnesses of fuzz/ with clang (address and undefined behaviour
 # sanitizers) in build-fuzz/ and runs each for SECONDS (default 30) from its seed corpus
 # in fuzz/corpus/HARNESS. New inputs go to build-fuzz/corpus/HARNESS, findings to
-# build-fuzz/findings/. HARNESS is document, eeg or operate (default: all three).
+# build-fuzz/findings/. HARNESS is document, eeg, import or operate (default: all four).
 # FUZZ_JOBS=N runs N fuzzing processes per harness. Exit status 1 on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ build="${FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${1:-30}"
 shift || true
 harnesses=("$@")
-[[ ${#harnesses[@]} -eq 0 ]] && harnesses=(document eeg operate)
+[[ ${#harnesses[@]} -eq 0 ]] && harnesses=(document eeg import operate)
 
 if [[ -z "${FUZZ_BUILD:-}" ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "core/Dither.h"
 #include "io/ImportFileFixtures.h"
 #include "io/ImportText.h"
 #include "ui/ImportChannelDialog.h"
@@ -23,6 +24,18 @@ constexpr int kList = 1100;
 
 class ImportFile : public uitest::ViewFixture {
 protected:
+    // The dither seed fixed, so that the workbench's import and the test's own give the
+    // same samples (by the clock, two imports a second apart would differ).
+    void SetUp() override {
+        uitest::ViewFixture::SetUp();
+        seed_ = varnel::dither::FixedSeed();
+        varnel::dither::SetFixedSeed(1);
+    }
+    void TearDown() override {
+        varnel::dither::SetFixedSeed(seed_);
+        uitest::ViewFixture::TearDown();
+    }
+
     // Runs File > Import... on the file; the channel dialog, if it comes, is answered
     // by `answer` (which returns the dialog's result).
     void Import(const std::string& path, std::function<int(ExchangeDialog&)> answer = nullptr) {
@@ -50,6 +63,7 @@ protected:
     const CVarnelDoc* Newest() const { return app_->workbench().documents().back().get(); }
 
     int dialogs_ = 0;
+    std::optional<std::uint32_t> seed_;
 };
 
 std::vector<int> Samples(const CVarnel& record) { return iofx::Samples(record); }
@@ -87,7 +101,7 @@ TEST_F(ImportFile, ThreeOrMoreChannelsAskForAChannelOrTheMix) {
         EXPECT_EQ(document->record.wavHeader.channels, 1);
         EXPECT_EQ(document->record.wavHeader.sampleRate, 32000u);
         CVarnel expected;
-        iofx::Import(path, c.choice, expected);  // the same fixed seed as the workbench's
+        iofx::Import(path, c.choice, expected);  // with the same seed as the workbench's
         EXPECT_EQ(Samples(document->record), Samples(expected));
         EXPECT_TRUE(messages_->shown().empty());
     }

@@ -1,6 +1,7 @@
-// The fast smoothing loop against the straightforward one: the doubles must be
-// identical, byte for byte, for every kernel, level, length, channel count and the
-// derivative option; and the progress bar must be stepped the same number of times.
+// The fast smoothing loops (each one this processor runs) against the straightforward
+// one: the doubles must be identical, byte for byte, for every kernel, level, length,
+// channel count and the derivative option; and the progress bar must be stepped the
+// same number of times.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +26,14 @@ std::vector<double> Signal(std::size_t count, unsigned seed) {
     std::uniform_real_distribution<double> value(-2147483648.0, 2147483647.0);
     std::vector<double> out(count);
     for (double& v : out) v = value(engine) * 0.37;
+    return out;
+}
+
+// The loops this processor runs.
+std::vector<varnel::GaussLoop> Loops() {
+    std::vector<varnel::GaussLoop> out;
+    for (auto loop : {varnel::GaussLoop::Plain, varnel::GaussLoop::Avx, varnel::GaussLoop::Avx512})
+        if (varnel::GaussLoopRuns(loop)) out.push_back(loop);
     return out;
 }
 
@@ -54,12 +63,16 @@ TEST(GaussSmoothFast, BitIdenticalToTheStraightforwardLoop) {
                     for (bool derivative : {false, true}) {
                         SCOPED_TRACE(::testing::Message() << kernel.name << " n " << n << " channels " << channels
                                                           << " level " << level << " derivative " << derivative);
-                        std::vector<double> fast = input, reference = input;
-                        varnel::SmoothChannels(fast.data(), channels, n, g, derivative, nullptr);
+                        std::vector<double> reference = input;
                         varnel::SmoothChannelsReference(reference.data(), channels, n, g, derivative, nullptr);
-                        ASSERT_EQ(std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(double)), 0);
                         if (n > 2 && level > 0) {
-                            EXPECT_NE(fast, input) << "the signal was not smoothed";
+                            EXPECT_NE(reference, input) << "the signal was not smoothed";
+                        }
+                        for (varnel::GaussLoop loop : Loops()) {
+                            std::vector<double> fast = input;
+                            varnel::SmoothChannelsWith(loop, fast.data(), channels, n, g, derivative, nullptr);
+                            ASSERT_EQ(std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(double)), 0)
+                                << "loop " << static_cast<int>(loop);
                         }
                     }
                 }
@@ -82,11 +95,14 @@ TEST(GaussSmoothFast, SignedZerosAndNonFiniteValuesComeOutAlike) {
             const GaussKernel g = GaussKernel::Wide(level, 300);
             ASSERT_LT(g.reach(), g.size());
             for (bool derivative : {false, true}) {
-                std::vector<double> fast = input, reference = input;
-                varnel::SmoothChannels(fast.data(), 1, 300, g, derivative, nullptr);
+                std::vector<double> reference = input;
                 varnel::SmoothChannelsReference(reference.data(), 1, 300, g, derivative, nullptr);
-                EXPECT_EQ(std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(double)), 0)
-                    << "level " << level << " derivative " << derivative;
+                for (varnel::GaussLoop loop : Loops()) {
+                    std::vector<double> fast = input;
+                    varnel::SmoothChannelsWith(loop, fast.data(), 1, 300, g, derivative, nullptr);
+                    EXPECT_EQ(std::memcmp(fast.data(), reference.data(), fast.size() * sizeof(double)), 0)
+                        << "level " << level << " derivative " << derivative << " loop " << static_cast<int>(loop);
+                }
             }
         }
     }

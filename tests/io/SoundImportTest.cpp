@@ -256,7 +256,8 @@ TEST(SoundImport, LossyFilesImportAtTheirRateAndLength) {
         SCOPED_TRACE(c.name);
         const std::string path = testfx::TestScratchPath(c.name);
         std::vector<double> wave(c.rate / 2);
-        for (std::size_t i = 0; i < wave.size(); ++i) wave[i] = 0.5 * std::sin(2 * std::numbers::pi * 440.0 * i / c.rate);
+        for (std::size_t i = 0; i < wave.size(); ++i)
+            wave[i] = 0.5 * std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / c.rate);
         WriteSoundDoubles(path, c.format, 1, c.rate, wave);
         CVarnel record;
         Import(path, {}, record);
@@ -271,4 +272,31 @@ TEST(SoundImport, LossyFilesImportAtTheirRateAndLength) {
         }
         EXPECT_LT(error, power * 0.01) << "the decoded wave is within 20 dB of the written one";
     }
+}
+
+// A FLAC stream written without knowing its length (its header gives 0 samples, as an
+// encoder writing to a pipe leaves it) imports all its samples.
+TEST(SoundImport, FlacOfUnknownLengthImportsWhole) {
+    const std::string path = testfx::TestScratchPath("streamed.flac");
+    std::vector<int> samples;
+    Values values(13);
+    for (int i = 0; i < 300000; ++i)
+        samples.push_back(static_cast<int>(static_cast<std::uint32_t>(values.next()) & k16));
+    WriteSound(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 44100, samples);
+    // STREAMINFO's 36-bit sample count: the low half of byte 21, then bytes 22 to 25.
+    const auto bytes = testfx::ReadBytes(path);
+    PatchBytes(path, 21, std::string(1, static_cast<char>(bytes[21] & 0xF0)) + std::string(4, '\0'));
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr);
+    sf_close(file);
+    ASSERT_EQ(info.frames, SF_COUNT_MAX) << "libsndfile does not know the length";
+
+    auto source = varnel::io::OpenImport(path);
+    EXPECT_EQ(source->layout().frames, 300000);
+    CVarnel record;
+    varnel::io::Import(*source, path, {}, record);
+    std::vector<int> expected;
+    for (int s : samples) expected.push_back(s / 65536);
+    EXPECT_EQ(Samples(record), expected);
 }
