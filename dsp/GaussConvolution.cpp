@@ -135,7 +135,15 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
     const std::size_t size = kernel.size();
     const double* g = kernel.weights();
     std::size_t reach = kernel.reach();
-    if (reach < size && !AllFinite(values, static_cast<std::size_t>(channels) * length)) reach = size;
+    // With a value that is not finite every offset counts (0 * inf is NaN): the weights
+    // are then written out to the last offset, zeros included.
+    std::optional<TypedArray<double>> allWeights;
+    if (reach < size && !AllFinite(values, static_cast<std::size_t>(channels) * length)) {
+        allWeights.emplace(size, "Bad pdGauss memory Allocation");
+        for (std::size_t k = 1; k <= size; ++k) (*allWeights)[k - 1] = kernel.weight(static_cast<std::uint32_t>(k));
+        g = allWeights->data();
+        reach = size;
+    }
     const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
     const std::size_t extended = reach + padded + reach;
     // A copy of one channel, extended on both sides (or interleaved in lanes). The
@@ -181,7 +189,7 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
                     const std::size_t right = (i + k) % length, left = (i - k + length) % length;
                     const double a = lanes ? laneCopy->at(right) : copy[reach + right];
                     const double b = lanes ? laneCopy->at(left) : copy[reach + left];
-                    sum = sum + g[k - 1] * (a + b);
+                    sum = sum + kernel.weight(static_cast<std::uint32_t>(k)) * (a + b);
                 }
             }
             return sum;

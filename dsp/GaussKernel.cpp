@@ -6,9 +6,9 @@
 
 namespace varnel {
 
-GaussKernel::GaussKernel(std::uint32_t size)
-    : weights_(size, "Bad pdGauss memory Allocation"), size_(size) {
-    for (std::uint32_t k = 0; k < size; ++k) weights_[k] = 0.0;
+GaussKernel::GaussKernel(std::uint32_t size, std::uint32_t stored)
+    : weights_(stored, "Bad pdGauss memory Allocation"), size_(size), stored_(stored) {
+    for (std::uint32_t k = 0; k < stored; ++k) weights_[k] = 0.0;
 }
 
 // The sum adds 2 g_k in offset order, as the stored analyses did.
@@ -20,15 +20,15 @@ void GaussKernel::set(std::uint32_t k, double weight) {
 
 GaussKernel GaussKernel::Wide(double level, std::uint32_t n) {
     const std::uint32_t half = n / 2;
-    GaussKernel kernel(half);
     const double a = GaussRadius(1e-256) * 0.125;
     const double ratio = GaussRadius(1e-4) / static_cast<double>(half) / a;
     const double step = a * std::pow(ratio, level);
-    for (std::uint32_t k = 1; k <= half; ++k) {
-        const double weight = GaussValue(k * step);
-        kernel.set(k, weight);
-        if (weight < 1e-256) break;
+    // The weights up to the first one below 1e-256 are set; the rest stay 0.
+    std::uint32_t last = 0;
+    while (last < half && !(GaussValue(++last * step) < 1e-256)) {
     }
+    GaussKernel kernel(half, last);
+    for (std::uint32_t k = 1; k <= last; ++k) kernel.set(k, GaussValue(k * step));
     return kernel;
 }
 
@@ -38,7 +38,7 @@ GaussKernel GaussKernel::Narrow(double level, std::uint32_t n) {
     // than 32 bits hold): a kernel longer than the period is cut at the period.
     std::uint32_t count = 0;
     if (d >= 1.0) count = d < static_cast<double>(n) ? static_cast<std::uint32_t>(d) : n;
-    GaussKernel kernel(count);
+    GaussKernel kernel(count, count);
     const double step = GaussRadius(1e-10) / d;
     for (std::uint32_t k = 1; k <= count; ++k) kernel.set(k, GaussValue(k * step));
     return kernel;

@@ -20,14 +20,19 @@ public:
     std::uint32_t size() const { return size_; }    // K
     std::uint32_t reach() const { return reach_; }  // last offset whose weight is not 0
     double sum() const { return sum_; }             // S = 1 + 2 * sum of the weights
-    const double* weights() const { return weights_.data(); }  // weights()[k - 1] = g_k
+    // weights()[k - 1] = g_k for k <= reach(); only those are kept (the rest are 0, and
+    // a wide kernel of a long signal would hold millions of them).
+    const double* weights() const { return weights_.data(); }
+    double weight(std::uint32_t k) const { return k <= stored_ ? weights_.data()[k - 1] : 0.0; }  // g_k, k >= 1
 
 private:
-    explicit GaussKernel(std::uint32_t size);
+    // K offsets, the first `stored` of them set below (the rest 0).
+    GaussKernel(std::uint32_t size, std::uint32_t stored);
     void set(std::uint32_t k, double weight);
 
     TypedArray<double> weights_;
     std::uint32_t size_;
+    std::uint32_t stored_;
     std::uint32_t reach_ = 0;
     double sum_ = 1.0;
 };

@@ -11,7 +11,6 @@ void SmoothChannelsReference(double* values, std::uint32_t channels, std::uint32
                              bool derivative, ProgressBar* bar) {
     const std::size_t length = n;
     const std::size_t size = kernel.size();
-    const double* g = kernel.weights();
     TypedArray<double> temp(static_cast<std::uint64_t>(channels) * length, "Bad pdTemp memory Allocation");
     const std::size_t interval = length / 98;
 
@@ -20,7 +19,8 @@ void SmoothChannelsReference(double* values, std::uint32_t channels, std::uint32
         for (std::size_t i = 0; i < length; ++i) {
             double sum = x[i];
             for (std::size_t k = 1; k <= size; ++k)
-                sum = sum + g[k - 1] * (x[(i + k) % length] + x[(i - k + length) % length]);
+                sum = sum + kernel.weight(static_cast<std::uint32_t>(k)) *
+                                (x[(i + k) % length] + x[(i - k + length) % length]);
             temp[c * length + i] = sum;
             if (bar && (interval == 0 || i % interval == 0)) bar->stepIt();
         }

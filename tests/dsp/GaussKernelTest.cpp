@@ -16,7 +16,7 @@ using varnel::GaussKernel;
 
 double SumOf(const GaussKernel& kernel) {
     double s = 1.0;
-    for (std::uint32_t k = 0; k < kernel.size(); ++k) s += 2 * kernel.weights()[k];
+    for (std::uint32_t k = 0; k < kernel.size(); ++k) s += 2 * kernel.weight(k + 1);
     return s;
 }
 
@@ -26,27 +26,27 @@ TEST(GaussKernel, WideAtHalfLevel) {
     const GaussKernel kernel = GaussKernel::Wide(0.5, 1024);
     EXPECT_EQ(kernel.size(), 512u);
     EXPECT_EQ(kernel.reach(), 182u);
-    EXPECT_LT(kernel.weights()[181], 1e-256);
-    EXPECT_GT(kernel.weights()[181], 0.0);
-    EXPECT_GE(kernel.weights()[180], 1e-256);
-    for (std::uint32_t k = 182; k < 512; ++k) ASSERT_EQ(kernel.weights()[k], 0.0) << k + 1;
+    EXPECT_LT(kernel.weight(182), 1e-256);
+    EXPECT_GT(kernel.weight(182), 0.0);
+    EXPECT_GE(kernel.weight(181), 1e-256);
+    for (std::uint32_t k = 182; k < 512; ++k) ASSERT_EQ(kernel.weight(k + 1), 0.0) << k + 1;
     const double d = std::sqrt(512.0);
     const double step = varnel::GaussRadius(1e-4) / d;
     EXPECT_NEAR(varnel::GaussValue(d * step), 1e-4, 1e-16);
-    EXPECT_NEAR(kernel.weights()[21], varnel::GaussValue(22 * step), 1e-18);
+    EXPECT_NEAR(kernel.weight(22), varnel::GaussValue(22 * step), 1e-18);
     EXPECT_EQ(kernel.sum(), SumOf(kernel));
 }
 
 TEST(GaussKernel, WideAtTheEndsOfTheLevelRange) {
     const GaussKernel zero = GaussKernel::Wide(0.0, 1024);
-    EXPECT_NEAR(zero.weights()[0], 1e-4, 1e-17);
+    EXPECT_NEAR(zero.weight(1), 1e-4, 1e-17);
     EXPECT_LE(zero.reach(), 9u);
-    EXPECT_EQ(zero.weights()[zero.reach()], 0.0);
+    EXPECT_EQ(zero.weight(zero.reach() + 1), 0.0);
 
     // Level 1: no weight is 0, the last is still about 1e-4.
     const GaussKernel one = GaussKernel::Wide(1.0, 1024);
     EXPECT_EQ(one.reach(), 512u);
-    EXPECT_NEAR(one.weights()[511], 1e-4, 1e-12);
+    EXPECT_NEAR(one.weight(512), 1e-4, 1e-12);
     EXPECT_EQ(one.sum(), SumOf(one));
 }
 
@@ -65,8 +65,8 @@ TEST(GaussKernel, NarrowEndsAtTheReferenceOffset) {
         const double d = std::pow(static_cast<double>(c.n / 2), c.level);
         if (c.count > 0) {
             const double step = varnel::GaussRadius(1e-10) / d;
-            EXPECT_EQ(kernel.weights()[c.count - 1], varnel::GaussValue(c.count * step));
-            EXPECT_GE(kernel.weights()[c.count - 1], 1e-10 * (1 - 1e-12));
+            EXPECT_EQ(kernel.weight(c.count), varnel::GaussValue(c.count * step));
+            EXPECT_GE(kernel.weight(c.count), 1e-10 * (1 - 1e-12));
         }
         EXPECT_EQ(kernel.sum(), SumOf(kernel));
     }
