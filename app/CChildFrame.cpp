@@ -30,6 +30,7 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     // After the fixed text: the readout of what lies under the pointer.
     readout_ = new QLabel(statusBar_);
     readout_->setObjectName(QStringLiteral("readout"));
+    readout_->setMinimumWidth(1);  // its text never widens the frame
     statusBar_->addWidget(readout_);
     connect(view_, &CVarnelView::pointerMoved, this, &CChildFrame::ShowReadout);
     // The drawing is what the rulers leave: the amplitude ruler at its left, the time

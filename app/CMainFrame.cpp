@@ -192,16 +192,19 @@ void CMainFrame::UpdateMenus() {
     showMenu(open ? kMenuDocument : kMenuNoDocument);
     UpdateCaption();
     const bool withDocument = open && activeFrame() != nullptr;
+    // The entries' own rules read the active frame; a frame that is closing has let go
+    // of its view already.
+    CChildFrame* frame = withDocument ? activeFrame() : nullptr;
+    if (frame && !frame->view()) frame = nullptr;
+    const CommandContext context{0, app_, *this, frame, frame ? frame->view() : nullptr,
+                                 frame ? frame->document() : nullptr};
     for (const CommandEntry& entry : Commands()) {
-        if (entry.enabled == Enabled::Never) action(entry.id)->setEnabled(false);
-        else if (entry.enabled == Enabled::WithDocument) action(entry.id)->setEnabled(withDocument);
-    }
-    UpdateHistoryCommands(withDocument ? activeDocument() : nullptr);
-    // A frame that is closing has let go of its view already.
-    if (CChildFrame* frame = withDocument ? activeFrame() : nullptr; frame && frame->view()) {
-        const CommandContext context{0, app_, *this, frame, frame->view(), frame->document()};
-        for (const CommandEntry& entry : Commands())
-            if (entry.checked) action(entry.id)->setChecked(entry.checked(context));
+        QAction* act = action(entry.id);
+        if (entry.enabled == Enabled::Never) act->setEnabled(false);
+        else if (entry.enabled == Enabled::WithDocument) act->setEnabled(withDocument);
+        else if (entry.enabled == Enabled::When) act->setEnabled(frame && entry.enabledWhen(context));
+        if (entry.textWhen) act->setText(frame ? entry.textWhen(context) : QString::fromLatin1(entry.text));
+        if (frame && entry.checked) act->setChecked(entry.checked(context));
     }
     action(ViewStatusBar)->setChecked(statusBar()->isVisible() || !isVisible());
 }
@@ -209,19 +212,6 @@ void CMainFrame::UpdateMenus() {
 void CMainFrame::UpdateCaption() {
     const CVarnelDoc* active = activeDocument();
     setWindowTitle(active ? QStringLiteral("Varnel - ") + active->GetTitle() : QStringLiteral("Varnel"));
-}
-
-void CMainFrame::UpdateHistoryCommands(const CVarnelDoc* document) {
-    // With a step to take back the item names it: "&Undo Normalize\tCtrl+Z"; without,
-    // it is the plain item, disabled.
-    auto show = [this](int command, const char* verb, const char* keys, const std::string& step) {
-        QAction* act = action(command);
-        act->setEnabled(!step.empty());
-        act->setText(step.empty() ? QStringLiteral("&%1\t%2").arg(verb, keys)
-                                  : QStringLiteral("&%1 %2\t%3").arg(verb, QString::fromStdString(step), keys));
-    };
-    show(EditUndo, "Undo", "Ctrl+Z", document ? document->history.undoName() : std::string());
-    show(EditRedo, "Redo", "Ctrl+Shift+Z", document ? document->history.redoName() : std::string());
 }
 
 void CMainFrame::UpdateRecentFileMenu() {
@@ -248,7 +238,7 @@ void CMainFrame::Dispatch(int command) {
     const CommandEntry* entry = FindCommand(command);
     if (!entry || !entry->run) return;
     CChildFrame* frame = activeFrame();
-    if ((entry->enabled == Enabled::WithDocument || entry->enabled == Enabled::WithHistory) && !frame) return;
+    if ((entry->enabled == Enabled::WithDocument || entry->enabled == Enabled::When) && !frame) return;
     const CommandContext context{command, app_, *this, frame, frame ? frame->view() : nullptr,
                                  frame ? frame->document() : nullptr};
     varnel::Guarded([&] { entry->run(context); });

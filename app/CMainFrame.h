@@ -42,8 +42,6 @@ public:
     void UpdateCaption();
     // Rewrites the recent-file entries of the File menus.
     void UpdateRecentFileMenu();
-    // Enables Undo and Redo for the document's history and names their steps.
-    void UpdateHistoryCommands(const CVarnelDoc* document);
 
     // Runs the handler of a command (app/CommandTable.cpp). A failure raised by the
     // handler shows its text and abandons the command; the program goes on.

@@ -1,15 +1,15 @@
 // The command table. To add a command, give it a number in CommandIds.h and one entry
-// here; the frame builds its action, menu item, toolbar button and keys from it and
-// routes it to its handler. For example, a Redo under Undo in the Edit menu:
-//
-//     {.id = EditRedo, .text = "&Redo\tCtrl+Shift+Z", .prompt = "Redo the last undone action\nRedo",
-//      .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, .menu = {Popup::Edit, 102},
-//      .enabled = Enabled::WithDocument, .run = [](const CommandContext& c) { c.view->onRedo(); }},
+// here; the frame builds its action, menu item, toolbar button and keys from it,
+// routes it to its handler and keeps its state (enabled, text, check mark) by the
+// entry's own rules. Edit > Redo below is one such entry: its number, text, keys and
+// menu place, enabled while the document has a step to do again, its text naming that
+// step, and its handler.
 //
 // Fields left out take their defaults: no keys, no menu place, no toolbar button or
-// picture, enabled always, no check mark. A handler of an Enabled::WithDocument
-// command gets the active frame, view and document; any failure it raises is shown
-// and abandons the command (CMainFrame::Dispatch).
+// picture, enabled always, fixed text, no check mark. A handler of an
+// Enabled::WithDocument or Enabled::When command gets the active frame, view and
+// document; any failure it raises is shown and abandons the command
+// (CMainFrame::Dispatch).
 #include "app/CommandTable.h"
 
 #include <QMdiArea>
@@ -34,6 +34,14 @@ using Ctx = const CommandContext&;
 constexpr Enabled kDoc = Enabled::WithDocument;
 
 QKeySequence Key(QKeyCombination keys) { return QKeySequence(keys); }
+
+// The item of Undo or Redo: "&Undo Normalize\tCtrl+Z" with a step to take, else
+// the plain "&Undo\tCtrl+Z".
+QString StepText(const char* verb, const std::string& step, const char* keys) {
+    return step.empty() ? QStringLiteral("&%1\t%2").arg(QLatin1String(verb), QLatin1String(keys))
+                        : QStringLiteral("&%1 %2\t%3").arg(QLatin1String(verb), QString::fromStdString(step),
+                                                           QLatin1String(keys));
+}
 
 // The four recent files: one entry each, all opening "their" file.
 CommandEntry RecentFile(int index) {
@@ -94,13 +102,17 @@ std::vector<CommandEntry> BuildTable() {
 
         // ---- Edit ----
         // Undo and Redo are enabled, and name their step, while the active document has
-        // one to take back or do again (CMainFrame::UpdateMenus).
+        // one to take back or do again.
         {.id = EditUndo, .text = "&Undo\tCtrl+Z", .prompt = "Undo the last action\nUndo",
          .keys = {Key(Qt::ALT | Qt::Key_Backspace), Key(Qt::CTRL | Qt::Key_Z)}, .menu = {Popup::Edit, 101},
-         .enabled = Enabled::WithHistory, .run = [](Ctx c) { c.view->onUndo(); }},
+         .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return !c.doc->history.undoName().empty(); },
+         .textWhen = [](Ctx c) { return StepText("Undo", c.doc->history.undoName(), "Ctrl+Z"); },
+         .run = [](Ctx c) { c.view->onUndo(); }},
         {.id = EditRedo, .text = "&Redo\tCtrl+Shift+Z", .prompt = "Redo the last undone action\nRedo",
          .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, .menu = {Popup::Edit, 102},
-         .enabled = Enabled::WithHistory, .run = [](Ctx c) { c.view->onRedo(); }},
+         .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return !c.doc->history.redoName().empty(); },
+         .textWhen = [](Ctx c) { return StepText("Redo", c.doc->history.redoName(), "Ctrl+Shift+Z"); },
+         .run = [](Ctx c) { c.view->onRedo(); }},
         {.id = EditCut, .text = "Cu&t\tCtrl+X", .prompt = "Cut the selection and put it on the Clipboard\nCut",
          .keys = {Key(Qt::SHIFT | Qt::Key_Delete), Key(Qt::CTRL | Qt::Key_X)}, .menu = {Popup::Edit, 201},
          .toolbarSlot = 201, .icon = icons::EditCut, .enabled = Enabled::Never},

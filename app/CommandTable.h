@@ -5,6 +5,7 @@
 // actions, both menus, the toolbar and the accelerators from it and routes every
 // triggered command through it (CMainFrame::Dispatch).
 #include <QKeySequence>
+#include <QString>
 #include <vector>
 
 #include "app/Icons.h"
@@ -44,7 +45,7 @@ enum class Enabled {
     Always,        // the frame leaves it alone (the recent files manage their own entries)
     WithDocument,  // while a document is open; its handler gets the active frame, view, document
     Never,         // declared for its text and keys, no handler: always disabled
-    WithHistory,   // Undo, Redo: while the active document has a step for it
+    When,          // while a document is open and the entry's enabledWhen says so
 };
 
 enum class Check { None, Off, On };  // a check mark, and its first state
@@ -62,6 +63,12 @@ struct CommandEntry {
     // The check mark while a document is open, read from the active frame at each
     // update of the menus (null: the handler keeps the mark).
     bool (*checked)(const CommandContext&) = nullptr;
+    // Enabled::When: whether the command can run on the active frame, read at each
+    // update of the menus.
+    bool (*enabledWhen)(const CommandContext&) = nullptr;
+    // The menu text while a document is open, read at each update of the menus (null:
+    // `text` always); `text` again when none is.
+    QString (*textWhen)(const CommandContext&) = nullptr;
     void (*run)(const CommandContext&) = nullptr;
 };
 

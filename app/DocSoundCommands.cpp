@@ -3,9 +3,10 @@
 // Record menu item and toolbar button.
 // Recording over a signal is an undoable step: the samples before it are kept when
 // the capture starts (and forgotten if the rewrite question is cancelled). Play with
-// a selection plays only the selected frames.
+// a selection plays only the selected frames; either shows the play cursor.
 #include "app/CVarnelDoc.h"
 #include "core/PlaySpan.h"
+#include "ui/DrawSpan.h"
 
 void CVarnelDoc::onRecord() {
     recordPending = 1;
@@ -22,8 +23,11 @@ void CVarnelDoc::onRecord() {
 
 void CVarnelDoc::onPlay(std::optional<varnel::Span> selection) {
     StartedPlaying(std::nullopt);
-    if (record.playing != 0 || !selection || record.wavHeader.formatTag != varnel::WAVE_FORMAT_PCM) {
+    const bool pcm = record.wavHeader.formatTag == varnel::WAVE_FORMAT_PCM;
+    if (record.playing != 0 || !selection || !pcm) {
         record.TogglePlay();
+        // The whole signal playing shows the play cursor too.
+        if (record.playing != 0 && pcm) StartedPlaying(varnel::Span{0, varnel::AxisLength(record)});
         return;
     }
     varnel::PlaySpan(record, selection->from, selection->to, playImage_);

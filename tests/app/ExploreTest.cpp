@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -130,11 +131,11 @@ TEST_F(ExploreTest, TheScrollBarFollowsTheZoomAndTheWheelHomeAndEndScroll) {
 }
 
 // The grab of the zoomed view, as a PNG, is byte for byte the file varnel-cli render
-// writes for that span and size.
+// writes for that span and size: for a signal with the envelope on and off, and for a
+// maxima tree, which zooms along its positions.
 TEST_F(ExploreTest, AZoomedViewIsWhatRenderDrawsOfItsSpan) {
     Start();
-    CVarnelView& view = OpenTone();
-    for (const bool envelope : {true, false}) {
+    auto expectZoomsRendered = [&](CVarnelView& view, const QString& path, bool envelope) {
         if (view.envelope() != envelope) frame().Dispatch(cmd::ViewEnvelope);
         frame().Dispatch(cmd::ZoomToFit);
         for (int zoom = 0; zoom < 4; ++zoom) {
@@ -144,18 +145,34 @@ TEST_F(ExploreTest, AZoomedViewIsWhatRenderDrawsOfItsSpan) {
             std::vector<std::uint8_t> rgb;
             for (int y = 0; y < grab.height(); ++y)
                 rgb.insert(rgb.end(), grab.constScanLine(y), grab.constScanLine(y) + 3 * grab.width());
+            EXPECT_NE(std::count(rgb.begin(), rgb.end(), std::uint8_t{0}), 0) << "something is drawn";
             const varnel::Span shown = view.span();
             const std::string out = (dir_.path() + "/zoomed.png").toStdString();
             std::string command = std::string(VARNEL_CLI) + " render --width " + std::to_string(grab.width()) +
                                   " --height " + std::to_string(grab.height()) + " --from " +
                                   std::to_string(shown.from) + " --to " + std::to_string(shown.to) +
-                                  (envelope ? " --envelope " : " ") + path_.toStdString() + " -o " + out;
+                                  (envelope ? " --envelope " : " ") + path.toStdString() + " -o " + out;
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             std::ifstream file(out, std::ios::binary);
             const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(file), {}};
             EXPECT_EQ(png, varnel::EncodePng(grab.width(), grab.height(), rgb)) << command;
         }
-    }
+    };
+    CVarnelView& tone = OpenTone();
+    for (const bool envelope : {true, false}) expectZoomsRendered(tone, path_, envelope);
+
+    const QString tree = dir_.path() + "/tree.wav";
+    const std::string make = std::string(VARNEL_CLI) + " maxima-tree --first 0 --length 4096 --interval 8 --levels 24 " +
+                             path_.toStdString() + " -o " + tree.toStdString() + " > /dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    app_->workbench().OpenDocumentFile(tree);
+    Idle();
+    frame().activeFrame()->showMaximized();
+    QCoreApplication::processEvents();
+    CVarnelView& treeView = *frame().activeView();
+    ASSERT_NE(&treeView, &tone);
+    expectZoomsRendered(treeView, tree, false);
+    EXPECT_FALSE(treeView.fitted());
 }
 
 TEST_F(ExploreTest, ASelectionFillsTheIntervalDialogAndIsAllThatPlayPlays) {
@@ -209,7 +226,9 @@ TEST_F(ExploreTest, ASelectionFillsTheIntervalDialogAndIsAllThatPlayPlays) {
     EXPECT_FALSE(view.selection().has_value());
     frame().Dispatch(cmd::Play);
     EXPECT_EQ(player.sound(), all);
+    EXPECT_TRUE(doc.PlayPosition().has_value());
     frame().Dispatch(cmd::Play);
+    EXPECT_FALSE(doc.PlayPosition().has_value());
     varnel::installServices(previous);
 }
 
@@ -309,4 +328,30 @@ TEST_F(ExploreTest, RulersLeaveTheDrawingItsAreaAndTheReadoutFollowsThePointer) 
     EXPECT_GT(view.width(), withRulers);
     frame().UpdateMenus();
     EXPECT_FALSE(frame().action(cmd::ViewRulers)->isChecked());
+}
+
+// A signal with fewer samples than the view has columns (a Tree Histogram's 192) is
+// drawn stretched across the whole view, where the record's own drawing leaves it blank.
+TEST_F(ExploreTest, AShortSignalIsStretchedAcrossTheView) {
+    Start();
+    std::vector<std::int16_t> samples(192);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 2 ? 9000 : -9000);
+    app_->workbench().OpenDocumentFile(Write("short.wav", WavBytes(1, 16, 11025, Pcm16(samples))));
+    Idle();
+    frame().activeFrame()->showMaximized();
+    QCoreApplication::processEvents();
+    CVarnelView& view = *frame().activeView();
+    ASSERT_GT(view.width(), 192);
+    for (const bool envelope : {true, false}) {
+        if (view.envelope() != envelope) frame().Dispatch(cmd::ViewEnvelope);
+        const QImage grab = view.grab().toImage();
+        auto inked = [&](int x) {
+            for (int y = 0; y < grab.height(); ++y)
+                if (grab.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            return false;
+        };
+        EXPECT_TRUE(inked(0)) << envelope;
+        EXPECT_TRUE(inked(view.width() / 2)) << envelope;
+        EXPECT_TRUE(inked(view.width() - 2)) << envelope;  // a line leaves out its last point
+    }
 }
