@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/Dither.h"
 #include "io/ImportFileFixtures.h"
+#include "support/FixedDitherSeed.h"
 #include "io/ImportText.h"
 #include "ui/ImportChannelDialog.h"
 #include "ui/WorkbenchFixture.h"
@@ -24,18 +24,6 @@ constexpr int kList = 1100;
 
 class ImportFile : public uitest::ViewFixture {
 protected:
-    // The dither seed fixed, so that the workbench's import and the test's own give the
-    // same samples (by the clock, two imports a second apart would differ).
-    void SetUp() override {
-        uitest::ViewFixture::SetUp();
-        seed_ = varnel::dither::FixedSeed();
-        varnel::dither::SetFixedSeed(1);
-    }
-    void TearDown() override {
-        varnel::dither::SetFixedSeed(seed_);
-        uitest::ViewFixture::TearDown();
-    }
-
     // Runs File > Import... on the file; the channel dialog, if it comes, is answered
     // by `answer` (which returns the dialog's result).
     void Import(const std::string& path, std::function<int(ExchangeDialog&)> answer = nullptr) {
@@ -63,7 +51,8 @@ protected:
     const CVarnelDoc* Newest() const { return app_->workbench().documents().back().get(); }
 
     int dialogs_ = 0;
-    std::optional<std::uint32_t> seed_;
+    // The workbench's import and the test's own draw the same dither.
+    testfx::FixedDitherSeed seed_;
 };
 
 std::vector<int> Samples(const CVarnel& record) { return iofx::Samples(record); }

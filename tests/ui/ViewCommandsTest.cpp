@@ -9,6 +9,7 @@
 
 #include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
+#include "core/Dither.h"
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
 
@@ -186,6 +187,14 @@ TEST_F(ViewCommands, CompleteFullTreeOfTheChosenStretch) {
                                                            3000 * std::sin(3 * t) + 500 * std::sin(97 * t)));
     }
     const std::string file = importfx::WriteMono16("two-cycles.wav", samples);
+    // The conversion dither of both runs from one seed: seeded from the clock, runs a
+    // second apart would differ.
+    const auto seed = varnel::dither::FixedSeed();
+    varnel::dither::SetFixedSeed(1);
+    struct RestoreSeed {
+        std::optional<std::uint32_t> seed;
+        ~RestoreSeed() { varnel::dither::SetFixedSeed(seed); }
+    } restore{seed};
     CVarnelDoc* document = OpenFile(file);
     ScopedRunner runner([&](ExchangeDialog& dialog) {
         dialog.show();
