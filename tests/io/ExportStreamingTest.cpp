@@ -35,7 +35,8 @@ public:
     }
 
 private:
-    std::vector<ExportField> fields_ = {{"node", "", true, true}, {"scale", "", false, true}, {"value", "", false, true}};
+    std::vector<ExportField> fields_ = {
+        {"node", "", true, true}, {"scale", "", false, true}, {"value", "", false, true}};
 };
 
 unsigned long long MappedBytes() {
