@@ -44,7 +44,8 @@ std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& documen
     if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
     origin.source = notes.source;
     origin.command = notes.command;
-    for (const auto& [key, value] : notes.parameters) origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
+    for (const auto& [key, value] : notes.parameters)
+        origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
     if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
     return varnel::io::DocumentTable(document.record, {notes.first, notes.interval}, origin);
 }
@@ -75,7 +76,8 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
     CVarnel& record = document->record;
     const varnel::Span span = view.span();
-    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(), span};
+    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
+                                           span};
     // The view's drawing (CVarnelView::OnDraw) at its size, zoom and envelope; the
     // envelope read from the samples draws what their summary draws.
     varnel::io::WritePicture(local, record, layout, [&](varnel::Surface& surface, int left, int top, int right,

@@ -99,8 +99,9 @@ void Export(benchmark::State& state, Subject& (*subject)(), ExportFormat format,
     const double bytes = static_cast<double>(std::filesystem::file_size(path));
     state.counters["rows"] = static_cast<double>(s.table->rows());
     state.counters["MB"] = bytes / 1e6;
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(s.table->rows()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    constexpr auto kPerIteration = benchmark::Counter::kIsIterationInvariantRate;
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(s.table->rows()), kPerIteration);
+    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, kPerIteration);
     std::remove(path.c_str());
 }
 

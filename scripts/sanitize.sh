@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# scripts/sanitize.sh [address|thread] [FUZZ_SECONDS]
+# scripts/sanitize.sh [address|ci|thread] [FUZZ_SECONDS]
 # address (default): builds the engine, varnel-cli, their tests and the fuzz harnesses
-#   with clang under AddressSanitizer and UndefinedBehaviorSanitizer (GUI off) in
-#   build-sanitize/, runs the tests, then each harness for FUZZ_SECONDS (default 30)
-#   over its seed corpus.
+#   with clang under AddressSanitizer and UndefinedBehaviorSanitizer (GUI off; the
+#   undefined group includes pointer-overflow) in build-sanitize/, runs the tests,
+#   then each harness for FUZZ_SECONDS (default 30) over its seed corpus.
+# ci: the same, leaving out the few tests that run the analyses over the demo signal
+#   at full size (the plain build runs them): instrumented, the smoothing loop is not
+#   vectorised and each of them takes minutes of a core. The same code runs here on
+#   the smaller signals of the other tests.
 # thread: builds the engine tests under ThreadSanitizer in build-tsan/ and runs the
 #   analysis and signal-processing suites with several workers.
 set -euo pipefail
@@ -11,14 +15,19 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 kind="${1:-address}"
 jobs="${SANITIZE_JOBS:-$(nproc)}"
+full_size='^(CompleteFullTree\.CompletesTheTableWhereTheFullTreeStops|ChannelCorrelation\.FastSumsAreBitIdenticalToTheDirectLoop'
+full_size+='|ImportFileCommand\.ImportedDocumentsRun.*|TreeCommands\.EveryAnalysisRunsWithItsDefaultsOnTheDemo'
+full_size+='|ExportCommands\.(InfoJsonGivesTheStatusLineAndTheHead|FullTreeOfTheDemo|TreeAndFullHistogramsKeepTheirFigures))$'
 
 case "$kind" in
-  address)
+  address|ci)
     build="$root/build-sanitize"
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVARNEL_SANITIZE=address,undefined -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null
     cmake --build "$build" --parallel "$jobs"
-    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+    skip=()
+    [[ "$kind" == ci ]] && skip=(-E "$full_size")
+    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900 "${skip[@]}")
     FUZZ_BUILD="$build" "$root/scripts/fuzz.sh" "${2:-30}"
     ;;
   thread)
@@ -30,7 +39,7 @@ case "$kind" in
     VARNEL_THREADS=4 TSAN_OPTIONS=halt_on_error=1 "$build/tests/test_dsp"
     ;;
   *)
-    echo "usage: scripts/sanitize.sh [address|thread] [FUZZ_SECONDS]" >&2
+    echo "usage: scripts/sanitize.sh [address|ci|thread] [FUZZ_SECONDS]" >&2
     exit 2
     ;;
 esac

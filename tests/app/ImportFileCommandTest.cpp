@@ -26,7 +26,6 @@ constexpr int kList = 1100;
 // imports a second apart would differ).
 class ImportFile : public uitest::ViewFixture {
 protected:
-
     // Runs File > Import... on the file; the channel dialog, if it comes, is answered
     // by `answer` (which returns the dialog's result).
     void Import(const std::string& path, std::function<int(ExchangeDialog&)> answer = nullptr) {

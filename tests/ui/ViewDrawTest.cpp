@@ -69,6 +69,15 @@ TEST(ViewDraw, GrabbedViewMatchesTheHeadlessPicture) {
         CVarnelView view(&doc);
         ExpectSamePicture(doc.record, view, 100, 60);
     }
+    {
+        // Node values that put strokes up to a billion rows outside the view: painted
+        // at once, with the picture the headless surface draws of it.
+        CVarnelDoc doc;
+        FillFullTree(doc.record, 64,
+                     {{-3.0e7, 0.5, 4, 30}, {0.25, 2.0e7, 60, 40}, {-7.5e6, 7.5e6, 20, 24}, {0.1, 0.9, 2, 32}});
+        CVarnelView view(&doc);
+        ExpectSamePicture(doc.record, view, 60, 90);
+    }
 }
 
 TEST(ViewDraw, InvalidationRedrawsAndForgetsTheGuideLine) {
