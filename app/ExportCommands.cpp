@@ -40,7 +40,8 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
     const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
-    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {}, document.record.settings.ditherSeed};
+    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
+                                    document.record.settings.ditherSeed};
     if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
     origin.source = notes.source;
     origin.command = notes.command;

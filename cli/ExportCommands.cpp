@@ -36,7 +36,8 @@ int exportDocument(Context& context) {
     place.interval = static_cast<std::uint32_t>(context.args.integer("interval", 1, 0xFFFFFFFFll).value_or(1));
     CVarnel record(context.settings);
     Open(record, context.args.input());
-    const io::ExportOrigin origin{context.args.input(), "export", GivenOptions(context.args), record.settings.ditherSeed};
+    const io::ExportOrigin origin{context.args.input(), "export", GivenOptions(context.args),
+                                  record.settings.ditherSeed};
     const auto table = io::DocumentTable(record, place, origin);
     io::WriteExport(*table, format, output);
     return kExitOk;
