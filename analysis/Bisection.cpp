@@ -52,7 +52,7 @@ const ExtremumRec* ScaleProbes::records() const {
 ChannelBrackets::ChannelBrackets(CVarnel& record, const HeapBlock& reference, std::uint32_t length, std::uint32_t N,
                                  int steps, ProgressBar* bar)
     : half(N / 2),
-      probes(record, reference, length, BisectionPending(half), WorkerThreads()),
+      probes(record, reference, length, BisectionPending(half), WorkerThreads(record.settings)),
       mas1(half, "Bad mas1 memory Allocation"),
       mas2(half, "Bad mas2 memory Allocation") {
     RunBisection(probes, half, mas1.data(), mas2.data(), steps, bar);

@@ -65,8 +65,8 @@ void CommandHelpers::spread(std::size_t count, const std::function<void(std::siz
     count_ = 0;
 }
 
-ScopedCommandHelpers::ScopedCommandHelpers() {
-    const unsigned threads = WorkerThreads();
+ScopedCommandHelpers::ScopedCommandHelpers(const EngineSettings& settings) {
+    const unsigned threads = WorkerThreads(settings);
     if (threads <= 1) return;
     helpers_.emplace(threads);
     scope_.emplace(&*helpers_);

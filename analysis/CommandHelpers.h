@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dsp/GaussConvolution.h"
+#include "platform/EngineSettings.h"
 
 namespace varnel {
 
@@ -44,11 +45,12 @@ private:
     bool quit_ = false;
 };
 
-// CommandHelpers with the engine's thread count for the calling thread's convolutions,
-// for the lifetime of the object (nothing with one thread).
+// CommandHelpers with the thread count of the settings (those of the command's record)
+// for the calling thread's convolutions, for the lifetime of the object (nothing with
+// one thread).
 class ScopedCommandHelpers {
 public:
-    ScopedCommandHelpers();
+    explicit ScopedCommandHelpers(const EngineSettings& settings);
 
 private:
     std::optional<CommandHelpers> helpers_;

@@ -80,7 +80,7 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     std::uint8_t* recordArea = payload + tables * 4;
     std::uint8_t* records[2] = {recordArea, recordArea + std::uint64_t{extrema[0]} * L * sizeof(TreeRec)};
 
-    const unsigned threads = WorkerThreads();
+    const unsigned threads = WorkerThreads(settings);
     // Per slot: the smoothed copy (header image and doubles), the extremum list of each
     // channel (room for every sample) and the counts.
     // They come before the jobs, which are stopped first on the way out.

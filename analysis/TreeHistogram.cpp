@@ -75,7 +75,7 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     double* counts = DoublesOf(result.data());
     for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
 
-    const unsigned threads = WorkerThreads();
+    const unsigned threads = WorkerThreads(settings);
     // Per slot: the smoothed copy (header image and doubles) and the counts. They come
     // before the jobs, which are stopped first on the way out.
     struct alignas(64) Counts {

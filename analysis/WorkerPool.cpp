@@ -105,8 +105,8 @@ private:
 
 }  // namespace
 
-unsigned WorkerThreads() {
-    if (const unsigned threads = engineSettings().threads) return threads;
+unsigned WorkerThreads(const EngineSettings& settings) {
+    if (settings.threads) return settings.threads;
     unsigned hardware = std::thread::hardware_concurrency();
     return hardware ? hardware : 1u;
 }

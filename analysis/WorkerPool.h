@@ -34,13 +34,14 @@
 #include <vector>
 
 #include "dsp/GaussConvolution.h"
+#include "platform/EngineSettings.h"
 #include "platform/Messages.h"
 
 namespace varnel {
 
-// Threads for the analyses: the count of the engine settings when one is set, else
-// the machine's hardware threads (at least 1).
-unsigned WorkerThreads();
+// Threads for an analysis run with these settings (its record's): their count when
+// one is set, else the machine's hardware threads (at least 1).
+unsigned WorkerThreads(const EngineSettings& settings);
 
 // Collects the messages of a worker thread; questions get the default answer.
 class MessageLog final : public Messages {
@@ -76,7 +77,7 @@ public:
 
     // `count` jobs are published at once. With one thread every job runs inside
     // `take`, on the calling thread.
-    explicit OrderedJobs(std::size_t count, unsigned threads = WorkerThreads(), JobWindow window = {});
+    OrderedJobs(std::size_t count, unsigned threads, JobWindow window = {});
     ~OrderedJobs();
     OrderedJobs(const OrderedJobs&) = delete;
     OrderedJobs& operator=(const OrderedJobs&) = delete;

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include "app/CVarnelDoc.h"
-#include "core/Dither.h"
 #include "io/ExportDocument.h"
 #include "io/ExportFormats.h"
 #include "io/Picture.h"
@@ -41,11 +40,13 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
     const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
-    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {}, varnel::dither::FixedSeed()};
+    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
+                                    document.record.settings.ditherSeed};
     if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
     origin.source = notes.source;
     origin.command = notes.command;
-    for (const auto& [key, value] : notes.parameters) origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
+    for (const auto& [key, value] : notes.parameters)
+        origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
     if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
     return varnel::io::DocumentTable(document.record, {notes.first, notes.interval}, origin);
 }
@@ -76,7 +77,8 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
     CVarnel& record = document->record;
     const varnel::Span span = view.span();
-    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(), span};
+    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
+                                           span};
     // The view's drawing (CVarnelView::OnDraw) at its size, zoom and envelope; the
     // envelope read from the samples draws what their summary draws.
     varnel::io::WritePicture(local, record, layout, [&](varnel::Surface& surface, int left, int top, int right,

@@ -40,7 +40,7 @@ bool isUserInput(const QEvent* event) {
 
 }  // namespace
 
-Workbench::Workbench() = default;
+Workbench::Workbench(const varnel::EngineSettings& settings) : settings_(settings) {}
 
 Workbench::~Workbench() {
     CloseAllDocuments();
@@ -63,6 +63,12 @@ CVarnelDoc* Workbench::find(const ShownDocument* document) const {
     return nullptr;
 }
 
+std::unique_ptr<CVarnelDoc> Workbench::newDocument() {
+    auto document = std::make_unique<CVarnelDoc>(this);
+    document->record.settings = settings_;
+    return document;
+}
+
 CVarnelDoc* Workbench::adopt(std::unique_ptr<CVarnelDoc> document) {
     CVarnelDoc* doc = document.get();
     documents_.push_back(std::move(document));
@@ -76,13 +82,13 @@ CVarnelDoc* Workbench::adopt(std::unique_ptr<CVarnelDoc> document) {
 }
 
 CVarnelDoc* Workbench::OpenDocumentFile() {
-    auto document = std::make_unique<CVarnelDoc>(this);
+    auto document = newDocument();
     document->SetTitle(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
     return adopt(std::move(document));
 }
 
 CVarnelDoc* Workbench::OpenUntitled(const std::function<void(CVarnel&)>& fill) {
-    auto document = std::make_unique<CVarnelDoc>(this);
+    auto document = newDocument();
     fill(document->record);
     document->SetTitle(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
     document->SetModifiedFlag(true);
@@ -97,7 +103,7 @@ CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
             return open.get();
         }
     }
-    auto document = std::make_unique<CVarnelDoc>(this);
+    auto document = newDocument();
     // An Add Channel merge takes its second channel from the active record.
     readModes_.activeRecord = activeRecord();
     const bool read = varnel::Guarded([&] { document->OnOpenDocument(path, &readModes_); },

@@ -22,6 +22,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVarnelDoc.h"
 #include "core/ReadModes.h"
+#include "platform/EngineSettings.h"
 #include "platform/HeapBlock.h"
 #include "ui/ViewHost.h"
 
@@ -31,7 +32,8 @@ class Workbench : public QObject, public ViewHost {
     Q_OBJECT
 
 public:
-    Workbench();
+    // The documents' records carry `settings` (the engine's threads and dither seed).
+    explicit Workbench(const varnel::EngineSettings& settings = varnel::startupSettings());
     ~Workbench() override;
 
     // The main window whose MDI area shows the documents' frames; set once at start-up.
@@ -100,7 +102,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A document not yet shown, whose record has the workbench's engine settings.
+    std::unique_ptr<CVarnelDoc> newDocument();
     CVarnelDoc* adopt(std::unique_ptr<CVarnelDoc> document);
+
+    varnel::EngineSettings settings_;
 
     QPointer<CMainFrame> main_;
     std::vector<std::unique_ptr<CVarnelDoc>> documents_;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/CVarnelApp.h"
+#include "platform/EngineSettings.h"
 #include "varnel/Version.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
                     "varnel-cli runs the same operations without a window (varnel-cli --help).\n");
         return 0;
     }
+    // VARNEL_THREADS and VARNEL_SEED, read once: every document's record carries them.
+    varnel::installStartupSettings(varnel::SettingsFromEnvironment());
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));

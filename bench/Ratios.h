@@ -17,21 +17,9 @@ public:
 
     void ReportRuns(const std::vector<Run>& reports) override {
         for (const Run& run : reports) {
-            double seconds = clock_ == Clock::Real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-            switch (run.time_unit) {
-                case benchmark::kNanosecond: seconds *= 1e-9; break;
-                case benchmark::kMicrosecond: seconds *= 1e-6; break;
-                case benchmark::kMillisecond: seconds *= 1e-3; break;
-                case benchmark::kSecond: break;
-            }
-            times_[run.run_name.function_name] = seconds;
-            double wall = run.GetAdjustedRealTime();
-            switch (run.time_unit) {
-                case benchmark::kNanosecond: wall *= 1e-9; break;
-                case benchmark::kMicrosecond: wall *= 1e-6; break;
-                case benchmark::kMillisecond: wall *= 1e-3; break;
-                case benchmark::kSecond: break;
-            }
+            const double cpu = InSeconds(run.GetAdjustedCPUTime(), run.time_unit);
+            const double wall = InSeconds(run.GetAdjustedRealTime(), run.time_unit);
+            times_[run.run_name.function_name] = clock_ == Clock::Real ? wall : cpu;
             walls_[run.run_name.function_name] = wall;
         }
         ConsoleReporter::ReportRuns(reports);
@@ -54,6 +42,16 @@ public:
     }
 
 private:
+    static double InSeconds(double time, benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kNanosecond: return time * 1e-9;
+            case benchmark::kMicrosecond: return time * 1e-6;
+            case benchmark::kMillisecond: return time * 1e-3;
+            case benchmark::kSecond: break;
+        }
+        return time;
+    }
+
     Clock clock_;
     std::map<std::string, double> times_;
     std::map<std::string, double> walls_;

@@ -20,10 +20,9 @@
 #include "analysis/WorkerPool.h"
 #include "bench/CountingVarnel.h"
 #include "bench/Ratios.h"
-#include "core/Dither.h"
+#include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
-#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 
 namespace {
@@ -35,12 +34,6 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 using varnel::bench::CountingVarnel;
 
 void Load(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav"); }
-
-void SetThreads(unsigned threads) {
-    varnel::EngineSettings settings = varnel::engineSettings();
-    settings.threads = threads;
-    varnel::installEngineSettings(settings);
-}
 
 constexpr std::uint32_t kLength = 4096;
 // First samples of 4096-sample stretches of the demo (with dither seed 1): where the
@@ -69,7 +62,7 @@ bool Run(CVarnel& record, std::uint32_t first, bool complete) {
 void Analysis(benchmark::State& state, std::uint32_t first, bool complete, bool expectDone, unsigned threads) {
     CVarnel record;
     Load(record);
-    SetThreads(threads);
+    record.settings.threads = threads;
     Run(record, first, complete);
     for (auto _ : state)
         if (Run(record, first, complete) != expectDone)
@@ -80,8 +73,8 @@ std::string Name(const char* what, std::uint32_t first) { return std::string(wha
 
 // Where the time of the complete full tree of one mono stretch goes, on one thread.
 void Breakdown(std::uint32_t first) {
-    SetThreads(1);
     CountingVarnel record;
+    record.settings.threads = 1;
     Load(record);
 
     auto start = Clock::now();
@@ -132,11 +125,8 @@ void Breakdown(std::uint32_t first) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The conversion's dither decides ties, and with them whether a stretch completes
-    // its full tree: every run uses the same one.
-    varnel::dither::SetFixedSeed(1);
-    // VARNEL_THREADS when it is set, else the machine's.
-    const unsigned all = varnel::WorkerThreads();
+    // VARNEL_THREADS when it is set, else the machine's; the dither seed fixed.
+    const unsigned all = varnel::WorkerThreads(varnel::bench::InstallStartupSettings());
     for (std::uint32_t first : kBothFinish) {
         benchmark::RegisterBenchmark(Name("FullTree", first).c_str(), Analysis, first, false, true, all)
             ->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -17,7 +17,7 @@
 
 #include "analysis/IntervalRule.h"
 #include "bench/Ratios.h"
-#include "core/Dither.h"
+#include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
@@ -99,8 +99,9 @@ void Export(benchmark::State& state, Subject& (*subject)(), ExportFormat format,
     const double bytes = static_cast<double>(std::filesystem::file_size(path));
     state.counters["rows"] = static_cast<double>(s.table->rows());
     state.counters["MB"] = bytes / 1e6;
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(s.table->rows()), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    constexpr auto kPerIteration = benchmark::Counter::kIsIterationInvariantRate;
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(s.table->rows()), kPerIteration);
+    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, kPerIteration);
     std::remove(path.c_str());
 }
 
@@ -115,7 +116,7 @@ BENCHMARK_CAPTURE(Export, maxima_tree_npy, MaximaTree, ExportFormat::Npy, ".npy"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    varnel::dither::SetFixedSeed(1);  // the CLI's default: the demo's full tree completes with it
+    varnel::bench::InstallStartupSettings();  // the demo's full tree completes with its seed
     varnel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\ntime against NPY, same rows:\n");

@@ -19,13 +19,12 @@
 #include "analysis/WorkerPool.h"
 #include "bench/CountingVarnel.h"
 #include "bench/Ratios.h"
-#include "core/Dither.h"
+#include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
-#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 
 namespace {
@@ -52,14 +51,6 @@ public:
 
 void Load(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_EXAMPLES) + "/demo.wav"); }
 
-void SetThreads(unsigned threads) {
-    varnel::EngineSettings settings = varnel::engineSettings();
-    settings.threads = threads;
-    varnel::installEngineSettings(settings);
-}
-// The threads of the "all threads" runs: VARNEL_THREADS when it is set, else the
-// machine's.
-unsigned AllThreads() { return varnel::WorkerThreads(); }
 
 // A stretch of the demo whose full tree completes at each length.
 struct Stretch {
@@ -74,7 +65,7 @@ template <class Record>
 void FullTree(benchmark::State& state, Stretch stretch, unsigned threads) {
     Record record;
     Load(record);
-    SetThreads(threads);
+    record.settings.threads = threads;
     if constexpr (std::is_same_v<Record, CVarnel>) {  // the straightforward loop takes seconds
         record.FullTree(stretch.first, stretch.length, 1, 0, false, false, 0);
         record.pvdData.release();
@@ -89,7 +80,7 @@ void FullTree(benchmark::State& state, Stretch stretch, unsigned threads) {
 void MaximaTree(benchmark::State& state, unsigned threads) {
     CVarnel record;
     Load(record);
-    SetThreads(threads);
+    record.settings.threads = threads;
     record.MaximaTree(0, 4096, 6, 192, false, false, 0);
     record.pvdData.release();
     for (auto _ : state) {
@@ -122,10 +113,9 @@ double StraightforwardSmoothing(std::uint32_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The conversion's dither decides ties, and with them whether a stretch completes
-    // its full tree: every run uses the same one.
-    varnel::dither::SetFixedSeed(1);
-    const unsigned all = AllThreads();
+    // The threads of the "all threads" runs: VARNEL_THREADS when it is set, else the
+    // machine's; the dither seed fixed.
+    const unsigned all = varnel::WorkerThreads(varnel::bench::InstallStartupSettings());
     const std::string allName = "/threads=" + std::to_string(all);
     benchmark::RegisterBenchmark("FullTree4096/threads=1", FullTree<CVarnel>, kFull4096, 1u)
         ->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -149,7 +139,7 @@ int main(int argc, char** argv) {
     // The straightforward full tree of 4096 samples, estimated from its smoothings.
     CountingVarnel counted;
     Load(counted);
-    SetThreads(1);
+    counted.settings.threads = 1;
     const auto start = Clock::now();
     counted.FullTree(kFull4096.first, kFull4096.length, 1, 0, false, false, 0);
     const double fastOne = std::chrono::duration<double>(Clock::now() - start).count();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/EngineSettings.h"
+
 class CVarnel;
 
 namespace varnel {
@@ -49,6 +51,8 @@ struct Context {
     ConsoleMessages& messages;
     std::ostream& out;
     std::ostream& err;
+    // The engine settings of this command line, which every record it makes carries.
+    EngineSettings settings = {};
 };
 
 // The help line of one option: its value's name ("" for a flag) and what it sets,

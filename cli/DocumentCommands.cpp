@@ -12,7 +12,7 @@ namespace varnel::cli {
 namespace {
 
 int info(Context& context) {
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
     if (context.args.flag("json")) return InfoJson(context, record);
     context.out << StatusLineText(record) << '\n';
@@ -20,7 +20,7 @@ int info(Context& context) {
 }
 
 int save(Context& context) {
-    CVarnel record;
+    CVarnel record(context.settings);
     const std::string& output = context.args.outputPath();
     Open(record, context.args.input());
     WriteDocument(record, output);

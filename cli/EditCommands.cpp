@@ -14,7 +14,7 @@ using Edit = void (CVarnel::*)();
 
 int RunEdit(Context& context, std::initializer_list<Edit> edits8, std::initializer_list<Edit> edits16) {
     const std::string& output = context.args.outputPath();
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
     for (Edit edit : record.wavHeader.bitsPerSample == 8 ? edits8 : edits16) (record.*edit)();
     WriteDocument(record, output);

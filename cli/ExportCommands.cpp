@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "cli/ExportCli.h"
-#include "core/Dither.h"
 #include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
@@ -35,9 +34,10 @@ int exportDocument(Context& context) {
     io::StretchPlace place;
     place.first = static_cast<std::uint32_t>(context.args.integer("first", 0, 0xFFFFFFFFll).value_or(0));
     place.interval = static_cast<std::uint32_t>(context.args.integer("interval", 1, 0xFFFFFFFFll).value_or(1));
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
-    const io::ExportOrigin origin{context.args.input(), "export", GivenOptions(context.args), dither::FixedSeed()};
+    const io::ExportOrigin origin{context.args.input(), "export", GivenOptions(context.args),
+                                  record.settings.ditherSeed};
     const auto table = io::DocumentTable(record, place, origin);
     io::WriteExport(*table, format, output);
     return kExitOk;
@@ -88,7 +88,7 @@ void KeptExport::parameter(const std::string& key, double value) {
 
 void KeptExport::write(const CVarnel& source) const {
     if (path_.empty()) return;
-    const io::ExportOrigin origin{context_.args.input(), command_, parameters_, dither::FixedSeed()};
+    const io::ExportOrigin origin{context_.args.input(), command_, parameters_, context_.settings.ditherSeed};
     io::WriteExport(*io::NumbersTable(numbers_, source.wavHeader, origin), format_, path_);
 }
 

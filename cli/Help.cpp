@@ -31,6 +31,8 @@ const OptionHelp* HelpOf(const Command& command, const std::string& name) {
 
 }  // namespace
 
+static_assert(kMaxThreads == 1024, "the help of --threads names the accepted range");
+
 const std::vector<OptionHelp>& CommonOptions() {
     static const std::vector<OptionHelp> options = {
         {"-o", "OUTPUT", "the file to write; - writes it to standard output"},

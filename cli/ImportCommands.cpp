@@ -16,7 +16,7 @@ namespace {
 int loadEeg(Context& context) {
     const auto channel = context.args.integer("channel", 1, 22).value_or(1);
     const std::string& output = context.args.outputPath();
-    CVarnel record;
+    CVarnel record(context.settings);
     ReadModes modes;
     modes.eegChannel = static_cast<std::uint16_t>(channel);
     {
@@ -34,13 +34,13 @@ int addChannel(Context& context) {
     const std::string& output = context.args.outputPath();
     const std::string& input = context.args.input();
 
-    CVarnel active;
+    CVarnel active(context.settings);
     Open(active, to->second);
     if (active.wavHeader.channels != 1) {
         messages().refuse("Only for 1 channel!");
         return kExitFailed;
     }
-    CVarnel record;
+    CVarnel record(context.settings);
     ReadModes modes;
     modes.addChannelMode = context.args.flag("crop-end") ? 2 : 1;
     modes.activeRecord = &active;

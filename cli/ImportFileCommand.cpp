@@ -52,7 +52,7 @@ int importFile(Context& context) {
     if (io::NeedsChoice(layout) && !choice.channel && !choice.label && !choice.mix)
         throw UsageError{ChoiceNeeded(input, layout)};
 
-    CVarnel record;
+    CVarnel record(context.settings);
     const io::ImportReport report = io::Import(*source, input, choice, record);
     source.reset();
     for (const auto& warning : report.warnings) context.messages.refuse(warning);

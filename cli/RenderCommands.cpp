@@ -31,7 +31,7 @@ int render(Context& context) {
     const int height = static_cast<int>(context.args.integer("height", 1, 16384).value_or(480));
     const auto from = context.args.integer("from", 0, 0xFFFFFFFFll);
     const auto to = context.args.integer("to", 1, 0x100000000ll);
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
     const std::uint64_t length = AxisLength(record);
     const Span span{from ? static_cast<std::uint64_t>(*from) : 0, to ? static_cast<std::uint64_t>(*to) : length};

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <ostream>
 
 #include "cli/Cli.h"
@@ -61,7 +60,7 @@ void Open(CVarnel& record, const std::string& path) { ReadDocument(record, path)
 bool AdoptAndSave(CVarnel& source, const std::string& path) {
     HeapBlock result = std::move(source.pvdData);
     if (!result) return false;
-    CVarnel adopted;
+    CVarnel adopted(source.settings);
     if (!adopted.AdoptResult(result)) return false;
     WriteDocument(adopted, path);
     return true;
@@ -79,7 +78,6 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     ConsoleMessages messages(&out, &err);
     TerminalProgress progress;
     Services previous = installServices(Services{&messages, &progress, nullptr, nullptr});
-    const EngineSettings previousSettings = engineSettings();
     int status = kExitOk;
     try {
         // The command boundary: a failure prints its text and ends the command, not
@@ -95,12 +93,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 messages.setQuiet(invocation.flag("quiet"));
                 // The document goes to standard output: every message goes to stderr.
                 if (invocation.output && *invocation.output == "-") messages.setOut(&err);
-                // This command line's engine settings: its seed, its thread count.
-                EngineSettings settings = previousSettings;
-                settings.ditherSeed = SeedOf(invocation);
+                // This command line's engine settings: its seed, its thread count
+                // (else the one the program started with).
+                context.settings = startupSettings();
+                context.settings.ditherSeed = SeedOf(invocation);
                 if (auto threads = invocation.integer("threads", 1, kMaxThreads))
-                    settings.threads = static_cast<unsigned>(*threads);
-                installEngineSettings(settings);
+                    context.settings.threads = static_cast<unsigned>(*threads);
                 const bool writesFile = *command->outputExtension != '\0';
                 if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
                     status = RunBatch(*command, invocation, out, err);
@@ -120,8 +118,6 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             << "Try 'varnel-cli " << command->name << " --help' for its options.\n";
         status = kExitUsage;
     }
-    // The settings of this command line end with it (the tests run many in one process).
-    installEngineSettings(previousSettings);
     installServices(previous);
     return status;
 }

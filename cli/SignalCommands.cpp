@@ -21,7 +21,7 @@ int RunOnInput(Context& context, Operation operation, const char* command = null
     const std::string& output = context.args.outputPath();
     std::optional<KeptExport> kept;
     if (command) kept.emplace(context, command);
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
     operation(record);
     if (!AdoptAndSave(record, output)) return kExitFailed;

@@ -62,7 +62,7 @@ int RunInterval(Context& context, Operation operation, const char* command = nul
     const std::string& output = context.args.outputPath();
     std::optional<KeptExport> kept;
     if (command) kept.emplace(context, command);
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
     const std::optional<IntervalParameters> p = ReadInterval(context, record);
     if (!p) return kExitFailed;
@@ -121,10 +121,10 @@ int extractLevel(Context& context) {
     const std::string& output = context.args.outputPath();
     const auto level = context.args.integer("level", 0, 0xFFFFFFFFll);
     if (!level) throw UsageError{"--level L is required"};
-    CVarnel record;
+    CVarnel record(context.settings);
     Open(record, context.args.input());
     // Straight into the signal that is saved: a head may claim an extent of gigabytes.
-    CVarnel signal;
+    CVarnel signal(context.settings);
     if (!ExtractLevelSignal(record, static_cast<std::uint32_t>(*level), context.args.flag("linear") ? 1 : 0, signal))
         return kExitFailed;
     WriteDocument(signal, output);

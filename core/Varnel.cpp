@@ -4,7 +4,9 @@
 
 using namespace varnel;
 
-CVarnel::CVarnel() {
+CVarnel::CVarnel() : CVarnel(startupSettings()) {}
+
+CVarnel::CVarnel(const EngineSettings& engine) : settings(engine) {
     std::memset(&wavHeader, 0, sizeof wavHeader);
     std::memset(&treeHead, 0, sizeof treeHead);
     std::memset(&eegHead, 0, sizeof eegHead);

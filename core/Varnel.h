@@ -12,6 +12,7 @@
 #include "core/SoundIn.h"
 #include "core/TreeFormat.h"
 #include "core/WaveHeader.h"
+#include "platform/EngineSettings.h"
 #include "platform/HeapBlock.h"
 
 namespace varnel {
@@ -43,7 +44,9 @@ struct DrawPoint {
 
 class CVarnel {
 public:
+    // A record with the program's start-up settings, or with the given ones.
     CVarnel();
+    explicit CVarnel(const varnel::EngineSettings& engine);
     virtual ~CVarnel();
     CVarnel(const CVarnel&) = delete;
     CVarnel& operator=(const CVarnel&) = delete;
@@ -112,6 +115,9 @@ public:
     void SetViews();
 
     // ---- fields ----
+    // The threads of this record's analyses and the seed of its conversions' dither
+    // (platform/EngineSettings.h).
+    varnel::EngineSettings settings;
     varnel::WaveHeader wavHeader;
     varnel::TreeHead treeHead;
     EegHead eegHead;

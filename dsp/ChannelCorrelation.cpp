@@ -62,7 +62,7 @@ void CVarnel::ChannelCorrelation(int progress) {
     SetViews();
 
     double* values = DoublesOf(result.data());
-    const ScopedCommandHelpers helpers;
+    const ScopedCommandHelpers helpers(settings);
     CorrelationSums(PayloadOf(pBuffer.data()), wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
     if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, wavHeader.sampleRate);
     NormalizeDoubles(values, header);

@@ -36,7 +36,7 @@ void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std:
                             std::uint32_t dataSize, std::uint32_t step, std::uint16_t bits,
                             std::uint16_t channels, std::uint16_t selector) {
     std::memcpy(dest, source, kHeaderSize);
-    dither::SeedForConversion();
+    dither::Generator noise = dither::ForConversion(settings.ditherSeed);
     const std::uint32_t n = SamplesPerChannel(dataSize, bits, channels);
 
     std::uint32_t first = 0, end = 0;
@@ -55,14 +55,14 @@ void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std:
         const std::uint64_t stride = std::uint64_t{step} * channels;
         if (bits == 8) {
             for (std::uint32_t k = 0; k < n; ++k, index += stride) {
-                const int r = dither::Draw();
+                const int r = noise.draw();
                 block[k] = (static_cast<double>(payload[index]) - 128.0) * 16777216.0 + r * kDither8;
             }
         } else {
             for (std::uint32_t k = 0; k < n; ++k, index += stride) {
                 std::int16_t s;
                 std::memcpy(&s, payload + index * 2, sizeof s);
-                const int r = dither::Draw();
+                const int r = noise.draw();
                 block[k] = static_cast<double>(s) * 65536.0 + r * kDither16;
             }
         }

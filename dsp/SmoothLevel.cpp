@@ -15,7 +15,7 @@ void CVarnel::SmoothLevel(double level, std::uint32_t* count1, std::uint32_t* co
     DoubleFromPcm(result.data(), pBuffer.data(), 0, wavHeader.dataSize, 1, wavHeader.bitsPerSample,
                   wavHeader.channels, 0);
     double* values = DoublesOf(result.data());
-    const ScopedCommandHelpers helpers;
+    const ScopedCommandHelpers helpers(settings);
     SmoothGauss(values, HeaderOf(result.data()), level, n, count1, count2, nullptr, nullptr,
                 static_cast<std::int16_t>(derivative != 0), 1, 1);
     pvdData = std::move(result);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Varnel.h"
+#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 #include "platform/MemoryArchive.h"
 #include "platform/Services.h"
@@ -17,10 +18,11 @@ namespace fuzzfx {
 using Bytes = std::vector<std::uint8_t>;
 
 // Messages are collected, never printed; questions get their default answer. The
-// analyses run on the calling thread: a fuzzer process runs one input at a time, and
-// starting workers for each would cost more than the small inputs' work.
+// records made from now on run their analyses on the calling thread: a fuzzer process
+// runs one input at a time, and starting workers for each would cost more than the
+// small inputs' work.
 inline void Quiet() {
-    setenv("VARNEL_THREADS", "1", 1);
+    varnel::installStartupSettings(varnel::EngineSettings{1, std::nullopt});
     static varnel::ConsoleMessages messages(nullptr, nullptr);
     messages.clear();
     varnel::installServices(varnel::Services{&messages, nullptr, nullptr, nullptr});

@@ -25,12 +25,15 @@ constexpr std::uint64_t kProgressSamples = 1u << 20;
 // Rounds values in 16-bit units to the document's samples.
 class Quantizer {
 public:
-    explicit Quantizer(std::uint16_t bits)
-        : unit_(bits == 8 ? 1.0 / 256.0 : 1.0), low_(bits == 8 ? -128 : -32768), high_(bits == 8 ? 127 : 32767) {}
+    Quantizer(std::uint16_t bits, const std::optional<std::uint32_t>& seed)
+        : dither_(dither::ForConversion(seed)),
+          unit_(bits == 8 ? 1.0 / 256.0 : 1.0),
+          low_(bits == 8 ? -128 : -32768),
+          high_(bits == 8 ? 127 : 32767) {}
 
     int sample(double value) {
         const double v = value * unit_;
-        const double u = dither::Draw() * (1.0 / 32768.0);
+        const double u = dither_.draw() * (1.0 / 32768.0);
         if (!(v == v)) {  // NaN: the zero line
             ++clipped_;
             return 0;
@@ -45,6 +48,7 @@ public:
     std::uint64_t clipped() const { return clipped_; }
 
 private:
+    dither::Generator dither_;
     double unit_;
     int low_, high_;
     std::uint64_t clipped_ = 0;
@@ -82,8 +86,7 @@ std::uint64_t ConvertInto(ImportSource& source, const ImportPlan& plan, std::uin
     std::optional<ProgressBar> bar;
     if (samples > kProgressSamples) bar.emplace(0, static_cast<int>((frames + runFrames - 1) / runFrames));
 
-    dither::SeedForConversion();
-    Quantizer quantizer(bits);
+    Quantizer quantizer(bits, record.settings.ditherSeed);
     std::uint8_t* out = PayloadOf(block.data());
     for (std::uint64_t done = 0; done < frames;) {
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(frames - done, runFrames));

@@ -8,18 +8,15 @@ namespace varnel {
 
 namespace {
 
-EngineSettings& current() {
-    static EngineSettings settings = SettingsFromEnvironment();
-    return settings;
-}
+EngineSettings g_startup;
 
 }  // namespace
 
-const EngineSettings& engineSettings() { return current(); }
+const EngineSettings& startupSettings() { return g_startup; }
 
-EngineSettings installEngineSettings(const EngineSettings& settings) {
-    EngineSettings previous = current();
-    current() = settings;
+EngineSettings installStartupSettings(const EngineSettings& settings) {
+    EngineSettings previous = g_startup;
+    g_startup = settings;
     return previous;
 }
 

@@ -1,15 +1,21 @@
 #pragma once
-// The engine's settings: how many worker threads the analyses use and whether the
-// conversion dither has a fixed seed. Each front end passes its values in: the
-// workbench those of its start-up, varnel-cli those of its command line (--threads,
-// --seed) for that command line only. At start-up they come from the environment,
-// read once: VARNEL_THREADS (a count from 1 to kMaxThreads; anything else means the
-// machine's hardware threads) and VARNEL_SEED (a fixed seed; tests use it).
+// The engine's settings: how many worker threads an analysis uses and whether the
+// conversion dither has a fixed seed. They are a value that every record carries
+// (CVarnel::settings): an analysis takes its threads, and a conversion its seed, from
+// the record it runs on, so records with different settings may work side by side.
+// Each front end gives its records their settings: the workbench those it started
+// with, varnel-cli those of its command line (--threads, --seed).
+//
+// Each program reads its start-up settings from the environment once, in main, and
+// installs them: VARNEL_THREADS (a count from 1 to kMaxThreads; anything else means
+// the machine's hardware threads) and VARNEL_SEED (a fixed seed; tests use it). A
+// record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
 
 namespace varnel {
 
+// The one accepted range of a thread count: 1 to kMaxThreads.
 inline constexpr unsigned kMaxThreads = 1024;
 
 struct EngineSettings {
@@ -17,10 +23,11 @@ struct EngineSettings {
     std::optional<std::uint32_t> ditherSeed;   // none: each conversion seeds with the time
 };
 
-// The settings in force; the start-up ones until a front end installs others.
-const EngineSettings& engineSettings();
-// Replaces the settings in force and returns the previous ones.
-EngineSettings installEngineSettings(const EngineSettings& settings);
+// The settings the program started with: those its main installed, else the
+// defaults (the machine's threads, the dither seeded by the clock).
+const EngineSettings& startupSettings();
+// Called by main before any record is made; returns the previous ones.
+EngineSettings installStartupSettings(const EngineSettings& settings);
 
 // A thread count "1" to "1024"; nothing for any other text (or none).
 std::optional<unsigned> ParseThreadCount(const char* text);

@@ -8,11 +8,20 @@
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
+#include "platform/EngineSettings.h"
 #include "platform/HeapBlock.h"
 
 namespace pictures {
 
 inline constexpr std::uint32_t kSamples = 4096;
+
+// The pictures come out the same at every build: the records made after this call
+// dither their conversions with a fixed seed instead of the clock's.
+inline void FixDitherSeed() {
+    varnel::EngineSettings settings;
+    settings.ditherSeed = 1;
+    varnel::installStartupSettings(settings);
+}
 
 inline void FillSignal(CVarnel& record) {
     varnel::WaveHeader& h = record.wavHeader;

@@ -61,7 +61,8 @@ void HorizontalAxis(const CVarnel& record, Span span, const PlotArea& plot, Surf
     const double low = static_cast<double>(span.from) * perPosition, high = static_cast<double>(span.to) * perPosition;
     const double step = NiceStep(high - low, width / 60);
     EachTick(low, high, step, [&](double value) {
-        const double column = std::floor((value / perPosition - static_cast<double>(span.from)) * width / length + 1e-9);
+        const double offset = value / perPosition - static_cast<double>(span.from);
+        const double column = std::floor(offset * width / length + 1e-9);
         const int x = plot.left + static_cast<int>(column);
         if (x < plot.left || x > plot.right) return;
         surface.moveTo(x, plot.bottom + 1);
@@ -71,7 +72,8 @@ void HorizontalAxis(const CVarnel& record, Span span, const PlotArea& plot, Surf
     letters.text((plot.left + plot.right) / 2, plot.bottom + 27, name, Anchor::Middle);
 }
 
-void VerticalTick(const PlotArea& plot, Surface& surface, Lettering& letters, std::int64_t y, const std::string& label) {
+void VerticalTick(const PlotArea& plot, Surface& surface, Lettering& letters, std::int64_t y,
+                  const std::string& label) {
     surface.moveTo(plot.left - 2, static_cast<int>(y));
     surface.lineTo(plot.left - 2 - kTick, static_cast<int>(y));
     letters.text(plot.left - 4 - kTick, static_cast<int>(y) + 3, label, Anchor::End);
@@ -99,8 +101,8 @@ const char* VerticalAxes(const CVarnel& record, const PlotArea& plot, Surface& s
             // DrawSegments: the row of scale s is top + floor(s x band).
             const double step = NiceStep(1, most);
             EachTick(0, 1, step, [&](double s) {
-                VerticalTick(plot, surface, letters, top + static_cast<std::int64_t>(std::floor(s * static_cast<double>(band))),
-                             Label(s, step));
+                const auto row = static_cast<std::int64_t>(std::floor(s * static_cast<double>(band)));
+                VerticalTick(plot, surface, letters, top + row, Label(s, step));
             });
         } else {
             // DrawLevels: row r of the band shows level channels x L x r / height, so

@@ -96,6 +96,15 @@ bool AskInterval(CVarnelView& view, IntervalChoice& choice) {
     return true;
 }
 
+// Dialog 132, then the analysis over the chosen interval, published with its notes.
+// Nothing runs on Cancel.
+template <class Analysis>
+void RunOverInterval(CVarnelView& view, const char* command, Analysis analysis) {
+    IntervalChoice c{};
+    if (!AskInterval(view, c)) return;
+    RunAndPublish(view, command, c.parameters(), [&](CVarnel& record) { analysis(record, c); }, c.first, c.interval);
+}
+
 // "Use signal(Yes) or its derivation(No)?": 1 for the signal, 0 for its derivative.
 int AskHistogramSource() {
     const auto answer = varnel::messages().show("Use signal(Yes) or its derivation(No)?",
@@ -226,50 +235,37 @@ void CVarnelView::onHistogramLog() {
 // ---- multi-level analyses over the interval of dialog 132 ----
 
 void CVarnelView::onMaximaTree() {
-    IntervalChoice c{};
-    if (!AskInterval(*this, c)) return;
-    RunAndPublish(
-        *this, "Maxima Tree", c.parameters(), [&](CVarnel& record) { record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
-        c.first, c.interval);
+    RunOverInterval(*this, "Maxima Tree", [](CVarnel& r, const IntervalChoice& c) {
+        r.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
+    });
 }
 
 void CVarnelView::onMaximaSkeleton() {
-    IntervalChoice c{};
-    if (!AskInterval(*this, c)) return;
-    RunAndPublish(
-        *this, "Maxima Skeleton", c.parameters(), [&](CVarnel& record) { record.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 1); },
-        c.first, c.interval);
+    RunOverInterval(*this, "Maxima Skeleton", [](CVarnel& r, const IntervalChoice& c) {
+        r.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 1);
+    });
 }
 
 void CVarnelView::onTreeHistogram() {
-    IntervalChoice c{};
-    if (!AskInterval(*this, c)) return;
-    RunAndPublish(
-        *this, "Tree Histogram", c.parameters(), [&](CVarnel& record) { record.TreeHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true); },
-        c.first, c.interval);
+    RunOverInterval(*this, "Tree Histogram", [](CVarnel& r, const IntervalChoice& c) {
+        r.TreeHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true);
+    });
 }
 
 void CVarnelView::onFullHistogram() {
-    IntervalChoice c{};
-    if (!AskInterval(*this, c)) return;
-    RunAndPublish(
-        *this, "Full Histogram", c.parameters(), [&](CVarnel& record) { record.FullHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
-        c.first, c.interval);
+    RunOverInterval(*this, "Full Histogram", [](CVarnel& r, const IntervalChoice& c) {
+        r.FullHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
+    });
 }
 
 void CVarnelView::onFullTree() {
-    IntervalChoice c{};
-    if (!AskInterval(*this, c)) return;
-    RunAndPublish(
-        *this, "Full Tree", c.parameters(), [&](CVarnel& record) { record.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0); },
-        c.first, c.interval);
+    RunOverInterval(*this, "Full Tree", [](CVarnel& r, const IntervalChoice& c) {
+        r.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
+    });
 }
 
 void CVarnelView::onCompleteFullTree() {
-    IntervalChoice c{};
-    if (!AskInterval(*this, c)) return;
-    RunAndPublish(
-        *this, "Complete Full Tree", c.parameters(),
-        [&](CVarnel& record) { varnel::CompleteFullTree(record, c.first, c.length, c.interval, true); }, c.first,
-        c.interval);
+    RunOverInterval(*this, "Complete Full Tree", [](CVarnel& r, const IntervalChoice& c) {
+        varnel::CompleteFullTree(r, c.first, c.length, c.interval, true);
+    });
 }

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    pictures::FixDitherSeed();
     const std::string dir = argv[1];
     const std::vector<Trace> full = Traces(4), small = Traces(2);
     if (!WriteSvg(dir + "/varnel.svg", full)) {

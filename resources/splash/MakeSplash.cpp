@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    pictures::FixDitherSeed();
 
     CVarnel signal;
     pictures::FillSignal(signal);

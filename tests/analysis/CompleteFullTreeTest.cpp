@@ -207,11 +207,11 @@ TEST(CompleteFullTree, KeepsTheWidestSmoothingWhereAPairVanishesOutOfTurn) {
         Load16(record, table::FileStretch(std::string(VARNEL_EXAMPLES) + "/demo.wav", first, 1024));
         Outcome one, all;
         {
-            Threads threads(1);
+            record.settings.threads = 1;
             one = Analyse(record, 1024, true);
         }
         {
-            Threads threads(9);
+            record.settings.threads = 9;
             all = Analyse(record, 1024, true);
         }
         ASSERT_TRUE(all.done()) << all.failure;
@@ -233,13 +233,13 @@ TEST(CompleteFullTree, SameBytesAndMessagesOnAnyThreadCount) {
         Outcome one, many;
         std::vector<std::string> shownOne;
         {
-            Threads threads(1);
+            record.settings.threads = 1;
             one = Analyse(record, 512, true);
             shownOne = collect.shown();
         }
         collect.clear();
         {
-            Threads threads(9);
+            record.settings.threads = 9;
             many = Analyse(record, 512, true);
         }
         ASSERT_TRUE(one.done()) << one.failure;

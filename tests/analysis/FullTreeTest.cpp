@@ -147,13 +147,13 @@ TEST(FullTree, ParallelRunIsByteIdentical) {
         std::vector<std::uint8_t> one, many;
         std::string failOne, failMany;
         {
-            Threads threads(1);
+            record.settings.threads = 1;
             try { one = Bytes(BuildFullTree(record, first, 256)); } catch (const Failure& f) { failOne = f.what(); }
         }
         const std::vector<std::string> shownOne = collect.shown();
         collect.clear();
         {
-            Threads threads(9);
+            record.settings.threads = 9;
             try { many = Bytes(BuildFullTree(record, first, 256)); } catch (const Failure& f) { failMany = f.what(); }
         }
         EXPECT_EQ(one, many) << first;

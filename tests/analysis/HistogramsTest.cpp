@@ -67,12 +67,12 @@ TEST(TreeHistogram, CountsOfRealSmoothingsAreTheSameOnManyThreads) {
     LoadDemo(record);
     std::vector<std::uint8_t> one, many;
     {
-        Threads threads(1);
+        record.settings.threads = 1;
         record.TreeHistogram(100, 1024, 7, 96, false, true);
         one = Bytes(record.pvdData);
     }
     {
-        Threads threads(5);
+        record.settings.threads = 5;
         record.TreeHistogram(100, 1024, 7, 96, false, true);
         many = Bytes(record.pvdData);
     }
@@ -164,12 +164,12 @@ TEST(FullHistogram, StereoKeepsChannelTwosStaircase) {
     Load16(second, right);
     std::vector<std::uint8_t> stereo, alone;
     {
-        Threads threads(1);
+        both.settings.threads = 1;
         stereo = Bytes(Staircase(both, 0, 256));
     }
     EXPECT_EQ(collect.shown(), (std::vector<std::string>{"ready", "ready"}));
     {
-        Threads threads(6);
+        second.settings.threads = 6;
         alone = Bytes(Staircase(second, 0, 256));
     }
     ASSERT_GT(stereo.size(), kHeaderSize);

@@ -138,13 +138,13 @@ TEST(MaximaTree, ParallelRunIsByteIdentical) {
     LoadDemo(record);
     std::vector<std::uint8_t> one, many;
     {
-        Threads threads(1);
+        record.settings.threads = 1;
         one = Bytes(BuildTree(record, 2048, 48, 0, false, 3000, 5));
     }
     std::vector<std::string> sequentialMessages = collect.shown();
     collect.clear();
     {
-        Threads threads(7);
+        record.settings.threads = 7;
         many = Bytes(BuildTree(record, 2048, 48, 0, false, 3000, 5));
     }
     ASSERT_GT(one.size(), kTreeHeadersSize);
@@ -207,8 +207,8 @@ TEST(MaximaTree, RefusesARecordWithoutSignal) {
 
 TEST(MaximaTree, AllocationFailureLeavesNoResult) {
     Collect collect;
-    Threads threads(1);
     CVarnel record;
+    record.settings.threads = 1;
     Load16(record, Sines(512, {64}, {8000}));
     const std::set<std::string> texts = {"Bad pvd1Data memory Allocation", "Bad pvd2Data memory Allocation",
                                          "Bad Treevoid memory Allocation", "Bad Level1 memory Allocation",
@@ -270,9 +270,9 @@ private:
 
 TEST(MaximaTree, NeverWritesMoreExtremaThanTheStretchHas) {
     Collect collect;
-    Threads threads(1);  // the record remembers its level-0 count
     for (bool full : {false, true}) {
         OvercountingRecord record;
+        record.settings.threads = 1;  // the record remembers its level-0 count
         Load16(record, Sines(1024, {64}, {12000}));
         try {
             if (full)

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/DocumentFile.h"
-#include "core/Dither.h"
 #include "core/Varnel.h"
-#include "platform/EngineSettings.h"
 #include "platform/HeapBlock.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -73,42 +70,19 @@ inline std::vector<std::int16_t> Stereo(const std::vector<std::int16_t>& left, c
 // whose stretches at the offsets the tests use are known to complete or to stop.
 inline void LoadDemo(CVarnel& record) { varnel::ReadDocument(record, std::string(VARNEL_TEST_DATA) + "/speech.wav"); }
 
-// Messages collected (not printed) and no progress bar, for the test's lifetime; a
-// fixed dither seed.
+// Messages collected (not printed) and no progress bar, for the test's lifetime.
 class Collect {
 public:
     Collect() : messages_(nullptr, nullptr) {
         previous_ = varnel::installServices(varnel::Services{&messages_, nullptr, nullptr, nullptr});
-        seed_ = varnel::dither::FixedSeed();
-        varnel::dither::SetFixedSeed(1);
     }
-    ~Collect() {
-        varnel::installServices(previous_);
-        varnel::dither::SetFixedSeed(seed_);
-    }
+    ~Collect() { varnel::installServices(previous_); }
     const std::vector<std::string>& shown() const { return messages_.shown(); }
     void clear() { messages_.clear(); }
 
 private:
     varnel::ConsoleMessages messages_;
     varnel::Services previous_;
-    decltype(varnel::dither::FixedSeed()) seed_;
-};
-
-// The engine's thread count for the lifetime of the object.
-class Threads {
-public:
-    explicit Threads(unsigned count) {
-        varnel::EngineSettings settings = varnel::engineSettings();
-        settings.threads = count;
-        previous_ = varnel::installEngineSettings(settings);
-    }
-    ~Threads() { varnel::installEngineSettings(previous_); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-
-private:
-    varnel::EngineSettings previous_;
 };
 
 inline std::vector<std::uint8_t> Bytes(const varnel::HeapBlock& block) {

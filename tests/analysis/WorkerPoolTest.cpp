@@ -179,14 +179,9 @@ TEST(WorkerPool, SlotsStayWithinTheMemoryBudget) {
 }
 
 TEST(WorkerPool, ThreadCountOfTheEngineSettings) {
-    {
-        Threads threads(3);
-        EXPECT_EQ(WorkerThreads(), 3u);
-    }
-    {
-        Threads none(0);  // no count set: the machine's
-        EXPECT_EQ(WorkerThreads(), std::max(1u, std::thread::hardware_concurrency()));
-    }
+    EXPECT_EQ(WorkerThreads(EngineSettings{3, std::nullopt}), 3u);
+    // No count set: the machine's.
+    EXPECT_EQ(WorkerThreads(EngineSettings{}), std::max(1u, std::thread::hardware_concurrency()));
     // VARNEL_THREADS and --threads accept the same range.
     struct Case {
         const char* text;

@@ -218,6 +218,12 @@ TEST_F(ExploreTest, ASelectionFillsTheIntervalDialogAndIsAllThatPlayPlays) {
     frame().Dispatch(cmd::Play);  // stops
     EXPECT_FALSE(player.playing());
 
+    // Zoom to Selection shows just the selection.
+    frame().Dispatch(cmd::ZoomToSelection);
+    EXPECT_EQ(view.span(), expected);
+    frame().Dispatch(cmd::ZoomOut);
+    ASSERT_EQ(view.selection(), expected);
+
     // Shift+click extends the selection; Esc clears it and Play plays everything.
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(x1 + 100, 50));
     EXPECT_EQ(view.selection(), (varnel::Span{expected.from, view.PositionAt(x1 + 100) + 1}));

@@ -13,7 +13,6 @@
 #include "analysis/IntervalRule.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
-#include "core/Dither.h"
 #include "core/ResultNumbers.h"
 #include "io/SvgSurface.h"
 #include "platform/headless/RasterSurface.h"
@@ -55,20 +54,10 @@ testfx::ReadTable ReadExport(const std::string& path) {
     return table;
 }
 
+// The documents' records dither with the tests' fixed seed, as varnel-cli fixes it:
+// the demo's full tree completes with it.
 class ExportCommands : public uitest::ViewFixture {
 protected:
-    // The dither seed fixed, as varnel-cli fixes it: the demo's full tree completes with it.
-    void SetUp() override {
-        uitest::ViewFixture::SetUp();
-        seed_ = varnel::dither::FixedSeed();
-        varnel::dither::SetFixedSeed(1);
-    }
-    void TearDown() override {
-        varnel::dither::SetFixedSeed(seed_);
-        uitest::ViewFixture::TearDown();
-    }
-    std::optional<std::uint32_t> seed_;
-
     // Runs the command on the source's view and lets the new document adopt its result.
     CVarnelDoc* Result(CVarnelDoc* source, const std::function<void(CVarnelView&)>& command) {
         const std::size_t before = DocumentCount();

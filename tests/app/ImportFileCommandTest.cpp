@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "core/Dither.h"
 #include "io/ImportFileFixtures.h"
 #include "io/ImportText.h"
 #include "ui/ImportChannelDialog.h"
@@ -22,20 +21,11 @@ namespace {
 
 constexpr int kList = 1100;
 
+// The workbench's records and the test's own dither with the tests' fixed seed, so
+// that the workbench's import and the test's give the same samples (by the clock, two
+// imports a second apart would differ).
 class ImportFile : public uitest::ViewFixture {
 protected:
-    // The dither seed fixed, so that the workbench's import and the test's own give the
-    // same samples (by the clock, two imports a second apart would differ).
-    void SetUp() override {
-        uitest::ViewFixture::SetUp();
-        seed_ = varnel::dither::FixedSeed();
-        varnel::dither::SetFixedSeed(1);
-    }
-    void TearDown() override {
-        varnel::dither::SetFixedSeed(seed_);
-        uitest::ViewFixture::TearDown();
-    }
-
     // Runs File > Import... on the file; the channel dialog, if it comes, is answered
     // by `answer` (which returns the dialog's result).
     void Import(const std::string& path, std::function<int(ExchangeDialog&)> answer = nullptr) {
@@ -63,7 +53,6 @@ protected:
     const CVarnelDoc* Newest() const { return app_->workbench().documents().back().get(); }
 
     int dialogs_ = 0;
-    std::optional<std::uint32_t> seed_;
 };
 
 std::vector<int> Samples(const CVarnel& record) { return iofx::Samples(record); }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "core/Dither.h"
@@ -19,11 +18,7 @@ constexpr int kDraws[] = {41, 18467, 6334, 26500, 19169, 15724};
 
 class Conversion : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = dither::FixedSeed();
-        dither::SetFixedSeed(1);
-    }
-    void TearDown() override { dither::SetFixedSeed(saved_); }
+    void SetUp() override { record_.settings.ditherSeed = 1; }
 
     // A PCM source buffer: header image then payload.
     static HeapBlock Source(std::uint16_t channels, std::uint16_t bits, const void* payload, std::size_t bytes) {
@@ -35,12 +30,11 @@ protected:
     }
 
     CVarnel record_;
-    std::optional<std::uint32_t> saved_;
 };
 
 TEST(Dither, SeedOneGivesTheKnownSequence) {
-    dither::Seed(1);
-    for (int expected : kDraws) EXPECT_EQ(dither::Draw(), expected);
+    dither::Generator generator(1);
+    for (int expected : kDraws) EXPECT_EQ(generator.draw(), expected);
 }
 
 TEST_F(Conversion, SixteenBitScaleAndDitherInChannelMajorOrder) {

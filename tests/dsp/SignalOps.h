@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Dither.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -32,16 +31,11 @@ public:
     int steps = 0, ended = 0;
 };
 
-// Installs collecting services and a fixed dither seed for the test's lifetime.
+// Installs collecting services for the test's lifetime.
 class Services {
 public:
-    Services() : previous_(varnel::installServices({&messages, &progress, nullptr, nullptr})) {
-        varnel::dither::SetFixedSeed(1);
-    }
-    ~Services() {
-        varnel::installServices(previous_);
-        varnel::dither::SetFixedSeed(std::nullopt);
-    }
+    Services() : previous_(varnel::installServices({&messages, &progress, nullptr, nullptr})) {}
+    ~Services() { varnel::installServices(previous_); }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 

@@ -1,8 +1,8 @@
 // Pictures with and without axes. Without them a picture is the drawing alone, byte
-// for byte what the drawing gives on a raster or an SVG surface of the picture's size. With them the drawing moves into the plot
-// area unchanged, a frame closes round it, the ticks stand where the drawing puts
-// their values, and the SVG's lines are the PNG's lines (the PNG adds only its
-// lettering, outside the frame).
+// for byte what the drawing gives on a raster or an SVG surface of the picture's size.
+// With them the drawing moves into the plot area unchanged, a frame closes round it,
+// the ticks stand where the drawing puts their values, and the SVG's lines are the
+// PNG's lines (the PNG adds only its lettering, outside the frame).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -8,7 +8,6 @@
 #include <limits>
 #include <numbers>
 
-#include "core/Dither.h"
 #include "core/DocumentFile.h"
 #include "io/ImportFileFixtures.h"
 #include "io/ImportText.h"
@@ -222,11 +221,9 @@ TEST(SoundImport, TheSeedFixesTheDither) {
     for (int& s : samples) s = static_cast<int>(static_cast<std::uint32_t>(values.next()) & k24);
     WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 8000, samples);
     auto importWithSeed = [&](std::uint32_t seed) {
-        const auto previous = varnel::dither::FixedSeed();
-        varnel::dither::SetFixedSeed(seed);
         CVarnel record;
+        record.settings.ditherSeed = seed;
         Import(path, {}, record);
-        varnel::dither::SetFixedSeed(previous);
         return Samples(record);
     };
     EXPECT_EQ(importWithSeed(5), importWithSeed(5));

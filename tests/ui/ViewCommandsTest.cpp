@@ -186,6 +186,8 @@ TEST_F(ViewCommands, CompleteFullTreeOfTheChosenStretch) {
                                                            3000 * std::sin(3 * t) + 500 * std::sin(97 * t)));
     }
     const std::string file = importfx::WriteMono16("two-cycles.wav", samples);
+    // The conversion dither of both runs from the tests' fixed seed (the records'
+    // start-up one): seeded from the clock, runs a second apart would differ.
     CVarnelDoc* document = OpenFile(file);
     ScopedRunner runner([&](ExchangeDialog& dialog) {
         dialog.show();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "audio/AudioTestSupport.h"
+#include "platform/EngineSettings.h"
 #include "support/ScratchFiles.h"
 
 using namespace varnel;
@@ -139,6 +140,8 @@ TEST(SoundEndToEnd, PlayAgainWhileTheSoundRunsStopsItAndAnEmptyDocumentPlaysSile
 int main(int argc, char** argv) {
     // The application outlives every test and goes before the program's statics.
     QStandardPaths::setTestModeEnabled(true);
+    // The records' settings, from VARNEL_THREADS and VARNEL_SEED as the workbench reads them.
+    varnel::installStartupSettings(varnel::SettingsFromEnvironment());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
