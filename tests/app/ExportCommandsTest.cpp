@@ -33,17 +33,13 @@ namespace {
 
 const std::string kDemo = std::string(VARNEL_EXAMPLES) + "/demo.wav";
 
-std::string Text(const std::string& path) {
-    const auto bytes = importfx::ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // Reads any of the three formats into columns by name.
 testfx::ReadTable ReadExport(const std::string& path) {
-    if (path.ends_with(".csv")) return testfx::ReadCsv(Text(path));
+    if (path.ends_with(".csv")) return testfx::ReadCsv(testfx::ReadText(path));
     if (path.ends_with(".npy")) return testfx::ReadNpy(importfx::ReadBytes(path));
     testfx::ReadTable table;
-    const auto json = testfx::ParseJson(Text(path));
+    const auto json = testfx::ParseJson(testfx::ReadText(path));
     EXPECT_TRUE(json) << path;
     if (!json) return table;
     table.rows = static_cast<std::size_t>((*json)["rows"].number);
@@ -144,7 +140,7 @@ TEST_F(ExportCommands, ResultsExportTheNumbersTheirAnalysisKept) {
             EXPECT_EQ(table.columns.at(column.name), column.values) << column.name;
         }
         if (std::string(c.extension) == ".json") {
-            const auto json = testfx::ParseJson(Text(out));
+            const auto json = testfx::ParseJson(testfx::ReadText(out));
             EXPECT_EQ((*json)["meta"]["command"].text, c.command);
             EXPECT_EQ((*json)["meta"]["source"].text, source->GetTitle().toStdString());
             EXPECT_EQ((*json)["meta"]["operation"].text, kept.operation);
@@ -177,7 +173,7 @@ TEST_F(ExportCommands, FullTreeExportsItsNodesWithTheStretchOfTheDialog) {
     const std::uint32_t n = tree->record.treeHead.count1;
     const std::string out = importfx::ScratchPath("tree.json");
     Trigger(cmd::FileExport, out);
-    const auto json = testfx::ParseJson(Text(out));
+    const auto json = testfx::ParseJson(testfx::ReadText(out));
     ASSERT_TRUE(json);
     EXPECT_EQ((*json)["rows"].number, 3.0 * n / 2 - 1);
     const std::vector<double> leaf = testfx::JsonColumn(*json, "leaf");
@@ -249,7 +245,7 @@ TEST_F(ExportCommands, PictureIsTheViewsDrawing) {
         Trigger(cmd::FileExportPicture, png);
         EXPECT_EQ(importfx::ReadBytes(png), varnel::EncodePng(w, h, raster.rgb()));
         Trigger(cmd::FileExportPicture, svg);
-        EXPECT_TRUE(testfx::Replay(Text(svg), w, h) == raster.rgb());
+        EXPECT_TRUE(testfx::Replay(testfx::ReadText(svg), w, h) == raster.rgb());
         EXPECT_NE(std::count(raster.rgb().begin(), raster.rgb().end(), 0), 0) << "the view draws something";
     }
 }

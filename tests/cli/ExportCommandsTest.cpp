@@ -32,10 +32,6 @@ Outcome RunCli(std::vector<std::string> args) {
 
 const std::string kDemo = std::string(VARNEL_EXAMPLES) + "/demo.wav";
 std::string Scratch(const std::string& name) { return testfx::ScratchPath("export-cli-" + name); }
-std::string Text(const std::string& path) {
-    const auto b = testfx::ReadBytes(path);
-    return std::string(b.begin(), b.end());
-}
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 template <typename T>
@@ -56,12 +52,12 @@ struct Exports {
 
 Exports ReadAllThree(const std::string& base) {
     Exports e;
-    const auto json = testfx::ParseJson(Text(base + ".json"));
+    const auto json = testfx::ParseJson(testfx::ReadText(base + ".json"));
     EXPECT_TRUE(json) << base << ".json does not parse";
     if (!json) return e;
     e.json = *json;
     e.rows = static_cast<std::size_t>(e.json["rows"].number);
-    const ReadTable csv = testfx::ReadCsv(Text(base + ".csv"));
+    const ReadTable csv = testfx::ReadCsv(testfx::ReadText(base + ".csv"));
     const ReadTable npy = testfx::ReadNpy(testfx::ReadBytes(base + ".npy"));
     EXPECT_EQ(csv.rows, e.rows);
     EXPECT_EQ(npy.rows, e.rows);
@@ -228,14 +224,14 @@ TEST(ExportCommands, HistogramSpectrumAndCorrelationOfTheDemo) {
 TEST(ExportCommands, TreeAndFullHistogramsKeepTheirFigures) {
     const std::string doc = Scratch("th.wav"), json = Scratch("th.json");
     ASSERT_EQ(RunCli({"tree-histogram", "--export", json, kDemo, "-o", doc}).status, 0);
-    const auto th = testfx::ParseJson(Text(json));
+    const auto th = testfx::ParseJson(testfx::ReadText(json));
     ASSERT_TRUE(th);
     EXPECT_EQ((*th)["rows"].number, 192);  // one row per level of the default 192
     EXPECT_EQ((*th)["figures"]["deg_channel1"].type, Json::Type::Number);
     EXPECT_EQ((*th)["meta"]["parameters"]["levels"].number, 192);
 
     ASSERT_EQ(RunCli({"full-histogram", "--export", json, kDemo, "-o", doc}).status, 0);
-    const auto fh = testfx::ParseJson(Text(json));
+    const auto fh = testfx::ParseJson(testfx::ReadText(json));
     ASSERT_TRUE(fh);
     // 16 samples per bracket in the document, one row per bracket in the export.
     const std::vector<int> samples = Samples16(testfx::ReadBytes(doc));
@@ -295,7 +291,7 @@ TEST(ExportCommands, NothingToExportOrAnUnknownFormatWritesNothing) {
 TEST(ExportCommands, RenderWritesSvgForAnSvgOutput) {
     const std::string svg = Scratch("demo.svg");
     ASSERT_EQ(RunCli({"render", "--width", "320", "--height", "200", kDemo, "-o", svg}).status, 0);
-    const std::string text = Text(svg);
+    const std::string text = testfx::ReadText(svg);
     int polylines = 0;
     EXPECT_EQ(testfx::XmlProblem(text, [&](const std::string& name, const auto& attributes) {
                   if (name == "svg") {
@@ -315,11 +311,11 @@ TEST(ExportCommands, RenderAxesCarryTheTitle) {
     ASSERT_EQ(RunCli({"render", "--axes", "--title", "Take 1", kDemo, "-o", svg}).status, 0);
     ASSERT_EQ(RunCli({"render", "--axes", kDemo, "-o", png}).status, 0);
     ASSERT_EQ(RunCli({"render", kDemo, "-o", plain}).status, 0);
-    const std::string text = Text(svg);
+    const std::string text = testfx::ReadText(svg);
     EXPECT_EQ(testfx::XmlProblem(text), "");
     EXPECT_NE(text.find(">Take 1</text>"), std::string::npos);
     EXPECT_NE(text.find(">time (s)</text>"), std::string::npos);
     EXPECT_NE(testfx::ReadBytes(png), testfx::ReadBytes(plain));
     ASSERT_EQ(RunCli({"render", "--axes", kDemo, "-o", svg}).status, 0);
-    EXPECT_NE(Text(svg).find(">demo.wav</text>"), std::string::npos);
+    EXPECT_NE(testfx::ReadText(svg).find(">demo.wav</text>"), std::string::npos);
 }

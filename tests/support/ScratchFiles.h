@@ -58,6 +58,12 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The file's bytes as text (for the CSV and JSON a test reads back).
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Files this process writes are limited to `bytes` while the object lives: a write
 // past it fails (EFBIG) as on a full disk, instead of raising SIGXFSZ.
 class FileSizeLimit {
