@@ -30,7 +30,7 @@ void CorrelationSums(const std::uint8_t* payload, std::uint16_t bits, std::uint3
         right.data()[j] = StereoSample(payload, bits, 2 * std::uint64_t{j} + 1);
     }
     TypedArray<std::int64_t> sums(n, kWorkFailed);
-    ExactCircularCorrelation(left.data(), right.data(), n, bits == 8 ? 8 : 16, sums.data());
+    ExactCircularCorrelation(left.data(), right.data(), n, sums.data());
     const double scale = CorrelationScale(bits);
     const std::uint32_t every = n / 120 ? n / 120 : 1;
     for (std::uint32_t i = 0; i < n; ++i) {
