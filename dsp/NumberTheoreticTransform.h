@@ -1,20 +1,23 @@
 #pragma once
 // The discrete Fourier transform over the prime field of PrimeField.h, for exact
 // convolutions of integers: X_k = sum_j x_j g^(jk) with g a root of unity of order N
-// (a power of two). Every operation is exact, so any order of work and any thread
-// count give the same residues.
+// (a power of two). Every operation is exact, so any order of work, any thread count
+// and either set of kernels give the same residues.
 //
-// The transform runs in four steps on N = R x C (x_j at j = C j1 + j2): transforms of
-// length R down the columns, a multiplication by g^(j2 k1), transforms of length C
-// along the rows. Columns are copied eight at a time into a contiguous piece of memory,
-// so the long strides cause no cache conflicts, and each row is transformed in place;
-// so the array is read and written twice, not once per stage. The forward transform
-// leaves its values in a fixed permuted order (no bit-reversal pass): a product taken
-// value by value needs no order, and the inverse transform reads that order and gives
-// back the natural one.
+// Up to 2^12 values the transform is one in-place pass. Beyond, it runs in four steps
+// on N = R x C (x_j at j = C j1 + j2): transforms of length R down the columns, a
+// multiplication by g^(j2 k1), transforms of length C along the rows. Eight columns
+// (eight rows) at a time are copied into a contiguous piece of memory, one element of
+// eight residues per column (row), where the kernels of NumberTheoreticKernels.h
+// transform all eight with the same butterflies; so the array is read and written
+// twice, not once per stage, and the long strides cause no cache conflicts. The
+// forward transform leaves its values in a fixed permuted order (no bit-reversal
+// pass): a product taken value by value needs no order, and the inverse transform
+// reads that order and gives back the natural one.
 #include <cstdint>
 #include <optional>
 
+#include "dsp/NumberTheoreticKernels.h"
 #include "platform/TypedArray.h"
 
 namespace varnel {
@@ -22,8 +25,9 @@ namespace varnel {
 class NumberTheoreticTransform {
 public:
     // N a power of two, at most 2^32. Throws Failure(failText) when the tables or the
-    // working memory cannot be had; the transforms then throw nothing.
-    NumberTheoreticTransform(std::uint64_t N, const char* failText);
+    // working memory cannot be had; the transforms then throw nothing. `kernels`
+    // defaults to the widest ones the processor runs.
+    NumberTheoreticTransform(std::uint64_t N, const char* failText, const ntt::Kernels* kernels = nullptr);
 
     // In place on N residues in [0, p). forward: X_k in the permuted order; inverse:
     // from that order to N x_j in natural order (no division by N). Pieces of the work
@@ -38,16 +42,15 @@ private:
     std::uint64_t n_;
     unsigned rowBits_;     // C = 2^rowBits values per row
     unsigned columnBits_;  // R = 2^columnBits rows
-    unsigned lowBits_;     // g^e = high[e >> lowBits] x low[e mod 2^lowBits]
-    std::size_t columnPieces_ = 0;
-    // The stage roots of the row and column transforms, both directions (entry h + j
-    // holds w^j for the stage of half h, w of order 2h), then the two halves of g^e.
+    const ntt::Kernels* kernels_;
+    std::uint64_t root_[2];  // g and 1/g
+    std::size_t pieces_ = 0;
+    // The stage roots of the row and column transforms, both directions: entry h + j
+    // holds w^j for the stage of half h, w of order 2h.
     TypedArray<std::uint64_t> tables_;
-    std::optional<TypedArray<std::uint64_t>> scratch_;  // eight columns per piece of the column step
+    std::optional<TypedArray<std::uint64_t>> scratch_;  // eight columns or rows per piece
     const std::uint64_t* rowRoots_[2];
     const std::uint64_t* columnRoots_[2];
-    const std::uint64_t* low_;
-    const std::uint64_t* high_;
 };
 
 }  // namespace varnel

@@ -15,32 +15,32 @@ constexpr std::uint64_t kEpsilon = 0xFFFFFFFFu;  // 2^64 - p = 2^32 - 1
 // The compiler's 128-bit integer, for the full product of two residues.
 __extension__ typedef unsigned __int128 Wide;
 
-inline std::uint64_t Add(std::uint64_t a, std::uint64_t b) {
-    // a + b < 2p; when it passes 2^64 or reaches p, taking away p (modulo 2^64) gives
-    // the residue in either case.
-    std::uint64_t s = a + b;
-    if (s < a || s >= kPrime) s -= kPrime;
-    return s;
-}
+// Each correction is added through a mask rather than a branch: on data the branches
+// could not be predicted.
+inline std::uint64_t Mask(bool condition) { return -static_cast<std::uint64_t>(condition); }
 
 inline std::uint64_t Sub(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t d = a - b;
-    if (a < b) d += kPrime;
-    return d;
+    std::uint64_t d;
+    const bool borrow = __builtin_sub_overflow(a, b, &d);
+    return d + (kPrime & Mask(borrow));
 }
+
+// a + b = a - (p - b), with p - b in [1, p].
+inline std::uint64_t Add(std::uint64_t a, std::uint64_t b) { return Sub(a, kPrime - b); }
 
 inline std::uint64_t Mul(std::uint64_t a, std::uint64_t b) {
     const Wide x = static_cast<Wide>(a) * b;
     const auto lo = static_cast<std::uint64_t>(x);
     const auto hi = static_cast<std::uint64_t>(x >> 64);
     const std::uint64_t h1 = hi >> 32, h0 = hi & kEpsilon;
-    std::uint64_t t = lo - h1;  // lo - h1, plus p where it borrowed: still >= 0 and < 2^64
-    if (lo < h1) t -= kEpsilon;
+    std::uint64_t t;
+    const bool borrow = __builtin_sub_overflow(lo, h1, &t);
+    t -= kEpsilon & Mask(borrow);  // lo - h1 + p when it borrowed: still >= 0
     const std::uint64_t u = (h0 << 32) - h0;  // h0 (2^32 - 1) < 2^64
-    std::uint64_t r = t + u;
-    if (r < u) r += kEpsilon;  // passed 2^64 = 2^32 - 1: the sum then stays below p
-    if (r >= kPrime) r -= kPrime;
-    return r;
+    std::uint64_t r;
+    const bool carry = __builtin_add_overflow(t, u, &r);
+    r += kEpsilon & Mask(carry);  // 2^64 = 2^32 - 1; after a carry the sum stays below p
+    return r - (kPrime & Mask(r >= kPrime));
 }
 
 inline std::uint64_t Pow(std::uint64_t a, std::uint64_t e) {

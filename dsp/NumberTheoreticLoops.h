@@ -1,0 +1,64 @@
+#pragma once
+// The loops of the kernels of NumberTheoreticKernels.h, for any element type E of
+// kLanes residues with Load, Splat, store, Add, Sub and Mul. Each kernel file
+// instantiates them with its own element type (whose internal linkage keeps the
+// instantiations apart), under its own instruction set.
+#include <cstdint>
+
+#include "dsp/NumberTheoreticKernels.h"
+
+namespace varnel::ntt {
+
+template <typename E>
+inline void DifLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) {
+    for (std::uint64_t h = M / 2; h >= 2; h /= 2)
+        for (std::uint64_t b = 0; b < M; b += 2 * h)
+            for (std::uint64_t j = 0; j < h; ++j) {
+                const E w = E::Splat(roots[h + j]);
+                std::uint64_t* u = s + kLanes * (b + j);
+                std::uint64_t* v = u + kLanes * h;
+                const E x = E::Load(u), y = E::Load(v);
+                Add(x, y).store(u);
+                Mul(Sub(x, y), w).store(v);
+            }
+    if (M >= 2)
+        for (std::uint64_t b = 0; b < M; b += 2) {
+            std::uint64_t* u = s + kLanes * b;
+            const E x = E::Load(u), y = E::Load(u + kLanes);
+            Add(x, y).store(u);
+            Sub(x, y).store(u + kLanes);
+        }
+}
+
+template <typename E>
+inline void DitLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) {
+    if (M >= 2)
+        for (std::uint64_t b = 0; b < M; b += 2) {
+            std::uint64_t* u = s + kLanes * b;
+            const E x = E::Load(u), y = E::Load(u + kLanes);
+            Add(x, y).store(u);
+            Sub(x, y).store(u + kLanes);
+        }
+    for (std::uint64_t h = 2; h < M; h *= 2)
+        for (std::uint64_t b = 0; b < M; b += 2 * h)
+            for (std::uint64_t j = 0; j < h; ++j) {
+                const E w = E::Splat(roots[h + j]);
+                std::uint64_t* u = s + kLanes * (b + j);
+                std::uint64_t* v = u + kLanes * h;
+                const E x = E::Load(u), y = Mul(E::Load(v), w);
+                Add(x, y).store(u);
+                Sub(x, y).store(v);
+            }
+}
+
+template <typename E>
+inline void TwistLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) {
+    const E by = E::Load(step);
+    E power = E::Splat(1);
+    for (std::uint64_t j = 0; j < M; ++j) {
+        Mul(E::Load(s + kLanes * j), power).store(s + kLanes * j);
+        power = Mul(power, by);
+    }
+}
+
+}  // namespace varnel::ntt
