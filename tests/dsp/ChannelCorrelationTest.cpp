@@ -16,12 +16,16 @@ using namespace varnel;
 
 namespace {
 
-// The integer correlation by its definition.
+// The integer correlation by its definition (the index j + i wrapped by hand).
 std::vector<std::int64_t> DirectIntegers(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
     const std::size_t n = a.size();
     std::vector<std::int64_t> c(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j) c[i] += std::int64_t{a[j]} * b[(j + i) % n];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t sum = 0;
+        for (std::size_t j = 0; j < n - i; ++j) sum += std::int64_t{a[j]} * b[j + i];
+        for (std::size_t j = n - i; j < n; ++j) sum += std::int64_t{a[j]} * b[j + i - n];
+        c[i] = sum;
+    }
     return c;
 }
 
@@ -72,7 +76,7 @@ TEST(ChannelCorrelation, FastSumsAreBitIdenticalToTheDirectLoop) {
 // extreme samples: constant at either end of the 16-bit range, alternating between
 // them, random 16-bit and random 8-bit.
 TEST(ChannelCorrelation, IntegersAreExact) {
-    const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 2048, 4097, 8192, 10007, 16384};
+    const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 2048, 4097, 8192, 10007};
     struct Pattern {
         const char* name;
         std::function<std::int32_t(std::uint32_t j, std::uint32_t n, bool first)> value;

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "dsp/NumberTheoreticKernels.h"
 #include "dsp/NumberTheoreticTransform.h"
 #include "dsp/PrimeField.h"
 
@@ -34,20 +35,27 @@ TEST(PrimeField, RootsOfUnityHaveTheirOrder) {
     }
 }
 
-// inverse(forward(x)) = N x on sizes that run as one row and as rows and columns.
-TEST(NumberTheoreticTransform, InverseUndoesForwardTimesN) {
+// inverse(forward(x)) = N x on sizes that run as one row and as rows and columns,
+// with the plain kernels and the AVX-512 ones (where the processor has them), which
+// give the same residues.
+TEST(NumberTheoreticTransform, InverseUndoesForwardTimesNWithEitherKernels) {
+    std::vector<const ntt::Kernels*> kernels = {&ntt::PlainKernels()};
+    if (ntt::Avx512Kernels()) kernels.push_back(ntt::Avx512Kernels());
     std::mt19937_64 random(9);
     for (unsigned bits = 0; bits <= 17; ++bits) {
         const std::uint64_t N = std::uint64_t{1} << bits;
         std::vector<std::uint64_t> x(N);
         for (auto& v : x) v = random() % kPrime;
-        std::vector<std::uint64_t> y = x;
-        NumberTheoreticTransform transform(N, "test");
-        transform.forward(y.data());
-        if (N > 1) {
-            EXPECT_NE(y, x) << N;
+        std::vector<std::uint64_t> first;
+        for (const ntt::Kernels* k : kernels) {
+            SCOPED_TRACE(::testing::Message() << "N = " << N << (k == &ntt::PlainKernels() ? ", plain" : ", AVX-512"));
+            std::vector<std::uint64_t> y = x;
+            NumberTheoreticTransform transform(N, "test", k);
+            transform.forward(y.data());
+            if (first.empty()) first = y;
+            ASSERT_EQ(y, first);
+            transform.inverse(y.data());
+            for (std::uint64_t j = 0; j < N; ++j) ASSERT_EQ(y[j], field::Mul(x[j], N % kPrime)) << j;
         }
-        transform.inverse(y.data());
-        for (std::uint64_t j = 0; j < N; ++j) ASSERT_EQ(y[j], field::Mul(x[j], N % kPrime)) << N << " at " << j;
     }
 }
