@@ -33,7 +33,7 @@ void Fast(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, doub
 // CorrelationSums's steps with the double FFT.
 void Before(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out, varnel::ProgressBar*) {
     constexpr const char* kFailed = "Bad correlation memory Allocation";
-    varnel::TypedArray<std::int32_t> left(n, kFailed), right(n, kFailed);
+    varnel::TypedArray<std::int32_t> left(n, kFailed), right(n, kFailed);  // as it was
     for (std::uint32_t j = 0; j < n; ++j) {
         left.data()[j] = varnel::StereoSample(payload, bits, 2 * std::uint64_t{j});
         right.data()[j] = varnel::StereoSample(payload, bits, 2 * std::uint64_t{j} + 1);

@@ -10,7 +10,7 @@
 // Exactness. The convolution is taken modulo p = 2^64 - 2^32 + 1 (forward transforms
 // of both sequences, their product value by value, one inverse transform, a
 // multiplication by 1/N), with no rounding anywhere. Each true value has
-// |c_i| <= n 2^15 2^15 < 2^32 2^30 = 2^62 < p / 2, so the residue in (-p/2, p/2) is c_i
+// |c_i| <= n 2^15 2^15 < 2^32 2^30 = 2^62 < p / 2 (16-bit samples, n < 2^32), so the residue in (-p/2, p/2) is c_i
 // itself.
 #include "dsp/ExactCorrelation.h"
 
@@ -64,7 +64,7 @@ std::uint64_t CorrelationTransformSize(std::uint32_t n) {
     return std::bit_ceil(2 * std::uint64_t{n});
 }
 
-void ExactCircularCorrelation(const std::int32_t* a, const std::int32_t* b, std::uint32_t n, std::int64_t* out) {
+void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std::uint32_t n, std::int64_t* out) {
     if (n == 0) return;
     const std::uint64_t N = CorrelationTransformSize(n);
     const std::uint64_t nb = N != n ? 2 * std::uint64_t{n} : n;  // values of b, repeated when padded

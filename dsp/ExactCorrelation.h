@@ -6,11 +6,10 @@
 
 namespace varnel {
 
-// out[i] = sum over j < n of a[j] * b[(j + i) mod n], for i = 0 ... n - 1, exactly.
-// Every |a[j]| and |b[j]| is at most 2^15. The same integers on any thread count.
-// Throws Failure("Bad correlation memory Allocation") when the work arrays cannot be
-// had.
-void ExactCircularCorrelation(const std::int32_t* a, const std::int32_t* b, std::uint32_t n, std::int64_t* out);
+// out[i] = sum over j < n of a[j] * b[(j + i) mod n], for i = 0 ... n - 1, exactly,
+// the same integers on any thread count. Throws Failure("Bad correlation memory
+// Allocation") when the work arrays cannot be had.
+void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std::uint32_t n, std::int64_t* out);
 
 // The size of the transform used for n values: n itself when it is a power of two
 // (the cyclic correlation is then the transform's own), else the power of two >= 2n

@@ -17,7 +17,7 @@ using namespace varnel;
 namespace {
 
 // The integer correlation by its definition (the index j + i wrapped by hand).
-std::vector<std::int64_t> DirectIntegers(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
+std::vector<std::int64_t> DirectIntegers(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
     const std::size_t n = a.size();
     std::vector<std::int64_t> c(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -29,12 +29,12 @@ std::vector<std::int64_t> DirectIntegers(const std::vector<std::int32_t>& a, con
     return c;
 }
 
-std::vector<std::int32_t> RandomInts(std::size_t n, int bits, std::uint32_t seed) {
+std::vector<std::int16_t> RandomInts(std::size_t n, int bits, std::uint32_t seed) {
     std::mt19937 random(seed);
     const int limit = 1 << (bits - 1);
     std::uniform_int_distribution<int> value(-limit, limit - 1);
-    std::vector<std::int32_t> v(n);
-    for (auto& x : v) x = value(random);
+    std::vector<std::int16_t> v(n);
+    for (auto& x : v) x = static_cast<std::int16_t>(value(random));
     return v;
 }
 
@@ -79,18 +79,20 @@ TEST(ChannelCorrelation, IntegersAreExact) {
     const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 2048, 4097, 8192, 10007};
     struct Pattern {
         const char* name;
-        std::function<std::int32_t(std::uint32_t j, std::uint32_t n, bool first)> value;
+        std::function<std::int16_t(std::uint32_t j, std::uint32_t n, bool first)> value;
     };
     const Pattern patterns[] = {
-        {"all -32768", [](std::uint32_t, std::uint32_t, bool) { return -32768; }},
-        {"all +32767 against all -32768", [](std::uint32_t, std::uint32_t, bool first) { return first ? 32767 : -32768; }},
-        {"alternating", [](std::uint32_t j, std::uint32_t, bool first) { return (j % 2 == 0) == first ? -32768 : 32767; }},
+        {"all -32768", [](std::uint32_t, std::uint32_t, bool) -> std::int16_t { return -32768; }},
+        {"all +32767 against all -32768", [](std::uint32_t, std::uint32_t, bool first) -> std::int16_t { return first ? 32767 : -32768; }},
+        {"alternating", [](std::uint32_t j, std::uint32_t, bool first) -> std::int16_t {
+             return (j % 2 == 0) == first ? -32768 : 32767;
+         }},
     };
     for (std::uint32_t n : lengths) {
         SCOPED_TRACE(::testing::Message() << "n = " << n);
         std::vector<std::int64_t> out(n);
         for (const Pattern& pattern : patterns) {
-            std::vector<std::int32_t> a(n), b(n);
+            std::vector<std::int16_t> a(n), b(n);
             for (std::uint32_t j = 0; j < n; ++j) {
                 a[j] = pattern.value(j, n, true);
                 b[j] = pattern.value(j, n, false);
@@ -112,10 +114,10 @@ TEST(ChannelCorrelation, LongTransformsAreExact) {
     for (std::uint32_t n : {600001u, 1u << 22}) {
         SCOPED_TRACE(n);
         const auto dense = RandomInts(n, 16, n);
-        std::vector<std::int32_t> sparse(n, 0);
+        std::vector<std::int16_t> sparse(n, 0);
         std::mt19937 random(n + 1);
         for (int k = 0; k < 12; ++k)
-            sparse[random() % n] = k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768;
+            sparse[random() % n] = static_cast<std::int16_t>(k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768);
         std::vector<std::int64_t> out(n), want(n, 0);
         for (std::uint32_t j = 0; j < n; ++j)
             if (sparse[j] != 0)
@@ -124,7 +126,7 @@ TEST(ChannelCorrelation, LongTransformsAreExact) {
         ExactCircularCorrelation(sparse.data(), dense.data(), n, out.data());
         EXPECT_EQ(out, want);
 
-        std::vector<std::int32_t> low(n, -32768);
+        std::vector<std::int16_t> low(n, -32768);
         ExactCircularCorrelation(low.data(), low.data(), n, out.data());
         for (std::uint32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], (std::int64_t{1} << 30) * n) << i;
     }
