@@ -10,10 +10,14 @@
 
 // Everything defined below is compiled for AVX-512 and runs only where the processor
 // has it (Avx512Kernels checks); the headers above keep the plain instruction set.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
 #pragma GCC target("avx512f")
 // GCC 12 takes the undefined source operand inside its own shift and multiply
 // intrinsics for an uninitialised value.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "dsp/NumberTheoreticLoops.h"
 
 namespace varnel::ntt {
@@ -78,5 +82,9 @@ const Kernels& WideKernels() {
 }
 
 }  // namespace varnel::ntt
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 #endif
