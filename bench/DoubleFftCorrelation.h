@@ -39,12 +39,9 @@
 #include <functional>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "dsp/AccurateFft.h"
 #include "dsp/GaussConvolution.h"
+#include "dsp/HugePages.h"
 #include "platform/TypedArray.h"
 
 namespace varnel::bench::doublefft {
@@ -106,20 +103,6 @@ inline void Unpack(const double* zk, const double* zm, bool odd, double& re, dou
     }
 }
 
-// Asks the system to back the long arrays with huge pages where it offers them: far
-// fewer page faults on first touch and TLB misses in the long stages. Only a hint.
-inline void AdviseHugePages(double* data, std::uint64_t count) {
-#ifdef __linux__
-    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(data + count) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)count;
-#endif
-}
-
 // Pieces of the loops over the bins and values, for the helper threads.
 constexpr std::size_t kPieces = 64;
 
@@ -167,7 +150,7 @@ inline void DoubleFftCorrelation(const std::int32_t* a, const std::int32_t* b, s
     double* z[kMaxDigits];
     for (int t = 0; t < D; ++t) {
         z[t] = arrays[t].data();
-        AdviseHugePages(z[t], 2 * N);
+        AdviseHugePages(z[t], 2 * N * sizeof(double));
     }
 
     // Independent pieces of work go to the helper threads where there are some; every

@@ -17,11 +17,8 @@
 #include <bit>
 #include <functional>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
 #include "dsp/GaussConvolution.h"
+#include "dsp/HugePages.h"
 #include "dsp/NumberTheoreticTransform.h"
 #include "dsp/PrimeField.h"
 #include "platform/TypedArray.h"
@@ -31,20 +28,6 @@ namespace varnel {
 namespace {
 
 constexpr const char* kAllocationFailed = "Bad correlation memory Allocation";
-
-// Asks the system to back the long arrays with huge pages where it offers them: far
-// fewer page faults on first touch and TLB misses in the long strides. Only a hint.
-void AdviseHugePages(std::uint64_t* data, std::uint64_t count) {
-#ifdef __linux__
-    constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(data + count) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)count;
-#endif
-}
 
 // [0, total) cut into pieces for the helper threads, if any.
 void InPieces(std::uint64_t total, const std::function<void(std::uint64_t, std::uint64_t)>& range) {
@@ -70,8 +53,8 @@ void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std:
     const std::uint64_t nb = N != n ? 2 * std::uint64_t{n} : n;  // values of b, repeated when padded
     NumberTheoreticTransform transform(N, kAllocationFailed);
     TypedArray<std::uint64_t> x(N, kAllocationFailed), y(N, kAllocationFailed);
-    AdviseHugePages(x.data(), N);
-    AdviseHugePages(y.data(), N);
+    AdviseHugePages(x.data(), N * sizeof(std::uint64_t));
+    AdviseHugePages(y.data(), N * sizeof(std::uint64_t));
 
     std::uint64_t* const xs = x.data();
     std::uint64_t* const ys = y.data();

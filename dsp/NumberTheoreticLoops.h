@@ -9,6 +9,17 @@
 
 namespace varnel::ntt {
 
+// The stage of half 1, whose root is 1: sums and differences of neighbours.
+template <typename E>
+inline void PairStage(std::uint64_t* s, std::uint64_t M) {
+    for (std::uint64_t b = 0; b + 1 < M; b += 2) {
+        std::uint64_t* u = s + kLanes * b;
+        const E x = E::Load(u), y = E::Load(u + kLanes);
+        Add(x, y).store(u);
+        Sub(x, y).store(u + kLanes);
+    }
+}
+
 template <typename E>
 inline void DifLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) {
     for (std::uint64_t h = M / 2; h >= 2; h /= 2)
@@ -21,24 +32,12 @@ inline void DifLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* root
                 Add(x, y).store(u);
                 Mul(Sub(x, y), w).store(v);
             }
-    if (M >= 2)
-        for (std::uint64_t b = 0; b < M; b += 2) {
-            std::uint64_t* u = s + kLanes * b;
-            const E x = E::Load(u), y = E::Load(u + kLanes);
-            Add(x, y).store(u);
-            Sub(x, y).store(u + kLanes);
-        }
+    PairStage<E>(s, M);
 }
 
 template <typename E>
 inline void DitLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) {
-    if (M >= 2)
-        for (std::uint64_t b = 0; b < M; b += 2) {
-            std::uint64_t* u = s + kLanes * b;
-            const E x = E::Load(u), y = E::Load(u + kLanes);
-            Add(x, y).store(u);
-            Sub(x, y).store(u + kLanes);
-        }
+    PairStage<E>(s, M);
     for (std::uint64_t h = 2; h < M; h *= 2)
         for (std::uint64_t b = 0; b < M; b += 2 * h)
             for (std::uint64_t j = 0; j < h; ++j) {
