@@ -15,6 +15,7 @@ struct Kernels {
     void (*dif)(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots);
     // Decimation in time: bit-reversed positions in, natural order out.
     void (*dit)(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots);
+    // M a multiple of 4; step holds kLanes residues.
     void (*twist)(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step);
 };
 

@@ -50,14 +50,19 @@ inline void DitLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* root
             }
 }
 
+// Four chains of powers (j = 0, 1, 2, 3 mod 4, each multiplied by step^4), so that the
+// multiplications overlap instead of waiting for one another. M is a multiple of 4.
 template <typename E>
 inline void TwistLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) {
     const E by = E::Load(step);
-    E power = E::Splat(1);
-    for (std::uint64_t j = 0; j < M; ++j) {
-        Mul(E::Load(s + kLanes * j), power).store(s + kLanes * j);
-        power = Mul(power, by);
-    }
+    E power[4] = {E::Splat(1), by, Mul(by, by), Mul(Mul(by, by), by)};
+    const E by4 = Mul(power[2], power[2]);
+    for (std::uint64_t j = 0; j < M; j += 4)
+        for (std::size_t c = 0; c < 4; ++c) {
+            std::uint64_t* e = s + kLanes * (j + c);
+            Mul(E::Load(e), power[c]).store(e);
+            power[c] = Mul(power[c], by4);
+        }
 }
 
 }  // namespace varnel::ntt
