@@ -34,6 +34,12 @@ void RealFFT(double* data, std::uint32_t n, int sign);
 void convlv(const double* signal, std::uint32_t n, const double* response, std::uint32_t m, int isign,
             double* result);
 
+// convlv on one array of 2n doubles that holds the signal and the response interleaved
+// (signal value k at index 2k, response value k at 2k + 1): the output replaces
+// work[0 ... n-1], what follows it is left undefined. The same doubles as convlv,
+// which allocates that array and copies.
+void ConvolveInPlace(double* work, std::uint32_t n, int isign);
+
 // Replaces the n values of `data` by log10(|X_k| + 1e-10) for bins k = 0 ... n-1 of their
 // zero-padded N-point transform (N the smallest power of two >= n, sign -1, not
 // divided by N). The vector grows to N values while it works and is back to n values
