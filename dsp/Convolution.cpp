@@ -46,10 +46,7 @@ void ConvolveInPlace(double* work, std::uint32_t n, int isign) {
         // TwoRealFFT's split of bins k and n - k; bin k's slot is read by no other bin.
         const std::size_t a = 2 * k;
         const std::size_t b = 2 * (n - k);
-        const double sr = (work[a] + work[b]) / 2;
-        const double dr = (work[a] - work[b]) / 2;
-        const double si = (work[a + 1] + work[b + 1]) / 2;
-        const double di = (work[a + 1] - work[b + 1]) / 2;
+        const auto [sr, dr, si, di] = SplitBins(work, a, b);
         // At k = n/2 the bin is its own mirror, whose values TwoRealFFT writes last.
         if (a == b)
             Combine(sr, -di, si, dr, isign, half, work + a);

@@ -8,6 +8,7 @@
 //
 // A packed real spectrum of n values holds X_0 at index 0, X_(n/2) at index 1 and
 // X_k at indices 2k, 2k + 1 for k = 1 ... n/2 - 1.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,16 @@ void ComplexFFT(double* data, std::uint32_t N, int sign);
 // complex transform: spectrum1 and spectrum2 receive 2n doubles each.
 void TwoRealFFT(const double* first, const double* second, double* spectrum1, double* spectrum2,
                 std::uint32_t n);
+
+// TwoRealFFT's split of the transform x of first + i second at bins k and n - k (at
+// indices a = 2k and b = 2(n - k)): halves of the sums and differences of the real and
+// imaginary parts, from which both spectra are made.
+struct BinSplit {
+    double sr, dr, si, di;
+};
+inline BinSplit SplitBins(const double* x, std::size_t a, std::size_t b) {
+    return {(x[a] + x[b]) / 2, (x[a] - x[b]) / 2, (x[a + 1] + x[b + 1]) / 2, (x[a + 1] - x[b + 1]) / 2};
+}
 
 // In place: sign 1 turns n real values into their packed spectrum; any other sign turns
 // a packed spectrum back into n real values multiplied by n/2. n < 2 leaves the data
