@@ -54,8 +54,8 @@ struct CommandEntry {
     int id;
     const char* text;                 // menu text, with the keys it shows after a tab
     const char* prompt;               // status-bar prompt, then "\n" and the tooltip
-    std::vector<QKeySequence> keys;   // accelerator table 128
-    MenuPlace menu;
+    std::vector<QKeySequence> keys = {};  // accelerator table 128
+    MenuPlace menu = {};
     int toolbarSlot = 0;              // 0: no button; separators between hundreds
     IconDrawing icon = nullptr;       // the toolbar picture
     Enabled enabled = Enabled::Always;

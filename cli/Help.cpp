@@ -38,9 +38,10 @@ const std::vector<OptionHelp>& CommonOptions() {
         {"-o", "OUTPUT", "the file to write; - writes it to standard output"},
         {"-O", "DIR", "one output per INPUT in DIR, named INPUT-STEM.COMMAND.EXT (made when missing)"},
         {"--jobs", "N", "with -O, run up to N inputs at once, 1 to 1024 (default 1)"},
-        {"--seed", "S|time", "dither seed, 0 to 4294967295 (default 1, so runs repeat; time: the clock, as the "
-                             "workbench)"},
-        {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: one per processor)"},
+        {"--seed", "S|time", "dither seed, 0 to 4294967295 (default: VARNEL_SEED, else 1, so runs repeat; time: "
+                             "the clock, as the workbench)"},
+        {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
+                           "processor)"},
         {"--quiet", "", "no informational messages"},
         {"--help, -h", "", "this command's help"},
     };

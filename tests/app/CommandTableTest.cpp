@@ -20,10 +20,13 @@ TEST_F(CommandTableTest, EntriesAreUniqueAndHandled) {
     std::set<int> toolbarSlots;
     for (const CommandEntry& entry : Commands()) {
         EXPECT_TRUE(ids.insert(entry.id).second) << "number twice: " << entry.id;
-        if (entry.menu.popup != Popup::None)
+        if (entry.menu.popup != Popup::None) {
             EXPECT_TRUE(menuPlaces.insert({entry.menu.popup, entry.menu.slot}).second) << "menu place twice: " << entry.id;
-        if (entry.toolbarSlot) EXPECT_TRUE(toolbarSlots.insert(entry.toolbarSlot).second) << "button twice: " << entry.id;
-        if (entry.toolbarSlot) EXPECT_NE(entry.icon, nullptr) << "button without picture: " << entry.id;
+        }
+        if (entry.toolbarSlot) {
+            EXPECT_TRUE(toolbarSlots.insert(entry.toolbarSlot).second) << "button twice: " << entry.id;
+            EXPECT_NE(entry.icon, nullptr) << "button without picture: " << entry.id;
+        }
         EXPECT_EQ(entry.run == nullptr, entry.enabled == Enabled::Never) << entry.id;
         EXPECT_EQ(FindCommand(entry.id), &entry);
     }
