@@ -15,6 +15,7 @@
 #include "dsp/PowerOfTwoSignal.h"
 #include "dsp/PcmRecord.h"
 #include "dsp/SignalOps.h"
+#include "platform/HeapBlock.h"
 
 using namespace varnel;
 
@@ -106,7 +107,7 @@ TEST(ChannelAtATime, PcmChannelsReadsTheDoublesOfTheWholeConversion) {
         SCOPED_TRACE(testing::Message() << s.channels << "x" << s.n << " " << s.bits << " bits");
         CVarnel record;
         LoadRandom(record, s);
-        std::vector<std::uint8_t> whole(DoubleBufferBytes(std::uint64_t{s.channels} * s.n));
+        HeapBlock whole = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{s.channels} * s.n), "test");
         record.DoubleFromPcm(whole.data(), record.pBuffer.data(), 0, record.wavHeader.dataSize, 1, s.bits,
                              s.channels, 0);
         const PcmChannels source(record);
