@@ -168,10 +168,19 @@ void Workbench::CloseAllDocuments() {
 // ---- the hand-off ----
 
 void Workbench::PublishResult(ShownDocument& source, ResultNotes notes) {
+    publish(source, std::move(source.record.pvdData), false, std::move(notes));
+}
+
+void Workbench::PublishSignal(ShownDocument& source, varnel::HeapBlock signal, ResultNotes notes) {
+    publish(source, std::move(signal), true, std::move(notes));
+}
+
+void Workbench::publish(ShownDocument& source, varnel::HeapBlock pending, bool signal, ResultNotes notes) {
     // Creating: the result is pending but has no source yet, so nothing adopts it
     // while the new document comes up. Moving replaces (and releases) an older result
     // that was never adopted.
-    pendingResult_ = std::move(source.record.pvdData);
+    pendingResult_ = std::move(pending);
+    pendingIsSignal_ = signal;
     pendingNotes_ = std::move(notes);
     resultSource_ = nullptr;
     OpenDocumentFile();
@@ -222,7 +231,8 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
     bool adopted = false;
     document->SamplesChanging();
     try {
-        adopted = document->record.AdoptResult(pendingResult_);
+        adopted = pendingIsSignal_ ? document->record.AdoptSignal(pendingResult_)
+                                   : document->record.AdoptResult(pendingResult_);
     } catch (...) {
         // The record keeps what it held; the result that could not be taken is dropped
         // so that it is not tried again at every idle pass.

@@ -69,6 +69,9 @@ public:
     // leaves it empty; an older result never adopted is released), a new empty
     // document is created and made active, and only then the source is set.
     void PublishResult(ShownDocument& source, ResultNotes notes) override;
+    // The same with a ready signal buffer, which the adopting record takes over.
+    void PublishSignal(ShownDocument& source, varnel::HeapBlock signal, ResultNotes notes) override;
+    // A result to adopt, or a ready signal buffer.
     varnel::HeapBlock& pendingResult() { return pendingResult_; }
     CVarnelDoc* resultSource() const { return resultSource_; }
     // The record of the document whose view was updated last; null when none.
@@ -105,6 +108,9 @@ private:
     // A document not yet shown, whose record has the workbench's engine settings.
     std::unique_ptr<CVarnelDoc> newDocument();
     CVarnelDoc* adopt(std::unique_ptr<CVarnelDoc> document);
+    // Makes `pending` the pending result (a ready signal when `signal`) and opens the
+    // new document for it.
+    void publish(ShownDocument& source, varnel::HeapBlock pending, bool signal, ResultNotes notes);
 
     varnel::EngineSettings settings_;
 
@@ -113,6 +119,7 @@ private:
     int untitledCount_ = 0;
 
     varnel::HeapBlock pendingResult_;
+    bool pendingIsSignal_ = false;  // what pendingResult_ holds
     ResultNotes pendingNotes_;  // go with pendingResult_
     QPointer<CVarnelDoc> resultSource_;
     QPointer<CVarnelDoc> activeDocument_;

@@ -1,7 +1,9 @@
 // Adopting a result: a new document's record takes over a result buffer that another
 // record's operation built. The record copies what it needs; the caller keeps the
-// result and releases it afterwards.
+// result and releases it afterwards. A signal built ready in its stored form is taken
+// over as it stands instead.
 #include <cstring>
+#include <utility>
 
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
@@ -13,11 +15,17 @@ namespace {
 
 constexpr const char* kReallocationFailed = "Bad Memory Reallocation";
 
-// A double buffer: the header describes the PCM form (8 or 16 bits, at least one
-// channel) and the buffer must hold channels x n doubles after it.
-bool IsAdoptableDoubleBuffer(const HeapBlock& result, const WaveHeader& h) {
+// A header of the PCM form a record holds: 8 or 16 bits, at least one channel.
+bool IsAdoptablePcm(const WaveHeader& h) {
+    if (h.formatTag != WAVE_FORMAT_PCM) return false;
     if (h.bitsPerSample != 8 && h.bitsPerSample != 16) return false;
-    if (h.channels == 0 || IdIs(h.dataId, "xxxx")) return false;
+    return h.channels != 0 && !IdIs(h.dataId, "xxxx");
+}
+
+// A double buffer: the header describes the PCM form and the buffer must hold
+// channels x n doubles after it.
+bool IsAdoptableDoubleBuffer(const HeapBlock& result, const WaveHeader& h) {
+    if (!IsAdoptablePcm(h)) return false;
     const std::uint64_t doubles = std::uint64_t{h.channels} * SamplesPerChannel(h);
     return DoubleBufferBytes(doubles) <= result.size();
 }
@@ -69,4 +77,15 @@ bool CVarnel::AdoptResult(const HeapBlock& result) {
     }
 
     return false;
+}
+
+bool CVarnel::AdoptSignal(HeapBlock& signal) {
+    if (signal.size() < kHeaderSize) return false;
+    WaveHeader header;
+    std::memcpy(&header, signal.data(), kHeaderSize);
+    if (!IsAdoptablePcm(header) || signal.size() != kHeaderSize + std::uint64_t{header.dataSize}) return false;
+    wavHeader = header;
+    pBuffer = std::move(signal);
+    SetViews();
+    return true;
 }

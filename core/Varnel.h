@@ -109,6 +109,11 @@ public:
     // kind 0 to 2) into this record. Returns false, leaving the record unchanged, for
     // any other buffer. Throws Failure when the buffer cannot be resized.
     bool AdoptResult(const varnel::HeapBlock& result);
+    // Takes over a signal buffer as it stands, without a copy: the header image, then
+    // the PCM payload it describes (8 or 16 bits, at least one channel). The buffer is
+    // left empty. Returns false, leaving the record and the buffer unchanged, for any
+    // other buffer.
+    bool AdoptSignal(varnel::HeapBlock& signal);
 
     // Points the sample views at the payload (buffer + 44 for PCM, + 88 for a tree
     // document) and, for a tree document, sets the tree pointers from the head.

@@ -22,6 +22,15 @@ namespace varnel {
 namespace {
 constexpr std::size_t kAlign = 16;
 std::atomic<long> g_allocationsBeforeFailure{-1};
+std::atomic<std::uint64_t> g_held{0};
+std::atomic<std::uint64_t> g_peak{0};
+
+void holdMore(std::uint64_t bytes) {
+    const std::uint64_t now = g_held.fetch_add(bytes) + bytes;
+    std::uint64_t peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
 
 bool injectedFailure() {
     long left = g_allocationsBeforeFailure.load();
@@ -39,6 +48,10 @@ std::size_t shiftFor(const std::uint8_t* raw, std::size_t alignedByte) {
 }  // namespace
 
 void HeapBlock::failAfter(long count) { g_allocationsBeforeFailure.store(count); }
+
+std::uint64_t HeapBlock::bytesHeld() { return g_held.load(); }
+std::uint64_t HeapBlock::peakHeld() { return g_peak.load(); }
+void HeapBlock::resetPeakHeld() { g_peak.store(g_held.load()); }
 
 HeapBlock::~HeapBlock() { release(); }
 
@@ -90,6 +103,10 @@ bool HeapBlock::reserve(std::uint64_t n) {
     // realloc keeps the bytes at the old shift; move them when the new address needs
     // another one.
     if (shift != oldShift && keep > 0) std::memmove(raw + shift, raw + oldShift, keep);
+    if (n > size_)
+        holdMore(n - size_);
+    else
+        g_held.fetch_sub(size_ - n);
     raw_ = raw;
     data_ = raw + shift;
     size_ = static_cast<std::size_t>(n);
@@ -107,6 +124,7 @@ void HeapBlock::poisonSlack() {
 void HeapBlock::release() {
     if (raw_) VARNEL_UNPOISON(raw_, size_ + kAlign);
     std::free(raw_);
+    g_held.fetch_sub(size_);
     raw_ = nullptr;
     data_ = nullptr;
     size_ = 0;

@@ -44,6 +44,11 @@ public:
     // Test hook: the next `count` allocations or resizes succeed, the one after fails.
     // A negative count (the default) never fails.
     static void failAfter(long count);
+    // Test hook: the bytes all blocks hold now, and the most they held at once since
+    // the last resetPeakHeld (which starts it again from the bytes held now).
+    static std::uint64_t bytesHeld();
+    static std::uint64_t peakHeld();
+    static void resetPeakHeld();
 
 private:
     bool reserve(std::uint64_t n);

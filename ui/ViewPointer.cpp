@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cstdint>
+#include <utility>
 
+#include "analysis/ExtractLevel.h"
 #include "platform/Boundary.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
@@ -98,15 +100,18 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     // either band is level 0.
     const std::uint64_t level =
         std::uint64_t(y % bandHeight) * std::uint64_t{record.treeHead.levels} / std::uint64_t(bandHeight);
-    // Only the result of this extraction is handed over; after a failure none is left.
+    // Only the result of this extraction is handed over: whatever the record still
+    // held is dropped first. The level is built straight into the new document's
+    // signal, a piece at a time (a head may claim an extent of gigabytes); after a
+    // refusal the new document stays empty, as after any operation without result.
     record.pvdData.release();
-    try {
-        record.ExtractLevel(static_cast<std::uint32_t>(level), left ? 0 : 1);
-        if (view.host()) view.host()->PublishResult(*view.GetDocument(), {});
-    } catch (...) {
-        record.pvdData.release();
-        throw;
-    }
+    CVarnel signal(record.settings);
+    const bool built = varnel::ExtractLevelSignal(record, static_cast<std::uint32_t>(level), left ? 0 : 1, signal);
+    if (!view.host()) return;
+    if (built)
+        view.host()->PublishSignal(*view.GetDocument(), std::move(signal.pBuffer), {});
+    else
+        view.host()->PublishResult(*view.GetDocument(), {});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/Varnel.h"
@@ -176,6 +177,59 @@ TEST(AdoptResult, DamagedTreeAndFailedAllocationAreFailuresThatChangeNothing) {
         EXPECT_EQ(BufferBytes(record), before);
         EXPECT_EQ(record.wavHeader.formatTag, WAVE_FORMAT_PCM);
         EXPECT_EQ(record.pSamples8, record.pBuffer.data() + 44);
+    }
+}
+
+// A signal built ready in its stored form is taken over as it stands, not copied;
+// a buffer that is not such a signal leaves the record and the buffer alone.
+TEST(AdoptSignal, TakesTheBufferItselfOrNothing) {
+    auto signalBlock = [](std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize) {
+        HeapBlock block = HeapBlock::allocate(kHeaderSize + dataSize, "test");
+        const WaveHeader header = PcmHeader(channels, bits, dataSize);
+        std::memcpy(block.data(), &header, kHeaderSize);
+        for (std::uint32_t i = 0; i < dataSize; ++i) block.data()[kHeaderSize + i] = static_cast<std::uint8_t>(i * 7);
+        return block;
+    };
+    for (const auto& [channels, bits] : {std::pair{1, 8}, {2, 16}}) {
+        CVarnel record;
+        LoadSignal(record);
+        HeapBlock signal = signalBlock(channels, bits, 12);
+        const std::uint8_t* bytes = signal.data();
+        ASSERT_TRUE(record.AdoptSignal(signal));
+        EXPECT_TRUE(signal.empty());
+        EXPECT_EQ(record.pBuffer.data(), bytes);
+        EXPECT_EQ(record.pBuffer.size(), kHeaderSize + 12);
+        EXPECT_EQ(std::memcmp(&record.wavHeader, bytes, kHeaderSize), 0);
+        EXPECT_EQ(record.pSamples8, bytes + kHeaderSize);
+    }
+
+    struct Case {
+        const char* name;
+        HeapBlock signal;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"too short for a header", HeapBlock::allocate(20, "test")});
+    cases.push_back({"24 bits", signalBlock(1, 24, 6)});
+    cases.push_back({"no channels", signalBlock(0, 16, 6)});
+    {
+        HeapBlock b = signalBlock(1, 16, 8);
+        b.resize(b.size() - 1, "test");
+        cases.push_back({"shorter than its header says", std::move(b)});
+    }
+    {
+        HeapBlock b = signalBlock(1, 16, 8);
+        HeaderOf(b.data())->formatTag = WAVE_FORMAT_VARNEL;
+        cases.push_back({"format tag of a tree document", std::move(b)});
+    }
+    cases.push_back({"a tree document", MaximaTree(TREE_MAXIMA)});
+    for (Case& c : cases) {
+        CVarnel record;
+        LoadSignal(record);
+        const auto before = BufferBytes(record);
+        const std::vector<std::uint8_t> given(c.signal.data(), c.signal.data() + c.signal.size());
+        EXPECT_FALSE(record.AdoptSignal(c.signal)) << c.name;
+        EXPECT_EQ(BufferBytes(record), before) << c.name;
+        EXPECT_EQ(std::vector<std::uint8_t>(c.signal.data(), c.signal.data() + c.signal.size()), given) << c.name;
     }
 }
 

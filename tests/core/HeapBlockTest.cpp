@@ -50,3 +50,28 @@ TEST(HeapBlock, FailedResizeThrowsItsTextAndKeepsTheBlock) {
     block.resize(16, "Bad Memory Reallocation");  // the hook fails only once
     EXPECT_EQ(block.size(), 16u);
 }
+
+// The test hook that tells how much memory an operation held at its peak: growth,
+// shrinking, moves, failures and releases each counted once.
+TEST(HeapBlock, CountsTheBytesHeldAndTheirPeak) {
+    const std::uint64_t base = HeapBlock::bytesHeld();
+    HeapBlock::resetPeakHeld();
+    {
+        HeapBlock block = HeapBlock::allocate(1000, "Bad Memory Allocation");
+        EXPECT_EQ(HeapBlock::bytesHeld(), base + 1000);
+        block.resize(3000, "Bad Memory Reallocation");
+        block.resize(10, "Bad Memory Reallocation");
+        EXPECT_EQ(HeapBlock::bytesHeld(), base + 10);
+        HeapBlock moved = std::move(block);
+        EXPECT_EQ(HeapBlock::bytesHeld(), base + 10);
+        EXPECT_THROW(moved.resize(0x100000000ull, "Bad Memory Reallocation"), Failure);
+        HeapBlock::failAfter(0);
+        EXPECT_THROW(moved.resize(5000, "Bad Memory Reallocation"), Failure);
+        EXPECT_EQ(HeapBlock::bytesHeld(), base + 10);
+        EXPECT_EQ(HeapBlock::peakHeld(), base + 3000);
+    }
+    EXPECT_EQ(HeapBlock::bytesHeld(), base);
+    EXPECT_EQ(HeapBlock::peakHeld(), base + 3000);
+    HeapBlock::resetPeakHeld();
+    EXPECT_EQ(HeapBlock::peakHeld(), base);
+}
