@@ -59,4 +59,24 @@ void ConvolveInPlace(double* work, std::uint32_t n, int isign);
 // ("Bad input memory Back ReAllocation") when memory cannot be had.
 void LogSpectrum(std::vector<double>& data);
 
+// The values LogSpectrumBins transforms, in `pieces` streams: stream m holds the
+// values from position m N / pieces on (N the transform length), each read in order.
+class SpectrumSource {
+public:
+    // Every stream back at its first position.
+    virtual void rewind() = 0;
+    // The next `count` values of stream m into out; they all lie before position n.
+    virtual void read(std::size_t stream, std::size_t count, double* out) = 0;
+
+protected:
+    ~SpectrumSource() = default;
+};
+
+// Bins 0 ... shown - 1 (shown <= n) of LogSpectrum of the source's n values, the same
+// doubles, into bins[0 ... shown - 1]: computed as `pieces` (a power of two; at most N
+// and 64 are used) transforms of N / pieces elements, so that two arrays of N / pieces
+// doubles stand for LogSpectrum's two arrays of N. Each piece reads all the values
+// again. Throws LogSpectrum's failure texts.
+void LogSpectrumBins(SpectrumSource& source, std::size_t n, std::size_t pieces, std::size_t shown, double* bins);
+
 }  // namespace varnel

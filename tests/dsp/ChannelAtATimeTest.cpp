@@ -166,7 +166,7 @@ TEST(ChannelAtATime, ConvolveInPlaceGivesTheDoublesOfTheTwoArrays) {
 // without the derivative, on one and two channels.
 TEST(ChannelAtATime, SmoothByFftGivesTheDoublesOfTheKernelArrays) {
     signalfx::Services services;
-    for (std::uint16_t channels : {1, 2}) {
+    for (const std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
         for (std::uint32_t N : {1u, 2u, 1024u, 1u << 14}) {
             const std::vector<double> values = signalfx::RandomValues(std::size_t{channels} * N, N + channels);
             const WaveHeader header = pcmfx::Header(channels, 16, 2u * channels * N);
