@@ -1,17 +1,21 @@
 // Exact circular correlation by a number-theoretic transform.
 //
 // Cyclic structure. With a'_m = a_(-m mod N), the correlation sum over j of
-// a_j b_(j + i) is the cyclic convolution sum over m of a'_m b_(i - m). When n is a
-// power of two the transform of size n computes it directly. Otherwise a is
-// zero-padded and b is repeated twice (2n values) in a transform of size N >= 2n: for
-// lags i < n and j < n the index j + i stays below 2n - 1 < N, so the transform's own
-// wrap-around never occurs and b's repetition supplies the wrap at n.
+// a_j b_(j + i) is the cyclic convolution sum over m of a'_m y_(i - m). When n is a
+// power of two the transform of size n computes it directly with y = b. Otherwise a is
+// zero-padded and the lags i0 <= i < i0 + H take y_m = b_((i0 + m) mod n) for
+// m < n + H - 1 (zero beyond) in a transform of size N >= n + H - 1: for i - i0 < H
+// and j < n the index j + i - i0 stays below n + H - 1, so the transform's own
+// wrap-around never occurs and the window of b supplies the wrap at n. Either all n
+// lags at once (N >= 2n - 1), or, where that halves N, the lags in two halves
+// (N >= n + ceil(n / 2) - 1), each against its own window of b: five transforms of
+// half the size instead of three, less work and half the memory.
 //
 // Exactness. The convolution is taken modulo p = 2^64 - 2^32 + 1 (forward transforms
 // of both sequences, their product value by value, one inverse transform, a
 // multiplication by 1/N), with no rounding anywhere. Each true value has
-// |c_i| <= n 2^15 2^15 < 2^32 2^30 = 2^62 < p / 2 (16-bit samples, n < 2^32), so the residue in (-p/2, p/2) is c_i
-// itself.
+// |c_i| <= n 2^15 2^15 < 2^32 2^30 = 2^62 < p / 2 (16-bit samples, n < 2^32), so the
+// residue in (-p/2, p/2) is c_i itself.
 #include "dsp/ExactCorrelation.h"
 
 #include <bit>
@@ -40,17 +44,21 @@ void InPieces(std::uint64_t total, const std::function<void(std::uint64_t, std::
         for (std::size_t p = 0; p < kPieces; ++p) part(p);
 }
 
+// Whether the lags in two halves fit a transform of size `half`.
+bool HalvesFit(std::uint32_t n, std::uint64_t half) { return std::uint64_t{n} + (n + 1) / 2 - 1 <= half; }
+
 }  // namespace
 
 std::uint64_t CorrelationTransformSize(std::uint32_t n) {
     if (n <= 1 || std::has_single_bit(n)) return n;
-    return std::bit_ceil(2 * std::uint64_t{n});
+    const std::uint64_t whole = std::bit_ceil(2 * std::uint64_t{n});  // >= 2n - 1
+    return HalvesFit(n, whole / 2) ? whole / 2 : whole;
 }
 
 void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std::uint32_t n, std::int64_t* out) {
     if (n == 0) return;
     const std::uint64_t N = CorrelationTransformSize(n);
-    const std::uint64_t nb = N != n ? 2 * std::uint64_t{n} : n;  // values of b, repeated when padded
+    const unsigned parts = N != n && N < 2 * std::uint64_t{n} ? 2 : 1;
     NumberTheoreticTransform transform(N, kAllocationFailed);
     TypedArray<std::uint64_t> x(N, kAllocationFailed), y(N, kAllocationFailed);
     AdviseHugePages(x.data(), N * sizeof(std::uint64_t));
@@ -62,19 +70,28 @@ void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std:
         for (std::uint64_t m = from; m < to; ++m) {
             const std::uint64_t j = (N - m) & (N - 1);
             xs[m] = j < n ? field::FromInteger(a[j]) : 0;
-            ys[m] = m < nb ? field::FromInteger(b[m < n ? m : m - n]) : 0;
         }
     });
     transform.forward(xs);
-    transform.forward(ys);
-    InPieces(N, [&](std::uint64_t from, std::uint64_t to) {
-        for (std::uint64_t k = from; k < to; ++k) xs[k] = field::Mul(xs[k], ys[k]);
-    });
-    transform.inverse(xs);
     const std::uint64_t scale = field::Pow(N % field::kPrime, field::kPrime - 2);  // 1/N
-    InPieces(n, [&](std::uint64_t from, std::uint64_t to) {
-        for (std::uint64_t i = from; i < to; ++i) out[i] = field::ToInteger(field::Mul(xs[i], scale));
-    });
+    for (unsigned part = 0; part < parts; ++part) {
+        const std::uint64_t i0 = std::uint64_t{n} * part / parts, lags = std::uint64_t{n} * (part + 1) / parts - i0;
+        const std::uint64_t window = N == n ? n : n + lags - 1;  // <= N
+        InPieces(N, [&](std::uint64_t from, std::uint64_t to) {
+            for (std::uint64_t m = from; m < to; ++m) {
+                const std::uint64_t j = i0 + m < n ? i0 + m : i0 + m - n;  // i0 + m < 2n
+                ys[m] = m < window ? field::FromInteger(b[j]) : 0;
+            }
+        });
+        transform.forward(ys);
+        InPieces(N, [&](std::uint64_t from, std::uint64_t to) {
+            for (std::uint64_t k = from; k < to; ++k) ys[k] = field::Mul(xs[k], ys[k]);
+        });
+        transform.inverse(ys);
+        InPieces(lags, [&](std::uint64_t from, std::uint64_t to) {
+            for (std::uint64_t i = from; i < to; ++i) out[i0 + i] = field::ToInteger(field::Mul(ys[i], scale));
+        });
+    }
 }
 
 }  // namespace varnel

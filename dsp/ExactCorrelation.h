@@ -13,7 +13,8 @@ void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std:
 
 // The size of the transform used for n values: n itself when it is a power of two
 // (the cyclic correlation is then the transform's own), else the power of two >= 2n
-// that holds a zero-padded against b repeated twice.
+// that holds a zero-padded against b repeated twice, or half that size where it holds
+// a against the window of b for half of the lags.
 std::uint64_t CorrelationTransformSize(std::uint32_t n);
 
 }  // namespace varnel

@@ -72,11 +72,12 @@ TEST(ChannelCorrelation, FastSumsAreBitIdenticalToTheDirectLoop) {
 }
 
 // The integers of the definition on every kind of length (n = 1, 2, 3, powers of two,
-// odd, prime, smooth; single-row and four-step transforms, padded or not) and on
+// odd, prime, smooth; single-row and four-step transforms, unpadded, padded for all
+// lags or for two halves, with the window of b just filling the transform) and on
 // extreme samples: constant at either end of the 16-bit range, alternating between
 // them, random 16-bit and random 8-bit.
 TEST(ChannelCorrelation, IntegersAreExact) {
-    const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 2048, 4097, 8192, 10007};
+    const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 1366, 1367, 2048, 4097, 8192, 10007};
     struct Pattern {
         const char* name;
         std::function<std::int16_t(std::uint32_t j, std::uint32_t n, bool first)> value;
@@ -132,12 +133,18 @@ TEST(ChannelCorrelation, LongTransformsAreExact) {
     }
 }
 
+// All lags at once in a transform of at least 2n - 1, or in two halves where
+// n + ceil(n/2) - 1 fits half that size (a 1-hour stereo recording at 11025 Hz).
 TEST(ChannelCorrelation, TransformSizeHoldsTheWrapAround) {
     EXPECT_EQ(CorrelationTransformSize(1), 1u);
-    EXPECT_EQ(CorrelationTransformSize(3), 8u);
+    EXPECT_EQ(CorrelationTransformSize(3), 4u);  // halves: 3 + 2 - 1 = 4
     EXPECT_EQ(CorrelationTransformSize(1000), 2048u);
     EXPECT_EQ(CorrelationTransformSize(1024), 1024u);
+    EXPECT_EQ(CorrelationTransformSize(1155), 2048u);  // halves: 1155 + 578 - 1 = 1732
+    EXPECT_EQ(CorrelationTransformSize(1366), 2048u);  // 1366 + 683 - 1 = 2048: just fits
+    EXPECT_EQ(CorrelationTransformSize(1367), 4096u);
     EXPECT_EQ(CorrelationTransformSize(6615000), 1u << 24);
+    EXPECT_EQ(CorrelationTransformSize(3600u * 11025u), 1u << 26);
 }
 
 namespace {
