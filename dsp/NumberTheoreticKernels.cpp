@@ -53,9 +53,17 @@ const Kernels& PlainKernels() {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+const Kernels* Avx2Kernels() { return __builtin_cpu_supports("avx2") ? &PairKernels() : nullptr; }
 const Kernels* Avx512Kernels() { return __builtin_cpu_supports("avx512f") ? &WideKernels() : nullptr; }
 #else
+const Kernels* Avx2Kernels() { return nullptr; }
 const Kernels* Avx512Kernels() { return nullptr; }
 #endif
+
+const Kernels& FastestKernels() {
+    if (const Kernels* k = Avx512Kernels()) return *k;
+    if (const Kernels* k = Avx2Kernels()) return *k;
+    return PlainKernels();
+}
 
 }  // namespace varnel::ntt

@@ -17,6 +17,7 @@
 // GCC 12 takes the undefined source operand inside its own shift and multiply
 // intrinsics for an uninitialised value.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include "dsp/NumberTheoreticLoops.h"
 
