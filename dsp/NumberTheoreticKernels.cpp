@@ -41,14 +41,10 @@ struct Plain {
     }
 };
 
-void PlainDif(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DifLoop<Plain>(s, M, roots); }
-void PlainDit(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DitLoop<Plain>(s, M, roots); }
-void PlainTwist(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) { TwistLoop<Plain>(s, M, step); }
-
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels kernels{PlainDif, PlainDit, PlainTwist};
+    static const Kernels kernels = KernelsOf<Plain>();
     return kernels;
 }
 

@@ -77,14 +77,10 @@ inline Pair Add(const Pair& a, const Pair& b) {
 }
 inline Pair Mul(const Pair& a, const Pair& b) { return {{Mul4(a.v[0], b.v[0]), Mul4(a.v[1], b.v[1])}}; }
 
-void Avx2Dif(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DifLoop<Pair>(s, M, roots); }
-void Avx2Dit(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DitLoop<Pair>(s, M, roots); }
-void Avx2Twist(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) { TwistLoop<Pair>(s, M, step); }
-
 }  // namespace
 
 const Kernels& PairKernels() {
-    static const Kernels kernels{Avx2Dif, Avx2Dit, Avx2Twist};
+    static const Kernels kernels = KernelsOf<Pair>();
     return kernels;
 }
 
