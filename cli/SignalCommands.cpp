@@ -6,7 +6,9 @@
 
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
+#include "core/DocumentFile.h"
 #include "core/Varnel.h"
+#include "dsp/PowerOfTwoSignal.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
 
@@ -53,8 +55,16 @@ int fft(Context& context) {
         "fft");
 }
 
+// Straight into the signal that is saved: the double result of a long recording
+// would be eight times its samples.
 int resample2n(Context& context) {
-    return RunOnInput(context, [](CVarnel& record) { record.Resample2n(); });
+    const std::string& output = context.args.outputPath();
+    CVarnel record(context.settings);
+    Open(record, context.args.input());
+    CVarnel signal(context.settings);
+    if (!Resample2nSignal(record, signal)) return kExitFailed;
+    WriteDocument(signal, output);
+    return kExitOk;
 }
 
 // The histogram commands ask their question as the view does; --differences answers

@@ -75,10 +75,7 @@ void TwoRealFFT(const double* first, const double* second, double* spectrum1, do
     for (std::size_t k = 1; k <= n / 2; ++k) {
         const std::size_t a = 2 * k;
         const std::size_t b = 2 * (n - k);
-        const double sr = (spectrum1[a] + spectrum1[b]) / 2;
-        const double dr = (spectrum1[a] - spectrum1[b]) / 2;
-        const double si = (spectrum1[a + 1] + spectrum1[b + 1]) / 2;
-        const double di = (spectrum1[a + 1] - spectrum1[b + 1]) / 2;
+        const auto [sr, dr, si, di] = SplitBins(spectrum1, a, b);
         spectrum1[a] = sr;
         spectrum1[a + 1] = di;
         spectrum1[b] = sr;

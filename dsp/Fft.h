@@ -8,6 +8,7 @@
 //
 // A packed real spectrum of n values holds X_0 at index 0, X_(n/2) at index 1 and
 // X_k at indices 2k, 2k + 1 for k = 1 ... n/2 - 1.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,16 @@ void ComplexFFT(double* data, std::uint32_t N, int sign);
 void TwoRealFFT(const double* first, const double* second, double* spectrum1, double* spectrum2,
                 std::uint32_t n);
 
+// TwoRealFFT's split of the transform x of first + i second at bins k and n - k (at
+// indices a = 2k and b = 2(n - k)): halves of the sums and differences of the real and
+// imaginary parts, from which both spectra are made.
+struct BinSplit {
+    double sr, dr, si, di;
+};
+inline BinSplit SplitBins(const double* x, std::size_t a, std::size_t b) {
+    return {(x[a] + x[b]) / 2, (x[a] - x[b]) / 2, (x[a + 1] + x[b + 1]) / 2, (x[a + 1] - x[b + 1]) / 2};
+}
+
 // In place: sign 1 turns n real values into their packed spectrum; any other sign turns
 // a packed spectrum back into n real values multiplied by n/2. n < 2 leaves the data
 // unchanged.
@@ -34,6 +45,12 @@ void RealFFT(double* data, std::uint32_t n, int sign);
 void convlv(const double* signal, std::uint32_t n, const double* response, std::uint32_t m, int isign,
             double* result);
 
+// convlv on one array of 2n doubles that holds the signal and the response interleaved
+// (signal value k at index 2k, response value k at 2k + 1): the output replaces
+// work[0 ... n-1], what follows it is left undefined. The same doubles as convlv,
+// which allocates that array and copies.
+void ConvolveInPlace(double* work, std::uint32_t n, int isign);
+
 // Replaces the n values of `data` by log10(|X_k| + 1e-10) for bins k = 0 ... n-1 of their
 // zero-padded N-point transform (N the smallest power of two >= n, sign -1, not
 // divided by N). The vector grows to N values while it works and is back to n values
@@ -41,5 +58,25 @@ void convlv(const double* signal, std::uint32_t n, const double* response, std::
 // Throws Failure("Bad input memory ReAllocation"), ("Bad imag memory Allocation") or
 // ("Bad input memory Back ReAllocation") when memory cannot be had.
 void LogSpectrum(std::vector<double>& data);
+
+// The values LogSpectrumBins transforms, in `pieces` streams: stream m holds the
+// values from position m N / pieces on (N the transform length), each read in order.
+class SpectrumSource {
+public:
+    // Every stream back at its first position.
+    virtual void rewind() = 0;
+    // The next `count` values of stream m into out; they all lie before position n.
+    virtual void read(std::size_t stream, std::size_t count, double* out) = 0;
+
+protected:
+    ~SpectrumSource() = default;
+};
+
+// Bins 0 ... shown - 1 (shown <= n) of LogSpectrum of the source's n values, the same
+// doubles, into bins[0 ... shown - 1]: computed as `pieces` (a power of two; at most N
+// and 64 are used) transforms of N / pieces elements, so that two arrays of N / pieces
+// doubles stand for LogSpectrum's two arrays of N. Each piece reads all the values
+// again. Throws LogSpectrum's failure texts.
+void LogSpectrumBins(SpectrumSource& source, std::size_t n, std::size_t pieces, std::size_t shown, double* bins);
 
 }  // namespace varnel

@@ -44,13 +44,7 @@ SpectrumRecurrence::SpectrumRecurrence(std::size_t half) {
 }
 
 void SpectrumRecurrence::fill(double* re, double* im, std::size_t count) {
-    for (std::size_t j = 0; j < count; ++j) {
-        re[j] = ur_;
-        im[j] = ui_;
-        const double next = ur_ * wr_ - ui_ * wi_;
-        ui_ = ur_ * wi_ + ui_ * wr_;
-        ur_ = next;
-    }
+    for (std::size_t j = 0; j < count; ++j) next(re[j], im[j]);
 }
 
 namespace {

@@ -31,6 +31,15 @@ class SpectrumRecurrence {
 public:
     explicit SpectrumRecurrence(std::size_t half);
     void fill(double* re, double* im, std::size_t count);
+    // The next factor of fill, one at a time, for a caller that advances several
+    // recurrences side by side.
+    void next(double& re, double& im) {
+        re = ur_;
+        im = ui_;
+        const double following = ur_ * wr_ - ui_ * wi_;
+        ui_ = ur_ * wi_ + ui_ * wr_;
+        ur_ = following;
+    }
 
 private:
     double wr_, wi_, ur_ = 1.0, ui_ = 0.0;

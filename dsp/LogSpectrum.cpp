@@ -135,17 +135,22 @@ void Transform(double* xr, double* xi, std::size_t N) {
     }
 }
 
+// The transform length of n values is 2^PaddedBits(n), the smallest power of two >= n.
+unsigned PaddedBits(std::size_t n) {
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < n) ++bits;
+    return bits;
+}
+
+double LogMagnitude(double re, double im) { return std::log10(std::sqrt(re * re + im * im) + 1e-10); }
+
 }  // namespace
 
 void LogSpectrum(std::vector<double>& data) {
     const std::size_t n = data.size();
     if (n == 0) return;
-    std::size_t N = 1;
-    unsigned bits = 0;
-    while (N < n) {
-        N *= 2;
-        ++bits;
-    }
+    const unsigned bits = PaddedBits(n);
+    const std::size_t N = std::size_t{1} << bits;
 
     orFail("Bad input memory ReAllocation", [&] { data.resize(N, 0.0); });
     std::vector<double> imag;
@@ -154,7 +159,7 @@ void LogSpectrum(std::vector<double>& data) {
     double* xi = imag.data();
 
     Transform(xr, xi, N);
-    for (std::size_t i = 0; i < N; ++i) xr[i] = std::log10(std::sqrt(xr[i] * xr[i] + xi[i] * xi[i]) + 1e-10);
+    for (std::size_t i = 0; i < N; ++i) xr[i] = LogMagnitude(xr[i], xi[i]);
     imag = std::vector<double>();
     fft::BitReverse(xr, bits);
 
@@ -162,6 +167,92 @@ void LogSpectrum(std::vector<double>& data) {
         data.resize(n);
         data.shrink_to_fit();
     });
+}
+
+// Sub-transform r of `pieces` = 2^p: the first p stages of the whole transform, taken
+// only along the butterflies that lead to the elements r L ... r L + L - 1 (L = N /
+// pieces), then Transform on those L elements. At stage s (half h = N / 2^(s+1)) the
+// elements still wanted are j + m L, m < 2 half with half = pieces / 2^(s+1), relative
+// to a block of 2h; element m pairs with m + half under the twiddle of index j + m L,
+// and bit p - 1 - s of r tells which of the two outputs is kept. The kept elements
+// then hold the very doubles the whole transform has there, and its bins
+// k pieces + reverse_p(r) are the bins k of the piece after its bit reversal.
+void LogSpectrumBins(SpectrumSource& source, std::size_t n, std::size_t pieces, std::size_t shown, double* bins) {
+    if (n == 0) return;
+    const unsigned bits = PaddedBits(n);
+    const std::size_t N = std::size_t{1} << bits;
+    unsigned p = 0;
+    while ((std::size_t{1} << p) < pieces && p < bits && p < 6) ++p;
+    pieces = std::size_t{1} << p;
+    const std::size_t L = N >> p;
+
+    std::vector<double> real, imag;
+    orFail("Bad input memory ReAllocation", [&] { real.resize(L); });
+    orFail("Bad imag memory Allocation", [&] { imag.resize(L); });
+    // Rows of kChunk elements, stream m's real parts in row m and its imaginary parts
+    // in row pieces + m; the twiddles of pair t in rows 2t (real) and 2t + 1.
+    std::vector<double> rows, twiddles;
+    orFail("Bad input memory ReAllocation", [&] { rows.resize(2 * pieces * kChunk); });
+    orFail("Bad input memory ReAllocation", [&] { twiddles.resize(2 * pieces * kChunk); });
+    auto re = [&](std::size_t m) { return rows.data() + m * kChunk; };
+    auto im = [&](std::size_t m) { return rows.data() + (pieces + m) * kChunk; };
+
+    // The twiddle recurrences of stage s, pair m, started at index m L: stage s has
+    // pieces / 2^(s+1) pairs, stored after those of the stages before it.
+    std::vector<fft::SpectrumRecurrence> starts, recurrences;
+    orFail("Bad input memory ReAllocation", [&] {
+        starts.reserve(pieces);
+        recurrences.reserve(pieces);
+    });
+    for (unsigned s = 0; s < p; ++s) {
+        fft::SpectrumRecurrence recurrence(N >> (s + 1));
+        for (std::size_t m = 0; m < (pieces >> (s + 1)); ++m) {
+            starts.push_back(recurrence);
+            double skipped[2];
+            for (std::size_t j = 0; j < L; ++j) recurrence.next(skipped[0], skipped[1]);
+        }
+    }
+
+    const fft::Butterflies& k = fft::ButterfliesForThisMachine();
+    for (std::size_t r = 0; r < pieces; ++r) {
+        source.rewind();
+        recurrences.assign(starts.begin(), starts.end());
+        for (std::size_t j0 = 0; j0 < L; j0 += kChunk) {
+            const std::size_t len = std::min(kChunk, L - j0);
+            for (std::size_t m = 0; m < pieces; ++m) {
+                const std::size_t first = m * L + j0;
+                const std::size_t given = first < n ? std::min(len, n - first) : 0;
+                if (given) source.read(m, given, re(m));
+                std::fill(re(m) + given, re(m) + len, 0.0);
+                std::fill(im(m), im(m) + len, 0.0);
+            }
+            // Side by side, so that the recurrences' chains overlap.
+            for (std::size_t j = 0; j < len; ++j)
+                for (std::size_t t = 0; t < recurrences.size(); ++t)
+                    recurrences[t].next(twiddles[2 * t * kChunk + j], twiddles[(2 * t + 1) * kChunk + j]);
+            // Whole butterflies row by row; kept[m] is the row that holds slot m.
+            std::size_t kept[64];
+            for (std::size_t m = 0; m < pieces; ++m) kept[m] = m;
+            std::size_t t = 0;
+            for (unsigned s = 0; s < p; ++s) {
+                const std::size_t half = pieces >> (s + 1);
+                const bool lower = (r >> (p - 1 - s)) & 1;
+                for (std::size_t m = 0; m < half; ++m, ++t) {
+                    const std::size_t a = kept[m], b = kept[m + half];
+                    k.spectrumRows(re(a), im(a), re(b), im(b), twiddles.data() + 2 * t * kChunk,
+                                   twiddles.data() + (2 * t + 1) * kChunk, len);
+                    kept[m] = lower ? b : a;
+                }
+            }
+            std::copy_n(re(kept[0]), len, real.data() + j0);
+            std::copy_n(im(kept[0]), len, imag.data() + j0);
+        }
+        Transform(real.data(), imag.data(), L);
+        for (std::size_t i = 0; i < L; ++i) real[i] = LogMagnitude(real[i], imag[i]);
+        fft::BitReverse(real.data(), bits - p);
+        const std::size_t offset = fft::ReverseBits(r, p);
+        for (std::size_t b = 0; b * pieces + offset < shown && b < L; ++b) bins[b * pieces + offset] = real[b];
+    }
 }
 
 }  // namespace varnel

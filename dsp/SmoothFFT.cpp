@@ -1,7 +1,6 @@
 // SmoothFFT: the signal resampled to the next power of two N and smoothed there by FFT
 // convolution with a Gaussian kernel (SmoothByFFT); the result has N samples per
 // channel.
-#include <algorithm>
 #include <cmath>
 
 #include "core/SignalCheck.h"
@@ -38,35 +37,35 @@ void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, s
     if (count > N - 1) count = N - 1;
     const double step = GaussRadius(1e-10) / d;
     {
-        // The kernel is allocated for its weights, then enlarged to the transform length;
-        // each step reports its own failure text.
-        TypedArray<double> kernelArray(count, "Bad pdGauss memory Allocation");
-        kernelArray.resize(N, "Bad pdGauss memory ReAllocation");
-        double* kernel = kernelArray.data();
-        std::fill(kernel, kernel + N, 0.0);
-        kernel[0] = 1;
-        double sum = 0;
-        for (std::uint64_t k = 1; k <= count; ++k) {
-            const double g = GaussValue(static_cast<double>(k) * step);
-            kernel[k] = g;
-            kernel[N - k] = g;
-            sum += g;
-        }
-        const double S = 1 + 2 * sum;
-
-        const std::uint64_t all = std::uint64_t{channels} * N;
-        TypedArray<double> tempArray(all, "Bad pdTemp memory Allocation");
-        tempArray.resize(all, "Bad pdTemp memory ReAllocation");
-        double* temp = tempArray.data();
-        for (std::uint64_t i = 0; i < all; ++i) temp[i] = values[i] * 0x1p-31;
-        TypedArray<double> convolved(2 * std::uint64_t{N}, "Bad pdResult memory Allocation");
+        // One channel at a time in one work array: the channel divided by 2^31 in the
+        // real parts, the kernel in wrap-around order in the imaginary parts, where
+        // TwoRealFFT would put them; ConvolveInPlace leaves the convolution in the
+        // first N doubles.
+        TypedArray<double> workArray(2 * std::uint64_t{N}, "Bad FFT Allocation");
+        double* work = workArray.data();
+        double S = 1;
         for (std::uint32_t c = 0; c < channels; ++c) {
-            const double* r = convolved.data();
-            double* out = values + std::uint64_t{c} * N;
-            convlv(temp + std::uint64_t{c} * N, N, kernel, N, 1, convolved.data());
+            double* channel = values + std::uint64_t{c} * N;
+            for (std::uint64_t i = 0; i < N; ++i) {
+                work[2 * i] = channel[i] * 0x1p-31;
+                work[2 * i + 1] = 0.0;
+            }
+            // The kernel's weights written in the order of its own loop, so that where
+            // offsets k and N - k meet the later one holds, as in a kernel array.
+            work[1] = 1;
+            double sum = 0;
+            for (std::uint64_t k = 1; k <= count; ++k) {
+                const double g = GaussValue(static_cast<double>(k) * step);
+                work[2 * k + 1] = g;
+                work[2 * (N - k) + 1] = g;
+                sum += g;
+            }
+            S = 1 + 2 * sum;
+            ConvolveInPlace(work, N, 1);
+            const double* r = work;
             for (std::uint32_t i = 0; i < N; ++i) {
                 const double v = derivative ? r[i] - r[(i + 1u == N) ? 0 : i + 1u] : r[i];
-                out[i] = v * 2147483648.0 / S;
+                channel[i] = v * 2147483648.0 / S;
             }
         }
     }

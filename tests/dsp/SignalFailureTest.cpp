@@ -55,13 +55,15 @@ TEST(SignalOperations, AllocationFailuresCarryTheirTexts) {
     pcmfx::Load16(stereo, samples, 2);
     std::uint32_t c1 = 0, c2 = 0;
 
-    ExpectStartsWith(FailureTexts(mono, [&](CVarnel& r) { r.SmoothFFT(0.5, &c1, &c2, 0); }),
-                     {"Bad pdData memory Allocation", "Bad Memory2n Allocation", "Bad pvdData memory ReAllocation",
-                      "Bad pdGauss memory Allocation", "Bad pdGauss memory ReAllocation", "Bad pdTemp memory Allocation",
-                      "Bad pdTemp memory ReAllocation", "Bad pdResult memory Allocation", "Bad FFT Allocation"});
-    EXPECT_EQ(FailureTexts(mono, [](CVarnel& r) { r.Resample2n(); }),
-              (std::vector<std::string>{"Bad pdData memory Allocation", "Bad Memory2n Allocation",
-                                        "Bad pvdData memory ReAllocation"}));
+    // The resampling converts one channel at a time into the resampled signal, which
+    // is then smoothed one channel at a time in convlv's work array.
+    for (CVarnel* record : {&mono, &stereo}) {
+        EXPECT_EQ(FailureTexts(*record, [&](CVarnel& r) { r.SmoothFFT(0.5, &c1, &c2, 0); }),
+                  (std::vector<std::string>{"Bad pdData memory Allocation", "Bad Memory2n Allocation",
+                                            "Bad FFT Allocation"}));
+        EXPECT_EQ(FailureTexts(*record, [](CVarnel& r) { r.Resample2n(); }),
+                  (std::vector<std::string>{"Bad pdData memory Allocation", "Bad Memory2n Allocation"}));
+    }
     ExpectStartsWith(FailureTexts(mono, [&](CVarnel& r) { r.SmoothLevel(0.5, &c1, &c2, 0); }),
                      {"Bad pvdData memory Allocation", "Bad pdGauss memory Allocation"});
     ExpectStartsWith(FailureTexts(mono, [&](CVarnel& r) { r.Spectrum(0.5, &c1, &c2); }),
