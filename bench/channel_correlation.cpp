@@ -1,8 +1,9 @@
-// The exact FFT channel correlation against the direct n^2 sum, at n = 2^14 and 2^16,
-// and the FFT one alone on a 10-minute stereo recording at 11025 Hz (6.6 million
-// frames), where the direct sum would take hours, on one thread and with 8 threads.
-// Prints the ratios measured in this run and the CPU time (of all threads) and wall
-// time of the long one.
+// The exact channel correlation (number-theoretic transform) against the direct n^2
+// sum, at n = 2^14 and 2^16, and on a 10-minute stereo recording at 11025 Hz (6.6
+// million frames), where the direct sum would take hours, against the double FFT with
+// digits that it replaced (bench/DoubleFftCorrelation.h), on one thread and with 8
+// threads. Prints the ratios measured in this run, the CPU time (of all threads) and
+// wall time of the long one, and whether both long runs gave the same integers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,10 +13,14 @@
 #include <vector>
 
 #include "analysis/CommandHelpers.h"
+#include "bench/DoubleFftCorrelation.h"
 #include "bench/Ratios.h"
 #include "dsp/ChannelCorrelation.h"
+#include "platform/TypedArray.h"
 
 namespace {
+
+constexpr std::uint32_t kTenMinutes = 600u * 11025u;
 
 using Sums = void (*)(const std::uint8_t*, std::uint16_t, std::uint32_t, double*, varnel::ProgressBar*);
 
@@ -24,6 +29,19 @@ void Direct(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, do
 }
 void Fast(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out, varnel::ProgressBar*) {
     varnel::CorrelationSums(payload, bits, n, out);
+}
+// CorrelationSums's steps with the double FFT.
+void Before(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out, varnel::ProgressBar*) {
+    constexpr const char* kFailed = "Bad correlation memory Allocation";
+    varnel::TypedArray<std::int32_t> left(n, kFailed), right(n, kFailed);  // as it was
+    for (std::uint32_t j = 0; j < n; ++j) {
+        left.data()[j] = varnel::StereoSample(payload, bits, 2 * std::uint64_t{j});
+        right.data()[j] = varnel::StereoSample(payload, bits, 2 * std::uint64_t{j} + 1);
+    }
+    varnel::TypedArray<std::int64_t> sums(n, kFailed);
+    varnel::bench::doublefft::DoubleFftCorrelation(left.data(), right.data(), n, bits == 8 ? 8 : 16, sums.data());
+    const double scale = varnel::CorrelationScale(bits);
+    for (std::uint32_t i = 0; i < n; ++i) out[i] = static_cast<double>(sums.data()[i]) * scale;
 }
 
 // n frames of random full-scale 16-bit stereo.
@@ -35,6 +53,9 @@ std::vector<std::uint8_t> Stereo16(std::uint32_t n) {
     return bytes;
 }
 
+// The last output of each long run, to compare the two methods.
+std::vector<double> g_lastFast, g_lastBefore;
+
 void Correlate(benchmark::State& state, Sums sums, std::uint32_t n, unsigned threads) {
     const std::vector<std::uint8_t> payload = Stereo16(n);
     std::vector<double> out(n);
@@ -45,9 +66,8 @@ void Correlate(benchmark::State& state, Sums sums, std::uint32_t n, unsigned thr
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
+    if (n == kTenMinutes) (sums == &Fast ? g_lastFast : g_lastBefore) = out;
 }
-
-constexpr std::uint32_t kTenMinutes = 600u * 11025u;
 
 }  // namespace
 
@@ -63,11 +83,13 @@ int main(int argc, char** argv) {
             ->MeasureProcessCPUTime();
     }
     for (unsigned threads : {1u, 8u})
-        benchmark::RegisterBenchmark(("fast/10 minutes at 11025 Hz/threads=" + std::to_string(threads)).c_str(),
-                                     Correlate, &Fast, kTenMinutes, threads)
-            ->Unit(benchmark::kSecond)
-            ->Iterations(2)
-            ->MeasureProcessCPUTime();
+        for (auto [name, sums] : {std::pair{"fast", &Fast}, std::pair{"double FFT", &Before}})
+            benchmark::RegisterBenchmark(
+                (std::string(name) + "/10 minutes at 11025 Hz/threads=" + std::to_string(threads)).c_str(),
+                Correlate, sums, kTenMinutes, threads)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(2)
+                ->MeasureProcessCPUTime();
 
     benchmark::Initialize(&argc, argv);
     varnel::bench::RatioReporter reporter(varnel::bench::RatioReporter::Clock::Cpu);
@@ -81,10 +103,20 @@ int main(int argc, char** argv) {
         if (ratio > 0) std::printf("  n = %-8u %8.0fx\n", n, ratio);
     }
     for (unsigned threads : {1u, 8u}) {
-        const std::string name = "fast/10 minutes at 11025 Hz/threads=" + std::to_string(threads);
-        if (reporter.seconds(name) > 0)
-            std::printf("10-minute stereo recording at 11025 Hz (%u frames), %u thread(s): %.2f s of CPU, %.2f s wall\n",
-                        kTenMinutes, threads, reporter.seconds(name), reporter.wallSeconds(name));
+        const std::string suffix = "/10 minutes at 11025 Hz/threads=" + std::to_string(threads);
+        for (const char* method : {"fast", "double FFT"}) {
+            const std::string name = method + suffix;
+            if (reporter.seconds(name) > 0)
+                std::printf("10-minute stereo recording at 11025 Hz (%u frames), %-10s %u thread(s): %.2f s of CPU, "
+                            "%.2f s wall\n",
+                            kTenMinutes, method, threads, reporter.seconds(name), reporter.wallSeconds(name));
+        }
+        const double cpu = reporter.ratio("double FFT" + suffix, "fast" + suffix);
+        if (cpu > 0)
+            std::printf("  double FFT / number-theoretic transform, %u thread(s): %.2fx CPU, %.2fx wall\n", threads, cpu,
+                        reporter.wallSeconds("double FFT" + suffix) / reporter.wallSeconds("fast" + suffix));
     }
+    if (!g_lastFast.empty() && !g_lastBefore.empty())
+        std::printf("Both methods gave the same sums: %s\n", g_lastFast == g_lastBefore ? "yes" : "NO");
     return 0;
 }

@@ -24,17 +24,22 @@ namespace varnel {
 
 void CorrelationSums(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out,
                      ProgressBar* bar) {
-    TypedArray<std::int32_t> left(n, kWorkFailed), right(n, kWorkFailed);
+    // Both sample widths fit 16 bits (8-bit samples as byte - 128).
+    TypedArray<std::int16_t> left(n, kWorkFailed), right(n, kWorkFailed);
     for (std::uint32_t j = 0; j < n; ++j) {
-        left.data()[j] = StereoSample(payload, bits, 2 * std::uint64_t{j});
-        right.data()[j] = StereoSample(payload, bits, 2 * std::uint64_t{j} + 1);
+        left.data()[j] = static_cast<std::int16_t>(StereoSample(payload, bits, 2 * std::uint64_t{j}));
+        right.data()[j] = static_cast<std::int16_t>(StereoSample(payload, bits, 2 * std::uint64_t{j} + 1));
     }
-    TypedArray<std::int64_t> sums(n, kWorkFailed);
-    ExactCircularCorrelation(left.data(), right.data(), n, bits == 8 ? 8 : 16, sums.data());
+    // The integers go into the output's own memory (8 bytes each, as the doubles) and
+    // are replaced one by one by their scaled values: no second array of n values.
+    static_assert(sizeof(std::int64_t) == sizeof(double));
+    ExactCircularCorrelation(left.data(), right.data(), n, reinterpret_cast<std::int64_t*>(out));
     const double scale = CorrelationScale(bits);
     const std::uint32_t every = n / 120 ? n / 120 : 1;
     for (std::uint32_t i = 0; i < n; ++i) {
-        out[i] = static_cast<double>(sums.data()[i]) * scale;
+        std::int64_t sum;
+        std::memcpy(&sum, out + i, sizeof sum);
+        out[i] = static_cast<double>(sum) * scale;
         if (bar && i % every == 0) bar->stepIt();
     }
 }

@@ -1,33 +1,20 @@
 #pragma once
-// Exact circular cross-correlation of two integer sequences in O(n log n).
-//
-// The samples are integers, so each correlation value is an integer. Every sample is
-// split into a few balanced digits; the correlation of each pair of digit sequences is
-// computed with a double-precision FFT whose rounding error is bounded analytically
-// below 0.25, rounded to its exact integer, and the partial results are combined in
-// 64-bit integers.
+// Exact circular cross-correlation of two integer sequences in O(n log n), by a
+// transform over the prime field of PrimeField.h: every step is exact, and the
+// correlation values are small enough to be read back from their residues.
 #include <cstdint>
 
 namespace varnel {
 
-// out[i] = sum over j < n of a[j] * b[(j + i) mod n], for i = 0 ... n - 1, exactly.
-// Every |a[j]| and |b[j]| is at most 2^(bits - 1), bits <= 16. digits = 0 picks the
-// fewest digits per sample whose error bound stays below 0.25; 1 ... 4 forces a count
-// (the bound is then the caller's business). Throws Failure("Bad correlation memory
+// out[i] = sum over j < n of a[j] * b[(j + i) mod n], for i = 0 ... n - 1, exactly,
+// the same integers on any thread count. Throws Failure("Bad correlation memory
 // Allocation") when the work arrays cannot be had.
-void ExactCircularCorrelation(const std::int32_t* a, const std::int32_t* b, std::uint32_t n, int bits,
-                              std::int64_t* out, int digits = 0);
+void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std::uint32_t n, std::int64_t* out);
 
 // The size of the transform used for n values: n itself when it is a power of two
-// (the cyclic correlation is then the FFT's own), else the power of two >= 2n that
-// holds a zero-padded against b repeated twice.
+// (the cyclic correlation is then the transform's own), else the power of two >= 2n
+// that holds a zero-padded against b repeated twice, or half that size where it holds
+// a against the window of b for half of the lags.
 std::uint64_t CorrelationTransformSize(std::uint32_t n);
-
-// Bound on the rounding error of one partial correlation when samples of `bits` bits
-// are split into `digits` digits and correlated with a transform of size N.
-double CorrelationErrorBound(std::uint32_t n, std::uint64_t N, int bits, int digits);
-
-// The digit count ExactCircularCorrelation picks for n samples of `bits` bits.
-int CorrelationDigits(std::uint32_t n, int bits);
 
 }  // namespace varnel

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "core/SignalCheck.h"
@@ -14,21 +16,25 @@ using namespace varnel;
 
 namespace {
 
-// The integer correlation by its definition.
-std::vector<std::int64_t> DirectIntegers(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b) {
+// The integer correlation by its definition (the index j + i wrapped by hand).
+std::vector<std::int64_t> DirectIntegers(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
     const std::size_t n = a.size();
     std::vector<std::int64_t> c(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j) c[i] += std::int64_t{a[j]} * b[(j + i) % n];
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t sum = 0;
+        for (std::size_t j = 0; j < n - i; ++j) sum += std::int64_t{a[j]} * b[j + i];
+        for (std::size_t j = n - i; j < n; ++j) sum += std::int64_t{a[j]} * b[j + i - n];
+        c[i] = sum;
+    }
     return c;
 }
 
-std::vector<std::int32_t> RandomInts(std::size_t n, int bits, std::uint32_t seed) {
+std::vector<std::int16_t> RandomInts(std::size_t n, int bits, std::uint32_t seed) {
     std::mt19937 random(seed);
     const int limit = 1 << (bits - 1);
     std::uniform_int_distribution<int> value(-limit, limit - 1);
-    std::vector<std::int32_t> v(n);
-    for (auto& x : v) x = value(random);
+    std::vector<std::int16_t> v(n);
+    for (auto& x : v) x = static_cast<std::int16_t>(value(random));
     return v;
 }
 
@@ -65,64 +71,80 @@ TEST(ChannelCorrelation, FastSumsAreBitIdenticalToTheDirectLoop) {
     }
 }
 
-// Every digit count gives the exact integers where its bound holds, with extreme
-// samples (all -2^(bits-1)) as well as random ones.
-TEST(ChannelCorrelation, EveryDigitCountIsExact) {
-    struct Case {
-        int bits, digits;
-        std::uint32_t n;
+// The integers of the definition on every kind of length (n = 1, 2, 3, powers of two,
+// odd, prime, smooth; single-row and four-step transforms, unpadded, padded for all
+// lags or for two halves, with the window of b just filling the transform) and on
+// extreme samples: constant at either end of the 16-bit range, alternating between
+// them, random 16-bit and random 8-bit.
+TEST(ChannelCorrelation, IntegersAreExact) {
+    const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 1366, 1367, 2048, 4097, 8192, 10007};
+    struct Pattern {
+        const char* name;
+        std::function<std::int16_t(std::uint32_t j, std::uint32_t n, bool first)> value;
     };
-    const Case cases[] = {{16, 1, 300}, {16, 2, 3000}, {16, 3, 3001}, {16, 4, 2048}, {8, 1, 3000}, {8, 2, 1000}};
-    for (const Case& c : cases) {
-        ASSERT_LT(CorrelationErrorBound(c.n, CorrelationTransformSize(c.n), c.bits, c.digits), 0.25);
-        auto a = RandomInts(c.n, c.bits, 7u * c.n), b = RandomInts(c.n, c.bits, 11u * c.n);
-        std::vector<std::int64_t> out(c.n);
-        ExactCircularCorrelation(a.data(), b.data(), c.n, c.bits, out.data(), c.digits);
-        EXPECT_EQ(out, DirectIntegers(a, b)) << c.bits << "-bit, " << c.digits << " digits, n = " << c.n;
-
-        std::vector<std::int32_t> low(c.n, -(1 << (c.bits - 1)));
-        ExactCircularCorrelation(low.data(), low.data(), c.n, c.bits, out.data(), c.digits);
-        const std::int64_t square = std::int64_t{1} << (2 * (c.bits - 1));
-        for (std::uint32_t i = 0; i < c.n; ++i) ASSERT_EQ(out[i], square * c.n) << i;
+    const Pattern patterns[] = {
+        {"all -32768", [](std::uint32_t, std::uint32_t, bool) -> std::int16_t { return -32768; }},
+        {"all +32767 against all -32768", [](std::uint32_t, std::uint32_t, bool first) -> std::int16_t { return first ? 32767 : -32768; }},
+        {"alternating", [](std::uint32_t j, std::uint32_t, bool first) -> std::int16_t {
+             return (j % 2 == 0) == first ? -32768 : 32767;
+         }},
+    };
+    for (std::uint32_t n : lengths) {
+        SCOPED_TRACE(::testing::Message() << "n = " << n);
+        std::vector<std::int64_t> out(n);
+        for (const Pattern& pattern : patterns) {
+            std::vector<std::int16_t> a(n), b(n);
+            for (std::uint32_t j = 0; j < n; ++j) {
+                a[j] = pattern.value(j, n, true);
+                b[j] = pattern.value(j, n, false);
+            }
+            ExactCircularCorrelation(a.data(), b.data(), n, out.data());
+            ASSERT_EQ(out, DirectIntegers(a, b)) << pattern.name;
+        }
+        for (int bits : {16, 8}) {
+            const auto a = RandomInts(n, bits, 7u * n + bits), b = RandomInts(n, bits, 11u * n + bits);
+            ExactCircularCorrelation(a.data(), b.data(), n, out.data());
+            ASSERT_EQ(out, DirectIntegers(a, b)) << "random " << bits << "-bit";
+        }
     }
 }
 
-// Transforms longer than the kept twiddle tables (stages from the size-N table, two
-// at a time): one sequence sparse so that the definition costs O(n) per nonzero, and
-// both constant at the extreme sample.
+// Long transforms (more rows than columns, many pieces): one sequence sparse so that
+// the definition costs O(n) per nonzero, and both constant at the extreme sample.
 TEST(ChannelCorrelation, LongTransformsAreExact) {
-    for (std::uint32_t n : {600001u, 1u << 21}) {
+    for (std::uint32_t n : {600001u, 1u << 22}) {
         SCOPED_TRACE(n);
         const auto dense = RandomInts(n, 16, n);
-        std::vector<std::int32_t> sparse(n, 0);
+        std::vector<std::int16_t> sparse(n, 0);
         std::mt19937 random(n + 1);
         for (int k = 0; k < 12; ++k)
-            sparse[random() % n] = k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768;
+            sparse[random() % n] = static_cast<std::int16_t>(k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768);
         std::vector<std::int64_t> out(n), want(n, 0);
         for (std::uint32_t j = 0; j < n; ++j)
             if (sparse[j] != 0)
                 for (std::uint32_t i = 0; i < n; ++i)
                     want[i] += std::int64_t{sparse[j]} * dense[(j + std::uint64_t{i}) % n];
-        ExactCircularCorrelation(sparse.data(), dense.data(), n, 16, out.data());
+        ExactCircularCorrelation(sparse.data(), dense.data(), n, out.data());
         EXPECT_EQ(out, want);
 
-        std::vector<std::int32_t> low(n, -32768);
-        ExactCircularCorrelation(low.data(), low.data(), n, 16, out.data());
+        std::vector<std::int16_t> low(n, -32768);
+        ExactCircularCorrelation(low.data(), low.data(), n, out.data());
         for (std::uint32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], (std::int64_t{1} << 30) * n) << i;
     }
 }
 
-// The digit count follows the error bound: two digits for a 10-minute stereo
-// recording at 11025 Hz, more only for far longer signals.
-TEST(ChannelCorrelation, DigitCountFollowsTheBound) {
-    EXPECT_EQ(CorrelationDigits(64, 16), 1);
-    EXPECT_EQ(CorrelationDigits(1u << 16, 16), 2);
-    EXPECT_EQ(CorrelationDigits(6615000, 16), 2);
-    EXPECT_LT(CorrelationErrorBound(6615000, CorrelationTransformSize(6615000), 16, 2), 0.1);
-    EXPECT_GE(CorrelationDigits(60000000, 16), 3);
-    EXPECT_EQ(CorrelationDigits(6615000, 8), 1);
+// All lags at once in a transform of at least 2n - 1, or in two halves where
+// n + ceil(n/2) - 1 fits half that size (a 1-hour stereo recording at 11025 Hz).
+TEST(ChannelCorrelation, TransformSizeHoldsTheWrapAround) {
+    EXPECT_EQ(CorrelationTransformSize(1), 1u);
+    EXPECT_EQ(CorrelationTransformSize(3), 4u);  // halves: 3 + 2 - 1 = 4
     EXPECT_EQ(CorrelationTransformSize(1000), 2048u);
     EXPECT_EQ(CorrelationTransformSize(1024), 1024u);
+    EXPECT_EQ(CorrelationTransformSize(1155), 2048u);  // halves: 1155 + 578 - 1 = 1732
+    EXPECT_EQ(CorrelationTransformSize(1366), 2048u);  // 1366 + 683 - 1 = 2048: just fits
+    EXPECT_EQ(CorrelationTransformSize(1367), 4096u);
+    EXPECT_EQ(CorrelationTransformSize(6615000), 1u << 24);
+    EXPECT_EQ(CorrelationTransformSize(3600u * 11025u), 1u << 26);
 }
 
 namespace {

@@ -1,0 +1,61 @@
+// The plain kernels, and the choice of the widest ones the processor runs.
+#include "dsp/NumberTheoreticKernels.h"
+
+#include "dsp/NumberTheoreticLoops.h"
+#include "dsp/PrimeField.h"
+
+namespace varnel::ntt {
+
+namespace {
+
+// One element: kLanes residues, each through the operations of PrimeField.h.
+struct Plain {
+    std::uint64_t v[kLanes];
+    static Plain Load(const std::uint64_t* p) {
+        Plain e;
+        for (std::size_t t = 0; t < kLanes; ++t) e.v[t] = p[t];
+        return e;
+    }
+    static Plain Splat(std::uint64_t w) {
+        Plain e;
+        for (std::size_t t = 0; t < kLanes; ++t) e.v[t] = w;
+        return e;
+    }
+    void store(std::uint64_t* p) const {
+        for (std::size_t t = 0; t < kLanes; ++t) p[t] = v[t];
+    }
+    friend Plain Add(const Plain& a, const Plain& b) {
+        Plain e;
+        for (std::size_t t = 0; t < kLanes; ++t) e.v[t] = field::Add(a.v[t], b.v[t]);
+        return e;
+    }
+    friend Plain Sub(const Plain& a, const Plain& b) {
+        Plain e;
+        for (std::size_t t = 0; t < kLanes; ++t) e.v[t] = field::Sub(a.v[t], b.v[t]);
+        return e;
+    }
+    friend Plain Mul(const Plain& a, const Plain& b) {
+        Plain e;
+        for (std::size_t t = 0; t < kLanes; ++t) e.v[t] = field::Mul(a.v[t], b.v[t]);
+        return e;
+    }
+};
+
+void PlainDif(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DifLoop<Plain>(s, M, roots); }
+void PlainDit(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DitLoop<Plain>(s, M, roots); }
+void PlainTwist(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) { TwistLoop<Plain>(s, M, step); }
+
+}  // namespace
+
+const Kernels& PlainKernels() {
+    static const Kernels kernels{PlainDif, PlainDit, PlainTwist};
+    return kernels;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+const Kernels* Avx512Kernels() { return __builtin_cpu_supports("avx512f") ? &WideKernels() : nullptr; }
+#else
+const Kernels* Avx512Kernels() { return nullptr; }
+#endif
+
+}  // namespace varnel::ntt

@@ -1,0 +1,28 @@
+#pragma once
+// The inner loops of NumberTheoreticTransform: transforms of length M on M elements of
+// eight residues each (the same butterflies on all eight lanes), and the twist that
+// multiplies element j of lane t by step_t^j. Two versions with the same residues: plain
+// 64-bit code, and AVX-512 code that holds one element in a register.
+#include <cstddef>
+#include <cstdint>
+
+namespace varnel::ntt {
+
+constexpr std::size_t kLanes = 8;
+
+struct Kernels {
+    // Decimation in frequency: natural order in, bit-reversed positions out.
+    void (*dif)(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots);
+    // Decimation in time: bit-reversed positions in, natural order out.
+    void (*dit)(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots);
+    // M a multiple of 4; step holds kLanes residues.
+    void (*twist)(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step);
+};
+
+const Kernels& PlainKernels();
+// nullptr where the processor lacks AVX-512.
+const Kernels* Avx512Kernels();
+// The AVX-512 table itself, for Avx512Kernels (x86-64 only).
+const Kernels& WideKernels();
+
+}  // namespace varnel::ntt
