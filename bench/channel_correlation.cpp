@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nCPU time ratio, direct sum / FFT (one run):\n");
+    std::printf("\nCPU time ratio, direct sum / number-theoretic transform (one run):\n");
     for (std::uint32_t n : {1u << 14, 1u << 16}) {
         const std::string size = "/n=" + std::to_string(n);
         const double ratio = reporter.ratio("direct" + size, "fast" + size);

@@ -1,9 +1,10 @@
 #pragma once
-// A radix-2 complex FFT with accurately computed twiddle factors, for the exact
-// correlation. Unlike ComplexFFT (whose twiddles follow a recurrence, as the smoothing
-// numerics require), each twiddle here is a cosine or sine of a reduced angle, so its
-// error stays within a few units in the last place and the error bound of the
-// correlation holds. The butterflies run in the cache-friendly order of FftSchedule.h.
+// A radix-2 complex FFT with accurately computed twiddle factors, for the double-FFT
+// correlation that bench/DoubleFftCorrelation.h keeps as the benchmark's reference
+// (the programs' correlation is a number-theoretic transform). Unlike ComplexFFT
+// (whose twiddles follow a recurrence, as the smoothing numerics require), each
+// twiddle here is a cosine or sine of a reduced angle, so its error stays within a few
+// units in the last place and the error bound of that correlation holds. The butterflies run in the cache-friendly order of FftSchedule.h.
 #include <cstdint>
 #include <optional>
 

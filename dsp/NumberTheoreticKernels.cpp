@@ -41,21 +41,25 @@ struct Plain {
     }
 };
 
-void PlainDif(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DifLoop<Plain>(s, M, roots); }
-void PlainDit(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) { DitLoop<Plain>(s, M, roots); }
-void PlainTwist(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) { TwistLoop<Plain>(s, M, step); }
-
 }  // namespace
 
 const Kernels& PlainKernels() {
-    static const Kernels kernels{PlainDif, PlainDit, PlainTwist};
+    static const Kernels kernels = KernelsOf<Plain>();
     return kernels;
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+const Kernels* Avx2Kernels() { return __builtin_cpu_supports("avx2") ? &PairKernels() : nullptr; }
 const Kernels* Avx512Kernels() { return __builtin_cpu_supports("avx512f") ? &WideKernels() : nullptr; }
 #else
+const Kernels* Avx2Kernels() { return nullptr; }
 const Kernels* Avx512Kernels() { return nullptr; }
 #endif
+
+const Kernels& FastestKernels() {
+    if (const Kernels* k = Avx512Kernels()) return *k;
+    if (const Kernels* k = Avx2Kernels()) return *k;
+    return PlainKernels();
+}
 
 }  // namespace varnel::ntt

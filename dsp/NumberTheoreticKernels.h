@@ -1,8 +1,9 @@
 #pragma once
 // The inner loops of NumberTheoreticTransform: transforms of length M on M elements of
 // eight residues each (the same butterflies on all eight lanes), and the twist that
-// multiplies element j of lane t by step_t^j. Two versions with the same residues: plain
-// 64-bit code, and AVX-512 code that holds one element in a register.
+// multiplies element j of lane t by step_t^j. Three versions with the same residues:
+// plain 64-bit code, AVX2 code that holds one element in two registers, and AVX-512
+// code that holds it in one.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,9 +21,13 @@ struct Kernels {
 };
 
 const Kernels& PlainKernels();
-// nullptr where the processor lacks AVX-512.
+// nullptr where the processor lacks AVX2, AVX-512.
+const Kernels* Avx2Kernels();
 const Kernels* Avx512Kernels();
-// The AVX-512 table itself, for Avx512Kernels (x86-64 only).
+// The widest kernels the processor runs.
+const Kernels& FastestKernels();
+// The AVX2 and AVX-512 tables themselves, for the functions above (x86-64 only).
+const Kernels& PairKernels();
 const Kernels& WideKernels();
 
 }  // namespace varnel::ntt

@@ -17,6 +17,7 @@
 // GCC 12 takes the undefined source operand inside its own shift and multiply
 // intrinsics for an uninitialised value.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include "dsp/NumberTheoreticLoops.h"
 
@@ -64,20 +65,10 @@ inline Wide Mul(const Wide& a, const Wide& b) {
     return {_mm512_mask_sub_epi64(r, _mm512_cmpge_epu64_mask(r, Prime()), r, Prime())};
 }
 
-void WideDif(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) {
-    DifLoop<Wide>(s, M, roots);
-}
-void WideDit(std::uint64_t* s, std::uint64_t M, const std::uint64_t* roots) {
-    DitLoop<Wide>(s, M, roots);
-}
-void WideTwist(std::uint64_t* s, std::uint64_t M, const std::uint64_t* step) {
-    TwistLoop<Wide>(s, M, step);
-}
-
 }  // namespace
 
 const Kernels& WideKernels() {
-    static const Kernels kernels{WideDif, WideDit, WideTwist};
+    static const Kernels kernels = KernelsOf<Wide>();
     return kernels;
 }
 

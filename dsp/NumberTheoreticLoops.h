@@ -65,4 +65,10 @@ inline void TwistLoop(std::uint64_t* s, std::uint64_t M, const std::uint64_t* st
         }
 }
 
+// The table of the three loops for element type E.
+template <typename E>
+Kernels KernelsOf() {
+    return {DifLoop<E>, DitLoop<E>, TwistLoop<E>};
+}
+
 }  // namespace varnel::ntt

@@ -76,10 +76,9 @@ unsigned CheckedBits(std::uint64_t N, const char* failText) {
 
 NumberTheoreticTransform::NumberTheoreticTransform(std::uint64_t N, const char* failText,
                                                    const ntt::Kernels* kernels)
-    : n_(N),
-      rowBits_(RowBits(CheckedBits(N, failText))),
+    : rowBits_(RowBits(CheckedBits(N, failText))),
       columnBits_(CheckedBits(N, failText) - rowBits_),
-      kernels_(kernels ? kernels : ntt::Avx512Kernels() ? ntt::Avx512Kernels() : &ntt::PlainKernels()),
+      kernels_(kernels ? kernels : &ntt::FastestKernels()),
       tables_(2 * ((std::uint64_t{1} << rowBits_) + (std::uint64_t{1} << columnBits_)), failText) {
     const unsigned bits = rowBits_ + columnBits_;
     const std::uint64_t C = std::uint64_t{1} << rowBits_, R = std::uint64_t{1} << columnBits_;

@@ -39,7 +39,6 @@ private:
     void columns(std::uint64_t* x, bool inverse);
     void rows(std::uint64_t* x, bool inverse);
 
-    std::uint64_t n_;
     unsigned rowBits_;     // C = 2^rowBits values per row
     unsigned columnBits_;  // R = 2^columnBits rows
     const ntt::Kernels* kernels_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "dsp/NumberTheoreticKernels.h"
@@ -36,19 +37,20 @@ TEST(PrimeField, RootsOfUnityHaveTheirOrder) {
 }
 
 // inverse(forward(x)) = N x on sizes that run as one row and as rows and columns,
-// with the plain kernels and the AVX-512 ones (where the processor has them), which
-// give the same residues.
+// with the plain kernels and the AVX2 and AVX-512 ones (where the processor has them),
+// which give the same residues.
 TEST(NumberTheoreticTransform, InverseUndoesForwardTimesNWithEitherKernels) {
-    std::vector<const ntt::Kernels*> kernels = {&ntt::PlainKernels()};
-    if (ntt::Avx512Kernels()) kernels.push_back(ntt::Avx512Kernels());
+    std::vector<std::pair<const char*, const ntt::Kernels*>> kernels = {{"plain", &ntt::PlainKernels()}};
+    if (ntt::Avx2Kernels()) kernels.emplace_back("AVX2", ntt::Avx2Kernels());
+    if (ntt::Avx512Kernels()) kernels.emplace_back("AVX-512", ntt::Avx512Kernels());
     std::mt19937_64 random(9);
     for (unsigned bits = 0; bits <= 17; ++bits) {
         const std::uint64_t N = std::uint64_t{1} << bits;
         std::vector<std::uint64_t> x(N);
         for (auto& v : x) v = random() % kPrime;
         std::vector<std::uint64_t> first;
-        for (const ntt::Kernels* k : kernels) {
-            SCOPED_TRACE(::testing::Message() << "N = " << N << (k == &ntt::PlainKernels() ? ", plain" : ", AVX-512"));
+        for (auto [name, k] : kernels) {
+            SCOPED_TRACE(::testing::Message() << "N = " << N << ", " << name);
             std::vector<std::uint64_t> y = x;
             NumberTheoreticTransform transform(N, "test", k);
             transform.forward(y.data());
