@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
         }
         const double cpu = reporter.ratio("double FFT" + suffix, "fast" + suffix);
         if (cpu > 0)
-            std::printf("  double FFT / number-theoretic transform, %u thread(s): %.2fx CPU, %.2fx wall\n", threads, cpu,
-                        reporter.wallSeconds("double FFT" + suffix) / reporter.wallSeconds("fast" + suffix));
+            std::printf("  double FFT / number-theoretic transform, %u thread(s): %.2fx CPU, %.2fx wall\n", threads,
+                        cpu, reporter.wallSeconds("double FFT" + suffix) / reporter.wallSeconds("fast" + suffix));
     }
     if (!g_lastFast.empty() && !g_lastBefore.empty())
         std::printf("Both methods gave the same sums: %s\n", g_lastFast == g_lastBefore ? "yes" : "NO");
