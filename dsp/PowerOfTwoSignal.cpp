@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/PcmHeader.h"
 #include "core/SignalCheck.h"
@@ -34,21 +35,24 @@ constexpr std::uint32_t kPiece = 1u << 14;
 
 }  // namespace
 
-PowerOfTwoSignal SignalAtPowerOfTwo(CVarnel& record) {
+PowerOfTwoSignal SignalAtPowerOfTwo(CVarnel& record, std::uint64_t spare) {
     const std::uint32_t n = SamplesPerChannel(record.wavHeader);
     const std::uint64_t channels = record.wavHeader.channels;
     const std::uint64_t N = NextPowerOfTwo(n);
     const WaveHeader header = ResampledHeader(record, N);
-    TypedArray<double> converted(n, "Bad pdData memory Allocation");
-    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(channels * N), "Bad Memory2n Allocation");
+    // A channel's converted samples stand in the room after the signal where there is
+    // enough of it, else in an array of their own.
+    std::optional<TypedArray<double>> convertedArray;
+    if (spare < n) convertedArray.emplace(n, "Bad pdData memory Allocation");
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(channels * N + spare), "Bad Memory2n Allocation");
     std::memcpy(result.data(), &header, kHeaderSize);
     double* values = DoublesOf(result.data());
+    double* converted = convertedArray ? convertedArray->data() : values + channels * N;
     const PcmChannels source(record);
     dither::Generator draws = source.drawsAt(0, 0);
     for (std::uint32_t c = 0; c < channels; ++c) {
-        source.read(c, 0, n, draws, converted.data());
-        ResampleChannel(converted.data(), n, static_cast<std::uint32_t>(N), 0, static_cast<std::uint32_t>(N),
-                        values + c * N);
+        source.read(c, 0, n, draws, converted);
+        ResampleChannel(converted, n, static_cast<std::uint32_t>(N), 0, static_cast<std::uint32_t>(N), values + c * N);
     }
     return {std::move(result), static_cast<std::uint32_t>(N)};
 }

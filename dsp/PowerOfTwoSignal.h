@@ -16,10 +16,10 @@ struct PowerOfTwoSignal {
 
 // Converts the record's n samples per channel to doubles (full scale 2^31) and
 // resamples each channel to the next power of two as Resample does, one channel after
-// the other. The header's data size describes that many PCM samples. The record must
-// hold samples (RequireSamples). Throws the failure text of the step whose allocation
-// fails.
-PowerOfTwoSignal SignalAtPowerOfTwo(CVarnel& record);
+// the other. The header's data size describes that many PCM samples; the block holds
+// `spare` doubles more after them, undefined. The record must hold samples
+// (RequireSamples). Throws the failure text of the step whose allocation fails.
+PowerOfTwoSignal SignalAtPowerOfTwo(CVarnel& record, std::uint64_t spare = 0);
 
 // Makes `signal` the signal that Resample2n's result becomes when it is adopted, byte
 // for byte, holding besides it one channel's converted samples and a small piece of

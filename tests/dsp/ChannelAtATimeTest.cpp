@@ -99,6 +99,23 @@ void KernelArraySmoothing(CVarnel& record, std::uint8_t* buffer, double level, s
     record.NormalizeDoubles(values, header);
 }
 
+// Resample2n's steps on the whole signal: all channels converted, then Resample into
+// a second array of N doubles per channel.
+HeapBlock WholeSignalResampled(CVarnel& record) {
+    const std::uint32_t n = SamplesPerChannel(record.wavHeader);
+    const std::uint16_t channels = record.wavHeader.channels;
+    std::uint32_t N = 1;
+    while (N < n) N *= 2;
+    HeapBlock converted = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * n), "test");
+    record.DoubleFromPcm(converted.data(), record.pBuffer.data(), 0, record.wavHeader.dataSize, 1,
+                         record.wavHeader.bitsPerSample, channels, 0);
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * N), "test");
+    std::memcpy(result.data(), converted.data(), kHeaderSize);
+    SetPcmDataSize(*HeaderOf(result.data()), channels * (record.wavHeader.bitsPerSample / 8u) * N);
+    record.Resample(converted.data(), DoublesOf(result.data()), n, N);
+    return result;
+}
+
 }  // namespace
 
 TEST(ChannelAtATime, PcmChannelsReadsTheDoublesOfTheWholeConversion) {
@@ -133,7 +150,10 @@ TEST(ChannelAtATime, Resample2nSignalIsTheAdoptedResult) {
         SCOPED_TRACE(testing::Message() << s.channels << "x" << s.n << " " << s.bits << " bits");
         CVarnel record;
         LoadRandom(record, s);
+        const HeapBlock want = WholeSignalResampled(record);
         record.Resample2n();
+        ASSERT_EQ(record.pvdData.size(), want.size());
+        EXPECT_EQ(std::memcmp(record.pvdData.data(), want.data(), want.size()), 0);
         const auto adopted = signalfx::Adopted(record);
         CVarnel signal;
         ASSERT_TRUE(Resample2nSignal(record, signal));
@@ -182,6 +202,33 @@ TEST(ChannelAtATime, SmoothByFftGivesTheDoublesOfTheKernelArrays) {
                     record.SmoothByFFT(got.data(), level, N, &c1, &c2, derivative ? 1 : 0);
                     EXPECT_TRUE(SameBits(got.values(), want.values(), values.size()));
                 }
+            }
+        }
+    }
+}
+
+// Smooth FFT works inside its result, which it gives back shortened: the doubles of
+// the whole-signal steps with a work array of its own, and their extremum counts.
+TEST(ChannelAtATime, SmoothFftInItsResultGivesTheDoublesOfTheWholeSignalSteps) {
+    signalfx::Services services;
+    for (const Signal& s : kSignals) {
+        for (double level : {0.0, 0.5, 1.0}) {
+            for (bool derivative : {false, true}) {
+                SCOPED_TRACE(testing::Message() << s.channels << "x" << s.n << " " << s.bits << " bits level "
+                                                << level << " d " << derivative);
+                CVarnel record;
+                LoadRandom(record, s);
+                HeapBlock want = WholeSignalResampled(record);
+                const std::uint32_t N = SamplesPerChannel(*HeaderOf(want.data()));
+                KernelArraySmoothing(record, want.data(), level, N, derivative);
+                std::uint32_t w1 = 0, w2 = 0, c1 = 0, c2 = 0;
+                record.CountMax(DoublesOf(want.data()), HeaderOf(want.data()), &w1, &w2, nullptr, nullptr, 1);
+                record.SmoothFFT(level, &c1, &c2, derivative ? 1 : 0);
+                ASSERT_EQ(record.pvdData.size(), want.size());
+                EXPECT_EQ(std::memcmp(record.pvdData.data(), want.data(), want.size()), 0);
+                EXPECT_EQ(record.pValues, signalfx::ResultValues(record));
+                EXPECT_EQ(c1, w1);
+                EXPECT_EQ(c2, w2);
             }
         }
     }

@@ -55,12 +55,12 @@ TEST(SignalOperations, AllocationFailuresCarryTheirTexts) {
     pcmfx::Load16(stereo, samples, 2);
     std::uint32_t c1 = 0, c2 = 0;
 
-    // The resampling converts one channel at a time into the resampled signal, which
-    // is then smoothed one channel at a time in convlv's work array.
+    // The resampling converts one channel at a time into the resampled signal; Smooth
+    // FFT keeps that channel, and then its work array, in room after the signal, which
+    // it gives back at the end.
     for (CVarnel* record : {&mono, &stereo}) {
         EXPECT_EQ(FailureTexts(*record, [&](CVarnel& r) { r.SmoothFFT(0.5, &c1, &c2, 0); }),
-                  (std::vector<std::string>{"Bad pdData memory Allocation", "Bad Memory2n Allocation",
-                                            "Bad FFT Allocation"}));
+                  (std::vector<std::string>{"Bad Memory2n Allocation", "Bad pvdData memory ReAllocation"}));
         EXPECT_EQ(FailureTexts(*record, [](CVarnel& r) { r.Resample2n(); }),
                   (std::vector<std::string>{"Bad pdData memory Allocation", "Bad Memory2n Allocation"}));
     }
