@@ -92,6 +92,12 @@ BlockLoop BlockLoopOf(GaussLoop loop) {
     return &PlainBlock;
 }
 
+bool HasNegativeZero(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (values[i] == 0.0 && std::signbit(values[i])) return true;
+    return false;
+}
+
 bool AllFinite(const double* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         if (!std::isfinite(values[i])) return false;
@@ -125,11 +131,11 @@ GaussLoop WidestGaussLoop() {
 
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar) {
-    SmoothChannelsWith(WidestGaussLoop(), values, channels, n, kernel, derivative, bar);
+    SmoothChannelsWith(WidestGaussLoop(), values, channels, n, kernel, derivative, bar, kGaussWindowRows);
 }
 
 void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, std::uint32_t n,
-                        const GaussKernel& kernel, bool derivative, ProgressBar* bar) {
+                        const GaussKernel& kernel, bool derivative, ProgressBar* bar, std::size_t windowRows) {
     static_assert(gauss::kLaneBlock == kBlock);
     const std::size_t length = n;
     const std::size_t size = kernel.size();
@@ -146,14 +152,19 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
     }
     const std::size_t padded = (length + kBlock - 1) / kBlock * kBlock;
     const std::size_t extended = reach + padded + reach;
-    // A copy of one channel, extended on both sides (or interleaved in lanes). The
-    // outputs go straight back into the channel: once copied, its values are read from
-    // the copy only.
+    // A copy of one channel, extended on both sides (or interleaved in lanes, or a
+    // window of the lanes that slides over a long channel). The outputs go straight
+    // back into the channel: once copied, its values are read from the copy only.
+    // Where a sum of -0 may need far neighbours (below), a channel holding -0 takes
+    // the whole copy.
     const bool lanes = loop == GaussLoop::Avx512 && gauss::LanesFit(padded, reach);
+    const bool slides = lanes && gauss::LaneCopy::Slides(padded, reach, windowRows);
     std::optional<TypedArray<double>> work;
-    std::optional<gauss::LaneCopy> laneCopy;
-    if (lanes)
-        laneCopy.emplace(padded, reach, "Bad pdTemp memory Allocation");
+    std::optional<gauss::LaneCopy> laneCopy, window;
+    if (slides)
+        window.emplace(padded, reach, windowRows, "Bad pdTemp memory Allocation");
+    else if (lanes)
+        laneCopy.emplace(padded, reach, padded / gauss::kLanes, "Bad pdTemp memory Allocation");
     else
         work.emplace(extended, "Bad pdTemp memory Allocation");
     const BlockLoop blockLoop = BlockLoopOf(loop);
@@ -170,8 +181,15 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
     for (std::size_t c = 0; c < channels && length > 0; ++c) {
         const double* x = values + c * length;
         double* copy = nullptr;
-        if (lanes) {
+        const bool windowed = slides && (reach == size || !HasNegativeZero(x, length));
+        const gauss::LaneCopy* rows = nullptr;
+        if (windowed) {
+            window->keepHead(x, length);
+            rows = &*window;
+        } else if (lanes) {
+            if (!laneCopy) laneCopy.emplace(padded, reach, padded / gauss::kLanes, "Bad pdTemp memory Allocation");
             laneCopy->fill(x, length);
+            rows = &*laneCopy;
         } else {
             // copy[reach + j] = x[j mod n] for j = -reach ... padded + reach - 1.
             copy = work->data();
@@ -200,8 +218,8 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
         auto outputs = [&](std::size_t b) {
             alignas(64) double block[kBlock];
             if (lanes) {
-                laneCopy->block(g, b / kBlock, block);
-                const std::size_t stride = laneCopy->stride(), first = b / gauss::kLanes;
+                rows->block(g, b / kBlock, block);
+                const std::size_t stride = rows->stride(), first = b / gauss::kLanes;
                 for (std::size_t r = 0; r < gauss::kLaneRows; ++r)
                     for (std::size_t l = 0; l < gauss::kLanes; ++l) {
                         const std::size_t i = l * stride + first + r;
@@ -213,18 +231,21 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
             }
             return std::min(b + kBlock, length);
         };
-        if (spread) {
-            // With a bar, the blocks go out in rounds of about one bar step each, and
-            // the calling thread steps the bar after each round.
-            const std::size_t blocks = padded / kBlock;
-            const std::size_t round = bar ? std::max<std::size_t>(interval / kBlock, kMinRound) : blocks;
-            for (std::size_t first = 0; first < blocks; first += round) {
-                const std::size_t count = std::min(round, blocks - first);
+        // Spread over helpers with a bar, the blocks go out in rounds of about one bar
+        // step each, and the calling thread steps the bar after each round. A sliding
+        // window moves once a round, over the round's rows of lanes.
+        const std::size_t blocks = padded / kBlock;
+        std::size_t round = spread && bar ? std::max<std::size_t>(interval / kBlock, kMinRound) : blocks;
+        if (windowed) round = std::min(round, windowRows / gauss::kLaneRows);
+        for (std::size_t first = 0; first < blocks; first += round) {
+            const std::size_t count = std::min(round, blocks - first);
+            if (windowed) window->slide(x, length, first * gauss::kLaneRows, (first + count) * gauss::kLaneRows);
+            if (spread) {
                 helpers->spread(count, [&](std::size_t part) { outputs((first + part) * kBlock); });
                 stepBar(first * kBlock, std::min((first + count) * kBlock, length));
+            } else {
+                for (std::size_t b = first * kBlock; b < (first + count) * kBlock; b += kBlock) stepBar(b, outputs(b));
             }
-        } else {
-            for (std::size_t b = 0; b < length; b += kBlock) stepBar(b, outputs(b));
         }
 
         // temp / S, or the negative forward difference, in place: each difference is

@@ -71,9 +71,15 @@ enum class GaussLoop { Plain, Avx, Avx512 };
 bool GaussLoopRuns(GaussLoop loop);
 GaussLoop WidestGaussLoop();
 
-// SmoothChannels with the given loop, which this processor must run (the tests and the
-// benchmark compare the loops).
+// Rows of lanes (8 outputs each) per window of the AVX-512 loop on a long channel: the
+// window holds them and the reach on either side, about 2 MB beside the kernel's rows.
+inline constexpr std::size_t kGaussWindowRows = std::size_t{1} << 15;
+
+// SmoothChannels with the given loop, which this processor must run, and windows of
+// windowRows rows (a multiple of 32) where the AVX-512 loop slides one over a channel
+// longer than that (the tests and the benchmark compare the loops and the windows).
 void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, std::uint32_t n,
-                        const GaussKernel& kernel, bool derivative, ProgressBar* bar);
+                        const GaussKernel& kernel, bool derivative, ProgressBar* bar,
+                        std::size_t windowRows = kGaussWindowRows);
 
 }  // namespace varnel

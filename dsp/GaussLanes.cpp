@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -26,14 +27,27 @@ bool LanesFit(std::size_t padded, std::size_t reach) {
     return 14 * reach <= std::max<std::size_t>(padded / 16, std::size_t{1} << 20);
 }
 
-LaneCopy::LaneCopy(std::size_t padded, std::size_t reach, const char* failText)
-    : storage_((padded / kLanes + 2 * reach) * kLanes + kLanes, failText),
+LaneCopy::LaneCopy(std::size_t padded, std::size_t reach, std::size_t window, const char* failText)
+    : storage_((std::min(window, padded / kLanes) + 2 * reach) * kLanes + kLanes, failText),
       rows_(nullptr),
       stride_(padded / kLanes),
       reach_(reach) {
     // Round the start up to a 64-byte boundary (the doubles start 16-byte aligned).
     const auto address = reinterpret_cast<std::uintptr_t>(storage_.data());
     rows_ = storage_.data() + ((64 - address % 64) % 64) / sizeof(double);
+    if (window < stride_) {
+        // The rows past S of lanes 0 ... 6 are the first reach rows of the next lane;
+        // those of lane 7 wrap to sample padded - n < kLaneBlock of lane 0 on.
+        headRows_ = reach + kLaneBlock;
+        head_.emplace(headRows_ * kLanes, failText);
+    }
+}
+
+bool LaneCopy::Slides(std::size_t padded, std::size_t reach, std::size_t window) {
+    // With reach + kLaneBlock <= S every row a later window reads past the rows it
+    // takes over is either still original in x or one of the head's (and lane 0's rows
+    // before 0, read by the first window only, are the end of lane 7 or 6).
+    return window < padded / kLanes && reach + kLaneBlock <= padded / kLanes;
 }
 
 void LaneCopy::fill(const double* x, std::size_t length) {
@@ -47,6 +61,48 @@ void LaneCopy::fill(const double* x, std::size_t length) {
             if (++source == length) source = 0;
         }
     }
+}
+
+void LaneCopy::keepHead(const double* x, std::size_t length) {
+    double* head = head_->data();
+    for (std::size_t r = 0; r < headRows_; ++r)
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            const std::size_t i = l * stride_ + r;
+            head[r * kLanes + l] = i < length ? x[i] : 0.0;  // lane 7's rows past n are never read
+        }
+}
+
+void LaneCopy::load(const double* x, std::size_t length, std::ptrdiff_t from, std::size_t count) {
+    const double* head = head_->data();
+    const std::size_t skip = static_cast<std::size_t>(from + static_cast<std::ptrdiff_t>(reach_));
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        // Sample l S + from, modulo the length, in row `row` of lane `lane`.
+        std::size_t source = (l * stride_ % length + length - reach_ % length + skip % length) % length;
+        std::size_t lane = source / stride_, row = source % stride_;
+        double* to = rows_ + (skip - first_) * kLanes + l;
+        for (std::size_t j = 0; j < count; ++j) {
+            to[j * kLanes] = row < headRows_ ? head[row * kLanes + lane] : x[source];
+            if (++source == length) {
+                source = lane = row = 0;
+            } else if (++row == stride_) {
+                row = 0;
+                ++lane;
+            }
+        }
+    }
+}
+
+void LaneCopy::slide(const double* x, std::size_t length, std::size_t from, std::size_t to) {
+    if (from == 0) {
+        first_ = 0;
+        load(x, length, -static_cast<std::ptrdiff_t>(reach_), to + 2 * reach_);
+        return;
+    }
+    // Rows from - reach ... from + reach - 1 end the previous window; the first half are
+    // overwritten in x by now.
+    std::memmove(rows_, rows_ + (from - first_) * kLanes, 2 * reach_ * kLanes * sizeof(double));
+    first_ = from;
+    load(x, length, static_cast<std::ptrdiff_t>(from + reach_), to - from);
 }
 
 #ifdef VARNEL_LANES_X86
@@ -96,7 +152,7 @@ __attribute__((target("avx512f"))) void GroupSums(const double* base, const doub
 
 void LaneCopy::block(const double* g, std::size_t q, double* out) const {
     alignas(64) double tile[kLaneBlock];
-    const double* centre = rows_ + (reach_ + q * kLaneRows) * kLanes;
+    const double* centre = rows_ + (reach_ + q * kLaneRows - first_) * kLanes;
     std::copy(centre, centre + kLaneBlock, tile);
     for (std::size_t from = 1; from <= reach_; from += kChunk) {
         const std::size_t to = std::min(from + kChunk, reach_ + 1);
@@ -111,7 +167,7 @@ void LaneCopy::block(const double* g, std::size_t q, double* out) const {
 bool LanesRun() { return false; }
 
 void LaneCopy::block(const double* g, std::size_t q, double* out) const {
-    const double* centre = rows_ + (reach_ + q * kLaneRows) * kLanes;
+    const double* centre = rows_ + (reach_ + q * kLaneRows - first_) * kLanes;
     for (std::size_t e = 0; e < kLaneBlock; ++e) {
         double sum = centre[e];
         for (std::size_t k = 1; k <= reach_; ++k) sum = sum + g[k - 1] * (centre[e + k * kLanes] + centre[e - k * kLanes]);
