@@ -1,7 +1,8 @@
 // The fast Gaussian smoothing loop against the straightforward one (every offset up to
 // n div 2, zero weights included, neighbours taken modulo n), and the widest loop this
-// processor runs against the AVX one, on the kernel of SmoothGauss, on one thread.
-// Prints the ratios measured in this run.
+// processor runs against the AVX one, on the kernel of SmoothGauss, on one thread; and
+// at n = 2^20 the AVX-512 loop with its window sliding over the channel against the
+// same loop on a copy of the whole channel. Prints the ratios measured in this run.
 //
 // The straightforward loop at n = 2^20 would take the better part of an hour. Its cost
 // is K = n div 2 multiply-adds for every output whatever the data, so its time is
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -27,6 +29,13 @@ using Smoother = void (*)(double*, std::uint32_t, std::uint32_t, const varnel::G
 void AvxLoop(double* values, std::uint32_t channels, std::uint32_t n, const varnel::GaussKernel& kernel,
              bool derivative, varnel::ProgressBar* bar) {
     varnel::SmoothChannelsWith(varnel::GaussLoop::Avx, values, channels, n, kernel, derivative, bar);
+}
+
+// The AVX-512 loop on a copy of the whole channel, without a sliding window.
+void WholeCopy(double* values, std::uint32_t channels, std::uint32_t n, const varnel::GaussKernel& kernel,
+               bool derivative, varnel::ProgressBar* bar) {
+    varnel::SmoothChannelsWith(varnel::GaussLoop::Avx512, values, channels, n, kernel, derivative, bar,
+                               SIZE_MAX);
 }
 
 std::vector<double> Signal(std::uint32_t n) {
@@ -74,6 +83,9 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark(Name("fast", 1u << 20, 0.5).c_str(), Smooth, &varnel::SmoothChannels, 1u << 20,
                                  0.5)->Unit(benchmark::kMillisecond);
+    if (varnel::GaussLoopRuns(varnel::GaussLoop::Avx512))
+        benchmark::RegisterBenchmark(Name("whole copy", 1u << 20, 0.5).c_str(), Smooth, &WholeCopy, 1u << 20, 0.5)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(Name("straightforward", 1u << 16, 0.5).c_str(), Smooth,
                                  &varnel::SmoothChannelsReference, 1u << 16, 0.5)
         ->Unit(benchmark::kMillisecond)
@@ -101,5 +113,8 @@ int main(int argc, char** argv) {
         std::printf("  n = 1048576  level 0.50: %8.1fx faster than straightforward (estimated at %.0f s from n = 65536)\n",
                     estimate / bigFast, estimate);
     }
+    const double window = reporter.ratio(Name("whole copy", 1u << 20, 0.5), Name("fast", 1u << 20, 0.5));
+    if (window > 0)
+        std::printf("  n = 1048576  level 0.50: the sliding window runs at %.3fx the speed of the whole copy\n", window);
     return 0;
 }

@@ -47,7 +47,7 @@ bool LaneCopy::Slides(std::size_t padded, std::size_t reach, std::size_t window)
     // With reach + kLaneBlock <= S every row a later window reads past the rows it
     // takes over is either still original in x or one of the head's (and lane 0's rows
     // before 0, read by the first window only, are the end of lane 7 or 6).
-    return window < padded / kLanes && reach + kLaneBlock <= padded / kLanes;
+    return window >= kLaneRows && window < padded / kLanes && reach + kLaneBlock <= padded / kLanes;
 }
 
 void LaneCopy::fill(const double* x, std::size_t length) {

@@ -39,7 +39,8 @@ public:
     LaneCopy(std::size_t padded, std::size_t reach, std::size_t window, const char* failText);
 
     // Whether a window of `window` output rows may slide over a channel of padded
-    // samples with the given reach (smaller than S, and the head's rows inside lane 0).
+    // samples with the given reach (one block at least and fewer rows than S, and the
+    // head's rows inside lane 0).
     static bool Slides(std::size_t padded, std::size_t reach, std::size_t window);
 
     // Fills the rows of the whole channel from x[0] ... x[length - 1] (window S).

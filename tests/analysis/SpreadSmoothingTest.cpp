@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -154,6 +155,66 @@ TEST(SpreadSmoothing, WithABarTheBlocksGoOutInRoundsAndTheBarStepsOnTheCallingTh
             EXPECT_EQ(counter.steps, steps) << threads;
             counter.steps = 0;
             ASSERT_EQ(std::memcmp(alone.data(), spread.data(), alone.size() * sizeof(double)), 0) << threads;
+        }
+    }
+    EXPECT_EQ(counter.foreign, 0);
+    installServices(previous);
+}
+
+// The AVX-512 loop's window slides once a round: spread over helpers, with and without
+// a bar (rounds of a bar step, or of the window), the same doubles as the plain loop
+// on the calling thread alone, and the same steps of the bar. The last case takes the
+// window of SmoothChannels itself.
+TEST(SpreadSmoothing, SlidingWindowsGoOutInRoundsWithTheSameDoubles) {
+    if (!GaussLoopRuns(GaussLoop::Avx512)) GTEST_SKIP() << "no AVX-512";
+    StepCounter counter;
+    const Services previous = installServices({nullptr, &counter, nullptr, nullptr});
+    struct WindowCase {
+        const char* name;
+        std::uint32_t n, channels;
+        double level;
+        bool derivative, sparse;
+        std::size_t window;
+    };
+    const WindowCase cases[] = {
+        {"rounds of two blocks", 30000, 2, 0.5, false, false, 64},
+        {"sparse, derivative", 30001, 1, 0.6, true, true, 96},
+        {"a window wider than a round", 40000, 1, 0.4, false, true, 1024},
+        {"the default window", 300000, 2, 0.45, true, true, kGaussWindowRows},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GaussKernel kernel = GaussKernel::Wide(c.level, c.n);
+        std::vector<double> input = Signal(std::size_t{c.channels} * c.n, c.n);
+        if (c.sparse)
+            for (std::size_t i = 0; i < input.size(); ++i)
+                if (i % (kernel.reach() * 5 / 2 + 1) != 0) input[i] = 0.0;
+        std::vector<double> plain = input;
+        counter.steps = 0;
+        {
+            ProgressBar bar(0, 100);
+            SmoothChannelsWith(GaussLoop::Plain, plain.data(), c.channels, c.n, kernel, c.derivative, &bar);
+        }
+        const int steps = counter.steps;
+        for (unsigned threads : {0u, 3u}) {
+            for (bool stepped : {false, true}) {
+                if (threads == 0 && c.n > 100000) continue;  // a thread for each of a thousand blocks
+                std::vector<double> spread = input;
+                ScatteringHelpers scattering;
+                CommandHelpers command(threads);
+                ConvolutionHelpers* helpers = threads == 0 ? static_cast<ConvolutionHelpers*>(&scattering) : &command;
+                counter.steps = 0;
+                {
+                    ScopedConvolutionHelpers scope(helpers);
+                    std::optional<ProgressBar> bar;
+                    if (stepped) bar.emplace(0, 100);
+                    SmoothChannelsWith(GaussLoop::Avx512, spread.data(), c.channels, c.n, kernel, c.derivative,
+                                       stepped ? &*bar : nullptr, c.window);
+                }
+                EXPECT_EQ(counter.steps, stepped ? steps : 0) << threads;
+                ASSERT_EQ(std::memcmp(plain.data(), spread.data(), plain.size() * sizeof(double)), 0)
+                    << threads << " threads, bar " << stepped;
+            }
         }
     }
     EXPECT_EQ(counter.foreign, 0);

@@ -4,6 +4,8 @@
 // same number of times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,6 +14,7 @@
 
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
+#include "dsp/GaussLanes.h"
 #include "dsp/GaussSmoothReference.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -104,6 +107,77 @@ TEST(GaussSmoothFast, SignedZerosAndNonFiniteValuesComeOutAlike) {
                         << "level " << level << " derivative " << derivative << " loop " << static_cast<int>(loop);
                 }
             }
+        }
+    }
+}
+
+// The AVX-512 loop with a window sliding over the channel, a few rows of lanes at a
+// time, against the plain loop: several rounds and a short last one, a reach at the
+// window's limit (reach + 256 = S), a padding past the length, stereo, the derivative;
+// with -0 in the signal the channel takes the whole copy, with an infinity every
+// offset counts.
+TEST(GaussSmoothFast, SlidingWindowsGiveTheDoublesOfThePlainLoop) {
+    if (!varnel::GaussLoopRuns(varnel::GaussLoop::Avx512)) GTEST_SKIP() << "no AVX-512";
+    struct Case {
+        const char* name;
+        std::uint32_t n, channels;
+        double level;  // < 0: the widest reach the window allows
+        bool derivative;
+        std::size_t window;
+        double special;  // 0 for none, else written over a stretch of the signal
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"rounds of one block", 16384, 1, 0.5, false, 32, 0},
+        {"ragged last round, padded", 20001, 2, 0.6, true, 96, 0},
+        {"reach at the limit", 12800, 1, -1, false, 64, 0},
+        {"reach at the limit, padded, stereo", 12801, 2, -1, true, 160, 0},
+        {"window just below S", 8192, 1, 0.5, false, 992, 0},
+        {"negative zeros", 16384, 2, 0.2, false, 64, -0.0},
+        {"infinity", 16384, 1, 0.2, true, 64, inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t padded = (c.n + 255) / 256 * 256;
+        double level = c.level;
+        if (level < 0) {
+            // The reach grows with the level: the widest level below the limit.
+            double low = 0.0, high = 1.0;
+            for (int step = 0; step < 40; ++step) {
+                const double middle = (low + high) / 2;
+                (GaussKernel::Wide(middle, c.n).reach() + 256 <= padded / 8 ? low : high) = middle;
+            }
+            level = low;
+        }
+        const GaussKernel g = GaussKernel::Wide(level, c.n);
+        if (c.level < 0) {
+            EXPECT_GT(g.reach() + 256 + 3, padded / 8);
+        }
+        if (c.special == 0.0 && !std::signbit(c.special)) {
+            ASSERT_TRUE(varnel::gauss::LaneCopy::Slides(padded, g.reach(), c.window)) << g.reach();
+        }
+        // Dense, and sparse: single values further apart than the reach, so that an
+        // output far from them sums only far neighbours, and one taken from the wrong
+        // place shows.
+        for (bool sparse : {false, true}) {
+        std::vector<double> input = Signal(std::size_t{c.channels} * c.n, c.n);
+        if (sparse)
+            for (std::size_t i = 0; i < input.size(); ++i)
+                if (i % (g.reach() * 5 / 2 + 1) != 0) input[i] = 0.0;
+        if (c.special != 0.0 || std::signbit(c.special)) {
+            for (std::size_t i = 0; i < 400; ++i) input[i] = c.special;
+            for (std::size_t i = c.n - 300; i < std::min<std::size_t>(c.n + 500, input.size()); ++i)
+                input[i] = c.special;
+        }
+        for (bool derivative : {false, c.derivative}) {
+            std::vector<double> plain = input, windowed = input;
+            varnel::SmoothChannelsWith(varnel::GaussLoop::Plain, plain.data(), c.channels, c.n, g, derivative,
+                                       nullptr);
+            varnel::SmoothChannelsWith(varnel::GaussLoop::Avx512, windowed.data(), c.channels, c.n, g, derivative,
+                                       nullptr, c.window);
+            ASSERT_EQ(std::memcmp(plain.data(), windowed.data(), plain.size() * sizeof(double)), 0)
+                << "sparse " << sparse << " derivative " << derivative;
+        }
         }
     }
 }
