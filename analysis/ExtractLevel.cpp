@@ -102,6 +102,21 @@ std::optional<Level> ReadLevel(const CVarnel& record, std::uint32_t level) {
     return out;
 }
 
+// The smallest and largest of a run of values as NormalizeDoubles finds them: the
+// first value, then each strictly smaller or larger one.
+struct Extremes {
+    bool any = false;
+    double smallest = 0.0, largest = 0.0;
+    void add(double x) {
+        if (!any) {
+            smallest = largest = x;
+            any = true;
+        }
+        if (x < smallest) smallest = x;
+        if (x > largest) largest = x;
+    }
+};
+
 // Frames made at once by the piecewise walk.
 constexpr std::uint32_t kPiece = 1u << 14;
 
@@ -144,8 +159,8 @@ void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
 namespace varnel {
 
 // The same doubles as ExtractLevel, RemoveMean, NormalizeDoubles and the conversion
-// of the result make, without ever holding them all: one walk adds up the mean, one
-// finds the extremes after it is removed, one converts each piece into the signal.
+// of the result make, without ever holding them all: one walk adds up the mean and
+// finds the extremes, one converts each piece into the signal.
 bool ExtractLevelSignal(CVarnel& record, std::uint32_t level, std::int16_t mode, CVarnel& signal) {
     std::optional<Level> knots = ReadLevel(record, level);
     if (!knots) return false;
@@ -157,25 +172,30 @@ bool ExtractLevelSignal(CVarnel& record, std::uint32_t level, std::int16_t mode,
 
     const std::uint64_t count = std::uint64_t{SamplesPerChannel(header)} * channels;
     double sum = 0.0;
+    Extremes values;
     EachPiece(*knots, mode, piece, [&](const double* v, std::uint32_t n) {
-        for (std::uint32_t i = 0; i < n; ++i) sum += v[i];
+        for (std::uint32_t i = 0; i < n; ++i) {
+            sum += v[i];
+            values.add(v[i]);
+        }
     });
     // No values at all only for an extent of 0.
     const double mean = count ? sum / static_cast<double>(count) : 0.0;
 
-    bool first = true;
-    double smallest = 0.0, largest = 0.0;
-    EachPiece(*knots, mode, piece, [&](const double* v, std::uint32_t n) {
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const double x = v[i] - mean;
-            if (first) {
-                smallest = largest = x;
-                first = false;
-            }
-            if (x < smallest) smallest = x;
-            if (x > largest) largest = x;
-        }
-    });
+    // A finite mean tells that every value is finite. Rounding is monotone: taking one
+    // finite mean from finite values keeps their order, so the extremes once the mean
+    // is removed are the extremes less the mean (a zero may change its sign, which
+    // neither the comparison nor the gain sees). Only a mean that is not finite (a
+    // head's amplitudes may overflow) needs a walk of its own.
+    Extremes centred;
+    if (std::isfinite(mean)) {
+        centred = {values.any, values.smallest - mean, values.largest - mean};
+    } else {
+        EachPiece(*knots, mode, piece, [&](const double* v, std::uint32_t n) {
+            for (std::uint32_t i = 0; i < n; ++i) centred.add(v[i] - mean);
+        });
+    }
+    const double smallest = centred.smallest, largest = centred.largest;
     const bool scaled = count && smallest != largest;
     const double gain = scaled ? 2147483647.0 / std::fmax(std::fabs(smallest), std::fabs(largest)) : 1.0;
 

@@ -26,19 +26,20 @@ public:
         : knots_(knots), f_(f), period_(n), g_(StartKnot(knots, f)), stop_(g_) {}
 
     // The next `count` samples. The first span starts at the start knot one period
-    // earlier, the last ends at its successor one period later.
+    // earlier, the last ends at its successor one period later. Each span is read
+    // from the knots once, not at every sample: the compiler cannot tell the samples
+    // written from the knots' heights, so it would read them again after each one.
     template <class Shape>
     void fill(double* out, std::uint32_t count, Shape shape) {
+        Span span = current();
         for (std::uint32_t i = 0; i < count; ++i, ++t_) {
-            const std::uint32_t next = (g_ + 1) % f_;
-            const double t0 = firstSpan_ ? knots_[g_].pos - period_ : knots_[g_].pos;
-            const double t1 = lastSpan_ ? period_ + knots_[next].pos : knots_[next].pos;
-            const double x = (t_ - t0) / (t1 - t0);
-            out[i] = shape(knots_[g_].height, knots_[next].height, x);
-            if (t_ == t1) {
+            const double x = (t_ - span.t0) / (span.t1 - span.t0);
+            out[i] = shape(span.a, span.b, x);
+            if (t_ == span.t1) {
                 firstSpan_ = false;
-                g_ = next;
+                g_ = span.next;
                 if (g_ == stop_) lastSpan_ = true;
+                span = current();
             }
         }
     }
@@ -52,6 +53,18 @@ public:
     }
 
 private:
+    // The span from knot g_ to the next: its ends in samples and their heights.
+    struct Span {
+        std::uint32_t next;
+        double t0, t1, a, b;
+    };
+    Span current() const {
+        const std::uint32_t next = (g_ + 1) % f_;
+        const double t0 = firstSpan_ ? knots_[g_].pos - period_ : knots_[g_].pos;
+        const double t1 = lastSpan_ ? period_ + knots_[next].pos : knots_[next].pos;
+        return {next, t0, t1, knots_[g_].height, knots_[next].height};
+    }
+
     // The knot after which the positions wrap: the start of the walk.
     static std::uint32_t StartKnot(const Knot* knots, std::uint32_t f) {
         if (f == 0) throw Failure(kErrorSplineApprox);

@@ -3,19 +3,25 @@
 // million frames), where the direct sum would take hours, against the double FFT with
 // digits that it replaced (bench/DoubleFftCorrelation.h), on one thread and with 8
 // threads. Prints the ratios measured in this run, the CPU time (of all threads) and
-// wall time of the long one, and whether both long runs gave the same integers.
+// wall time of the long one, and whether both long runs gave the same integers; and
+// the forward and inverse transform of 2^24 residues with each set of kernels the
+// processor runs, against the plain ones.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/CommandHelpers.h"
 #include "bench/DoubleFftCorrelation.h"
 #include "bench/Ratios.h"
 #include "dsp/ChannelCorrelation.h"
+#include "dsp/NumberTheoreticKernels.h"
+#include "dsp/NumberTheoreticTransform.h"
+#include "dsp/PrimeField.h"
 #include "platform/TypedArray.h"
 
 namespace {
@@ -69,6 +75,26 @@ void Correlate(benchmark::State& state, Sums sums, std::uint32_t n, unsigned thr
     if (n == kTenMinutes) (sums == &Fast ? g_lastFast : g_lastBefore) = out;
 }
 
+// Forward and inverse transform of 2^24 residues on one thread.
+void Transform(benchmark::State& state, const varnel::ntt::Kernels* kernels) {
+    constexpr std::uint64_t kSize = std::uint64_t{1} << 24;
+    std::vector<std::uint64_t> x(kSize);
+    std::mt19937_64 engine(1);
+    for (auto& v : x) v = engine() % varnel::field::kPrime;
+    varnel::NumberTheoreticTransform transform(kSize, "Bad correlation memory Allocation", kernels);
+    for (auto _ : state) {
+        transform.forward(x.data());
+        transform.inverse(x.data());
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+
+const std::pair<const char*, const varnel::ntt::Kernels*> kKernelSets[] = {
+    {"plain", &varnel::ntt::PlainKernels()},
+    {"AVX2", varnel::ntt::Avx2Kernels()},
+    {"AVX-512", varnel::ntt::Avx512Kernels()},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +114,13 @@ int main(int argc, char** argv) {
                 (std::string(name) + "/10 minutes at 11025 Hz/threads=" + std::to_string(threads)).c_str(),
                 Correlate, sums, kTenMinutes, threads)
                 ->Unit(benchmark::kSecond)
+                ->Iterations(2)
+                ->MeasureProcessCPUTime();
+
+    for (auto [name, kernels] : kKernelSets)
+        if (kernels)
+            benchmark::RegisterBenchmark((std::string("transform 2^24/") + name).c_str(), Transform, kernels)
+                ->Unit(benchmark::kMillisecond)
                 ->Iterations(2)
                 ->MeasureProcessCPUTime();
 
@@ -113,8 +146,14 @@ int main(int argc, char** argv) {
         }
         const double cpu = reporter.ratio("double FFT" + suffix, "fast" + suffix);
         if (cpu > 0)
-            std::printf("  double FFT / number-theoretic transform, %u thread(s): %.2fx CPU, %.2fx wall\n", threads, cpu,
-                        reporter.wallSeconds("double FFT" + suffix) / reporter.wallSeconds("fast" + suffix));
+            std::printf("  double FFT / number-theoretic transform, %u thread(s): %.2fx CPU, %.2fx wall\n", threads,
+                        cpu, reporter.wallSeconds("double FFT" + suffix) / reporter.wallSeconds("fast" + suffix));
+    }
+    for (auto [name, kernels] : kKernelSets) {
+        const double ratio = reporter.ratio("transform 2^24/plain", std::string("transform 2^24/") + name);
+        if (kernels && ratio > 0)
+            std::printf("Transform of 2^24 residues, forward and inverse, %-7s kernels: %.0f ms, %.2fx the plain ones\n",
+                        name, 1000 * reporter.seconds(std::string("transform 2^24/") + name), ratio);
     }
     if (!g_lastFast.empty() && !g_lastBefore.empty())
         std::printf("Both methods gave the same sums: %s\n", g_lastFast == g_lastBefore ? "yes" : "NO");

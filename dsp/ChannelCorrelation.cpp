@@ -12,28 +12,17 @@
 #include "dsp/SignalNumbers.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
-#include "platform/TypedArray.h"
 
 using namespace varnel;
-
-namespace {
-constexpr const char* kWorkFailed = "Bad correlation memory Allocation";
-}  // namespace
 
 namespace varnel {
 
 void CorrelationSums(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, double* out,
                      ProgressBar* bar) {
-    // Both sample widths fit 16 bits (8-bit samples as byte - 128).
-    TypedArray<std::int16_t> left(n, kWorkFailed), right(n, kWorkFailed);
-    for (std::uint32_t j = 0; j < n; ++j) {
-        left.data()[j] = static_cast<std::int16_t>(StereoSample(payload, bits, 2 * std::uint64_t{j}));
-        right.data()[j] = static_cast<std::int16_t>(StereoSample(payload, bits, 2 * std::uint64_t{j} + 1));
-    }
     // The integers go into the output's own memory (8 bytes each, as the doubles) and
     // are replaced one by one by their scaled values: no second array of n values.
     static_assert(sizeof(std::int64_t) == sizeof(double));
-    ExactCircularCorrelation(left.data(), right.data(), n, reinterpret_cast<std::int64_t*>(out));
+    ExactChannelCorrelation(payload, bits, n, reinterpret_cast<std::int64_t*>(out));
     const double scale = CorrelationScale(bits);
     const std::uint32_t every = n / 120 ? n / 120 : 1;
     for (std::uint32_t i = 0; i < n; ++i) {

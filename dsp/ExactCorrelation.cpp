@@ -1,9 +1,9 @@
 // Exact circular correlation by a number-theoretic transform.
 //
-// Cyclic structure. With a'_m = a_(-m mod N), the correlation sum over j of
-// a_j b_(j + i) is the cyclic convolution sum over m of a'_m y_(i - m). When n is a
-// power of two the transform of size n computes it directly with y = b. Otherwise a is
-// zero-padded and the lags i0 <= i < i0 + H take y_m = b_((i0 + m) mod n) for
+// Cyclic structure (a = L, b = R). With a'_m = a_(-m mod N), the correlation sum over
+// j of a_j b_(j + i) is the cyclic convolution sum over m of a'_m y_(i - m). When n is
+// a power of two the transform of size n computes it directly with y = b. Otherwise a
+// is zero-padded and the lags i0 <= i < i0 + H take y_m = b_((i0 + m) mod n) for
 // m < n + H - 1 (zero beyond) in a transform of size N >= n + H - 1: for i - i0 < H
 // and j < n the index j + i - i0 stays below n + H - 1, so the transform's own
 // wrap-around never occurs and the window of b supplies the wrap at n. Either all n
@@ -21,6 +21,7 @@
 #include <bit>
 #include <functional>
 
+#include "dsp/ChannelCorrelation.h"
 #include "dsp/GaussConvolution.h"
 #include "dsp/HugePages.h"
 #include "dsp/NumberTheoreticTransform.h"
@@ -55,7 +56,7 @@ std::uint64_t CorrelationTransformSize(std::uint32_t n) {
     return HalvesFit(n, whole / 2) ? whole / 2 : whole;
 }
 
-void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std::uint32_t n, std::int64_t* out) {
+void ExactChannelCorrelation(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, std::int64_t* out) {
     if (n == 0) return;
     const std::uint64_t N = CorrelationTransformSize(n);
     const unsigned parts = N != n && N < 2 * std::uint64_t{n} ? 2 : 1;
@@ -69,7 +70,7 @@ void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std:
     InPieces(N, [&](std::uint64_t from, std::uint64_t to) {
         for (std::uint64_t m = from; m < to; ++m) {
             const std::uint64_t j = (N - m) & (N - 1);
-            xs[m] = j < n ? field::FromInteger(a[j]) : 0;
+            xs[m] = j < n ? field::FromInteger(StereoSample(payload, bits, 2 * j)) : 0;
         }
     });
     transform.forward(xs);
@@ -80,7 +81,7 @@ void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std:
         InPieces(N, [&](std::uint64_t from, std::uint64_t to) {
             for (std::uint64_t m = from; m < to; ++m) {
                 const std::uint64_t j = i0 + m < n ? i0 + m : i0 + m - n;  // i0 + m < 2n
-                ys[m] = m < window ? field::FromInteger(b[j]) : 0;
+                ys[m] = m < window ? field::FromInteger(StereoSample(payload, bits, 2 * j + 1)) : 0;
             }
         });
         transform.forward(ys);

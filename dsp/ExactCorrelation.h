@@ -6,15 +6,17 @@
 
 namespace varnel {
 
-// out[i] = sum over j < n of a[j] * b[(j + i) mod n], for i = 0 ... n - 1, exactly,
-// the same integers on any thread count. Throws Failure("Bad correlation memory
+// out[i] = sum over j < n of L_j R_((j + i) mod n), for i = 0 ... n - 1, exactly, with
+// L_j and R_j the samples of frame j of a stereo payload of `bits`-bit samples
+// (StereoSample's values: 8-bit ones as byte - 128), read straight from the payload.
+// The same integers on any thread count. Throws Failure("Bad correlation memory
 // Allocation") when the work arrays cannot be had.
-void ExactCircularCorrelation(const std::int16_t* a, const std::int16_t* b, std::uint32_t n, std::int64_t* out);
+void ExactChannelCorrelation(const std::uint8_t* payload, std::uint16_t bits, std::uint32_t n, std::int64_t* out);
 
-// The size of the transform used for n values: n itself when it is a power of two
+// The size of the transform used for n frames: n itself when it is a power of two
 // (the cyclic correlation is then the transform's own), else the power of two >= 2n
-// that holds a zero-padded against b repeated twice, or half that size where it holds
-// a against the window of b for half of the lags.
+// that holds L zero-padded against R repeated twice, or half that size where it holds
+// L against the window of R for half of the lags.
 std::uint64_t CorrelationTransformSize(std::uint32_t n);
 
 }  // namespace varnel

@@ -219,7 +219,7 @@ TEST(ExtractLevel, WorksOnAMaximaTreeOfASignal) {
 
 // Straight into a signal, a piece at a time: the bytes ExtractLevel's result becomes
 // when adopted, for each channel count, sample size and mode, over an extent of many
-// pieces; and the same refusals.
+// pieces, also where the values or their sum overflow; and the same refusals.
 TEST(ExtractLevelSignal, GivesTheBytesOfTheAdoptedResult) {
     const std::uint32_t extent = 40000;
     auto spread = [&](std::uint32_t step, double swing) {
@@ -230,7 +230,9 @@ TEST(ExtractLevelSignal, GivesTheBytesOfTheAdoptedResult) {
     };
     const std::vector<Level> first = {spread(997, 3), spread(5003, 8)};
     const std::vector<Level> second = {spread(1301, 1e-3), {{17, 0.5}}};
-    for (const auto& channels : {std::vector<std::vector<Level>>{first}, {first, second}})
+    // Level 0: finite values whose sum is not; level 1: steps beyond the largest double.
+    const std::vector<Level> overflowing = {spread(3001, 1e305), spread(4001, 1e308)};
+    for (const auto& channels : {std::vector<std::vector<Level>>{first}, {first, second}, {overflowing}})
         for (const std::uint16_t bits : {std::uint16_t{8}, std::uint16_t{16}})
             for (const std::int16_t mode : {std::int16_t{0}, std::int16_t{1}})
                 for (std::uint32_t level : {0u, 1u}) {

@@ -38,6 +38,31 @@ std::vector<std::int16_t> RandomInts(std::size_t n, int bits, std::uint32_t seed
     return v;
 }
 
+// The stereo payload of frames (left[j], right[j]): 16-bit little-endian words, or
+// 8-bit bytes holding value + 128.
+std::vector<std::uint8_t> StereoBytes(const std::vector<std::int16_t>& left, const std::vector<std::int16_t>& right,
+                                      int bits) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t j = 0; j < left.size(); ++j)
+        for (std::int16_t v : {left[j], right[j]}) {
+            if (bits == 8) {
+                bytes.push_back(static_cast<std::uint8_t>(v + 128));
+            } else {
+                bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+                bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+            }
+        }
+    return bytes;
+}
+
+// ExactChannelCorrelation of the channels a and b.
+std::vector<std::int64_t> Exact(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, int bits = 16) {
+    std::vector<std::int64_t> out(a.size());
+    const auto n = static_cast<std::uint32_t>(a.size());
+    ExactChannelCorrelation(StereoBytes(a, b, bits).data(), static_cast<std::uint16_t>(bits), n, out.data());
+    return out;
+}
+
 struct Payload {
     std::vector<std::uint8_t> bytes;
     std::uint16_t bits;
@@ -84,27 +109,25 @@ TEST(ChannelCorrelation, IntegersAreExact) {
     };
     const Pattern patterns[] = {
         {"all -32768", [](std::uint32_t, std::uint32_t, bool) -> std::int16_t { return -32768; }},
-        {"all +32767 against all -32768", [](std::uint32_t, std::uint32_t, bool first) -> std::int16_t { return first ? 32767 : -32768; }},
+        {"all +32767 against all -32768",
+         [](std::uint32_t, std::uint32_t, bool first) -> std::int16_t { return first ? 32767 : -32768; }},
         {"alternating", [](std::uint32_t j, std::uint32_t, bool first) -> std::int16_t {
              return (j % 2 == 0) == first ? -32768 : 32767;
          }},
     };
     for (std::uint32_t n : lengths) {
         SCOPED_TRACE(::testing::Message() << "n = " << n);
-        std::vector<std::int64_t> out(n);
         for (const Pattern& pattern : patterns) {
             std::vector<std::int16_t> a(n), b(n);
             for (std::uint32_t j = 0; j < n; ++j) {
                 a[j] = pattern.value(j, n, true);
                 b[j] = pattern.value(j, n, false);
             }
-            ExactCircularCorrelation(a.data(), b.data(), n, out.data());
-            ASSERT_EQ(out, DirectIntegers(a, b)) << pattern.name;
+            ASSERT_EQ(Exact(a, b), DirectIntegers(a, b)) << pattern.name;
         }
         for (int bits : {16, 8}) {
             const auto a = RandomInts(n, bits, 7u * n + bits), b = RandomInts(n, bits, 11u * n + bits);
-            ExactCircularCorrelation(a.data(), b.data(), n, out.data());
-            ASSERT_EQ(out, DirectIntegers(a, b)) << "random " << bits << "-bit";
+            ASSERT_EQ(Exact(a, b, bits), DirectIntegers(a, b)) << "random " << bits << "-bit";
         }
     }
 }
@@ -118,17 +141,17 @@ TEST(ChannelCorrelation, LongTransformsAreExact) {
         std::vector<std::int16_t> sparse(n, 0);
         std::mt19937 random(n + 1);
         for (int k = 0; k < 12; ++k)
-            sparse[random() % n] = static_cast<std::int16_t>(k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768);
-        std::vector<std::int64_t> out(n), want(n, 0);
+            sparse[random() % n] =
+                static_cast<std::int16_t>(k % 2 ? -32768 : static_cast<std::int32_t>(random() % 65536) - 32768);
+        std::vector<std::int64_t> want(n, 0);
         for (std::uint32_t j = 0; j < n; ++j)
             if (sparse[j] != 0)
                 for (std::uint32_t i = 0; i < n; ++i)
                     want[i] += std::int64_t{sparse[j]} * dense[(j + std::uint64_t{i}) % n];
-        ExactCircularCorrelation(sparse.data(), dense.data(), n, out.data());
-        EXPECT_EQ(out, want);
+        EXPECT_EQ(Exact(sparse, dense), want);
 
         std::vector<std::int16_t> low(n, -32768);
-        ExactCircularCorrelation(low.data(), low.data(), n, out.data());
+        const std::vector<std::int64_t> out = Exact(low, low);
         for (std::uint32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], (std::int64_t{1} << 30) * n) << i;
     }
 }

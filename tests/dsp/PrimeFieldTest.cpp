@@ -25,7 +25,8 @@ TEST(PrimeField, OperationsAreTheResiduesOfTheIntegerOnes) {
             ASSERT_EQ(field::Add(a, b), static_cast<std::uint64_t>((Wide{a} + b) % kPrime)) << a << " + " << b;
             ASSERT_EQ(field::Sub(a, b), static_cast<std::uint64_t>((Wide{a} + kPrime - b) % kPrime)) << a << " - " << b;
         }
-    for (std::int64_t v : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 62, -(std::int64_t{1} << 62), std::int64_t{-32768}})
+    for (std::int64_t v :
+         {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 62, -(std::int64_t{1} << 62), std::int64_t{-32768}})
         EXPECT_EQ(field::ToInteger(field::FromInteger(v)), v);
 }
 
