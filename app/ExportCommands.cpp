@@ -10,6 +10,7 @@
 #include "io/ExportFormats.h"
 #include "io/Picture.h"
 #include "platform/Failure.h"
+#include "platform/VectorState.h"
 #include "ui/CVarnelView.h"
 #include "ui/DrawSpan.h"
 
@@ -27,7 +28,9 @@ QString AskPath(QWidget* parent, const QString& caption, const QString& proposed
     };
     suffixFor(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const int answer = dialog.exec();
+    varnel::ClearUpperVectorState();  // the export goes on with engine work
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
 }
 

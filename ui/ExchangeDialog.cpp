@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/VectorState.h"
+
 namespace varnel::ui {
 
 namespace {
@@ -60,8 +62,12 @@ QWidget* ExchangeDialog::Control(int id) const { return findChild<QWidget*>(QStr
 
 int ExchangeDialog::Run() {
     WriteValues();
-    if (const DialogRunner& runner = Runner()) return runner(*this);
-    return exec();
+    // The command goes on with engine work: what the dialog's painting left in the
+    // vector registers is cleared first (platform/VectorState.h).
+    const DialogRunner& runner = Runner();
+    const int result = runner ? runner(*this) : exec();
+    varnel::ClearUpperVectorState();
+    return result;
 }
 
 bool ExchangeDialog::ReadValues() {
