@@ -4,9 +4,9 @@
 // painted widget goes through). While they are marked in use, each SSE instruction of
 // the engine's x86-64 code waits on their contents: on the AMD Zen 5 this was found on,
 // an extraction ran 4x slower after the canvas had been painted. So the workbench
-// clears them where its own code takes over from Qt: at the command boundary, after a
-// dialog or message box, after the progress bar is repainted and before drawing on
-// the freshly filled canvas.
+// clears them where its own code takes over from Qt: at the command boundary, where a
+// command's engine work starts after its dialogs, and before drawing on the freshly
+// filled canvas.
 namespace varnel {
 
 // Executes vzeroupper when the processor runs AVX; does nothing otherwise. What it

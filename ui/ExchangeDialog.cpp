@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/VectorState.h"
-
 namespace varnel::ui {
 
 namespace {
@@ -62,12 +60,8 @@ QWidget* ExchangeDialog::Control(int id) const { return findChild<QWidget*>(QStr
 
 int ExchangeDialog::Run() {
     WriteValues();
-    // The command goes on with engine work: what the dialog's painting left in the
-    // vector registers is cleared first (platform/VectorState.h).
-    const DialogRunner& runner = Runner();
-    const int result = runner ? runner(*this) : exec();
-    varnel::ClearUpperVectorState();
-    return result;
+    if (const DialogRunner& runner = Runner()) return runner(*this);
+    return exec();
 }
 
 bool ExchangeDialog::ReadValues() {

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "platform/VectorState.h"
-
 namespace varnel {
 
 namespace {
@@ -43,9 +41,7 @@ QWidget* ownerWindow() {
 Messages::Answer QtMessages::show(const std::string& text, Buttons buttons, Icon icon) {
     QMessageBox box(iconOf(icon), QString::fromLatin1(kMessageCaption), QString::fromStdString(text),
                     buttonsOf(buttons), ownerWindow());
-    const int answer = box.exec();
-    ClearUpperVectorState();  // the command may go on with engine work
-    switch (answer) {
+    switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
         case QMessageBox::Cancel: return Answer::Cancel;

@@ -1,7 +1,5 @@
 #include "platform/qt/StatusProgress.h"
 
-#include "platform/VectorState.h"
-
 namespace varnel {
 
 QRect PaneZeroRect(const QStatusBar* bar) {
@@ -20,7 +18,6 @@ StatusProgress::StatusProgress(QStatusBar* bar, int low, int high, int step) : s
     bar_->show();
     bar_->raise();
     bar_->repaint();
-    ClearUpperVectorState();  // the operation goes on in the engine
 }
 
 StatusProgress::~StatusProgress() { delete bar_.data(); }
@@ -31,7 +28,6 @@ void StatusProgress::stepIt() {
     if (next > bar_->maximum()) next = bar_->minimum() + (next - bar_->maximum());
     bar_->setValue(next);
     bar_->repaint();
-    ClearUpperVectorState();
 }
 
 }  // namespace varnel
