@@ -47,6 +47,29 @@ void SpectrumRecurrence::fill(double* re, double* im, std::size_t count) {
     for (std::size_t j = 0; j < count; ++j) next(re[j], im[j]);
 }
 
+void SpectrumRecurrence::FillSideBySide(SpectrumRecurrence* recurrences, std::size_t count, double* out,
+                                        std::size_t stride, std::size_t len) {
+    // Local copies of the states, which no store to `out` can touch.
+    double ur[64], ui[64], wr[64], wi[64];
+    for (std::size_t t = 0; t < count; ++t) {
+        ur[t] = recurrences[t].ur_;
+        ui[t] = recurrences[t].ui_;
+        wr[t] = recurrences[t].wr_;
+        wi[t] = recurrences[t].wi_;
+    }
+    for (std::size_t j = 0; j < len; ++j) {
+        for (std::size_t t = 0; t < count; ++t) {
+            out[2 * t * stride + j] = ur[t];
+            out[(2 * t + 1) * stride + j] = ui[t];
+            Step(ur[t], ui[t], wr[t], wi[t]);
+        }
+    }
+    for (std::size_t t = 0; t < count; ++t) {
+        recurrences[t].ur_ = ur[t];
+        recurrences[t].ui_ = ui[t];
+    }
+}
+
 namespace {
 
 enum Kind { kStage, kReal, kSpectrum, kAccurate, kKinds };

@@ -31,17 +31,26 @@ class SpectrumRecurrence {
 public:
     explicit SpectrumRecurrence(std::size_t half);
     void fill(double* re, double* im, std::size_t count);
-    // The next factor of fill, one at a time, for a caller that advances several
-    // recurrences side by side.
+    // `len` factors of each of `count` (at most 64) recurrences, advanced side by side
+    // so that their chains overlap: recurrence t's real parts to out[2t stride + j], its
+    // imaginary parts to out[(2t + 1) stride + j].
+    static void FillSideBySide(SpectrumRecurrence* recurrences, std::size_t count, double* out, std::size_t stride,
+                               std::size_t len);
+    // The next factor of fill.
     void next(double& re, double& im) {
         re = ur_;
         im = ui_;
-        const double following = ur_ * wr_ - ui_ * wi_;
-        ui_ = ur_ * wi_ + ui_ * wr_;
-        ur_ = following;
+        Step(ur_, ui_, wr_, wi_);
     }
 
 private:
+    // u = u * w, as the transform's loop multiplies.
+    static void Step(double& ur, double& ui, double wr, double wi) {
+        const double following = ur * wr - ui * wi;
+        ui = ur * wi + ui * wr;
+        ur = following;
+    }
+
     double wr_, wi_, ur_ = 1.0, ui_ = 0.0;
 };
 

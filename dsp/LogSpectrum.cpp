@@ -190,12 +190,15 @@ void LogSpectrumBins(SpectrumSource& source, std::size_t n, std::size_t pieces, 
     orFail("Bad input memory ReAllocation", [&] { real.resize(L); });
     orFail("Bad imag memory Allocation", [&] { imag.resize(L); });
     // Rows of kChunk elements, stream m's real parts in row m and its imaginary parts
-    // in row pieces + m; the twiddles of pair t in rows 2t (real) and 2t + 1.
+    // in row pieces + m; the twiddles of pair t in rows 2t (real) and 2t + 1. A row
+    // takes kRow doubles, a little more than kChunk, so that the rows do not all fall
+    // into the same cache sets.
+    constexpr std::size_t kRow = kChunk + 8;
     std::vector<double> rows, twiddles;
-    orFail("Bad input memory ReAllocation", [&] { rows.resize(2 * pieces * kChunk); });
-    orFail("Bad input memory ReAllocation", [&] { twiddles.resize(2 * pieces * kChunk); });
-    auto re = [&](std::size_t m) { return rows.data() + m * kChunk; };
-    auto im = [&](std::size_t m) { return rows.data() + (pieces + m) * kChunk; };
+    orFail("Bad input memory ReAllocation", [&] { rows.resize(2 * pieces * kRow); });
+    orFail("Bad input memory ReAllocation", [&] { twiddles.resize(2 * pieces * kRow); });
+    auto re = [&](std::size_t m) { return rows.data() + m * kRow; };
+    auto im = [&](std::size_t m) { return rows.data() + (pieces + m) * kRow; };
 
     // The twiddle recurrences of stage s, pair m, started at index m L: stage s has
     // pieces / 2^(s+1) pairs, stored after those of the stages before it.
@@ -226,10 +229,8 @@ void LogSpectrumBins(SpectrumSource& source, std::size_t n, std::size_t pieces, 
                 std::fill(re(m) + given, re(m) + len, 0.0);
                 std::fill(im(m), im(m) + len, 0.0);
             }
-            // Side by side, so that the recurrences' chains overlap.
-            for (std::size_t j = 0; j < len; ++j)
-                for (std::size_t t = 0; t < recurrences.size(); ++t)
-                    recurrences[t].next(twiddles[2 * t * kChunk + j], twiddles[(2 * t + 1) * kChunk + j]);
+            fft::SpectrumRecurrence::FillSideBySide(recurrences.data(), recurrences.size(), twiddles.data(), kRow,
+                                                    len);
             // Whole butterflies row by row; kept[m] is the row that holds slot m.
             std::size_t kept[64];
             for (std::size_t m = 0; m < pieces; ++m) kept[m] = m;
@@ -239,8 +240,8 @@ void LogSpectrumBins(SpectrumSource& source, std::size_t n, std::size_t pieces, 
                 const bool lower = (r >> (p - 1 - s)) & 1;
                 for (std::size_t m = 0; m < half; ++m, ++t) {
                     const std::size_t a = kept[m], b = kept[m + half];
-                    k.spectrumRows(re(a), im(a), re(b), im(b), twiddles.data() + 2 * t * kChunk,
-                                   twiddles.data() + (2 * t + 1) * kChunk, len);
+                    k.spectrumRows(re(a), im(a), re(b), im(b), twiddles.data() + 2 * t * kRow,
+                                   twiddles.data() + (2 * t + 1) * kRow, len);
                     kept[m] = lower ? b : a;
                 }
             }
