@@ -25,11 +25,12 @@ struct CorrelationPlan {
 // per pair of pieces).
 CorrelationPlan PlanCorrelation(std::uint32_t n, std::uint64_t sizeLimit);
 
-// The limit for n frames: 2^25 residues (two work arrays of 256 MiB), or the largest
-// power of two within 7n/8 when that is more, so that the two work arrays and the
-// transform's scratch memory stay within 16n bytes: four times a 16-bit stereo file,
-// which with the file itself and the doubles of the result (twice its size) stay
-// within seven times its size.
+// The limit for n frames: the largest power of two within 7n/8, so that the two work
+// arrays and the transform's scratch memory (2N + N/8 residues at most) stay within 16n
+// bytes: four times a 16-bit stereo file, which with the file itself and the doubles of
+// the result (twice its size) keeps the peak within seven times its size. But never
+// below 2^25 residues (two arrays of 256 MiB), so that signals up to 22 million frames
+// keep a single piece of L and its speed.
 std::uint64_t CorrelationSizeLimit(std::uint32_t n);
 
 // out[i] = sum over j < n of L_j R_((j + i) mod n), for i = 0 ... n - 1, exactly, with
