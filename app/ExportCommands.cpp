@@ -10,6 +10,7 @@
 #include "io/ExportFormats.h"
 #include "io/Picture.h"
 #include "platform/Failure.h"
+#include "platform/VectorState.h"
 #include "ui/CVarnelView.h"
 #include "ui/DrawSpan.h"
 
@@ -19,16 +20,23 @@ namespace {
 // the chosen filter's, added by the dialog so that its question before replacing a
 // file is about the name written. Empty when cancelled.
 QString AskPath(QWidget* parent, const QString& caption, const QString& proposed, const QStringList& filters) {
-    QFileDialog dialog(parent, caption, proposed, filters.join(QStringLiteral(";;")));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    auto suffixFor = [&dialog](const QString& filter) {
-        const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
-        dialog.setDefaultSuffix(dot < 0 ? QString() : filter.mid(dot + 2).chopped(1));
-    };
-    suffixFor(dialog.selectedNameFilter());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    QString chosen;
+    {
+        QFileDialog dialog(parent, caption, proposed, filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        auto suffixFor = [&dialog](const QString& filter) {
+            const qsizetype dot = filter.lastIndexOf(QStringLiteral("*."));
+            dialog.setDefaultSuffix(dot < 0 ? QString() : filter.mid(dot + 2).chopped(1));
+        };
+        suffixFor(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().front();
+    }
+    // The export that follows is engine work: what the dialog's painting and closing
+    // left in the vector registers is cleared (platform/VectorState.h).
+    varnel::ClearUpperVectorState();
+    return chosen;
 }
 
 QString Stem(const CVarnelDoc& document) { return QFileInfo(document.GetTitle()).completeBaseName(); }

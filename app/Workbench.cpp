@@ -89,6 +89,9 @@ CVarnelDoc* Workbench::OpenDocumentFile() {
 
 CVarnelDoc* Workbench::OpenUntitled(const std::function<void(CVarnel&)>& fill) {
     auto document = newDocument();
+    // A dialog before it (Import's channel choice) painted: the filling starts with the
+    // upper vector state clear (platform/VectorState.h).
+    varnel::ClearUpperVectorState();
     fill(document->record);
     document->SetTitle(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
     document->SetModifiedFlag(true);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Failure.h"
+#include "platform/VectorState.h"
 
 namespace varnel {
 
@@ -19,9 +20,11 @@ inline constexpr const char* kBadAllocation = "Bad Memory Allocation";
 // that ended inside a fixed-size field.
 void ShowFailure(const Failure& failure);
 
-// Runs body(); on a failure calls failed(const Failure&) and returns false.
+// Runs body(); on a failure calls failed(const Failure&) and returns false. The body
+// starts with the upper vector state clear, whatever the caller's toolkit left in it.
 template <class Body, class Failed>
 bool Guarded(Body&& body, Failed&& failed) {
+    ClearUpperVectorState();
     try {
         std::forward<Body>(body)();
         return true;

@@ -69,6 +69,7 @@ void CVarnelView::InvalidateView() {
 void CVarnelView::redrawCanvas() {
     if (canvas_.size() != size()) canvas_ = QImage(size(), QImage::Format_RGB32);
     canvas_.fill(kBackground);
+    varnel::ClearUpperVectorState();  // the fill leaves it set; the drawing is SSE code
     OnDraw(*canvasSurface_);
     invalid_ = false;
 }

@@ -15,6 +15,7 @@
 #include "core/ResultNumbers.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
+#include "platform/VectorState.h"
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
@@ -50,6 +51,9 @@ void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters
                       first, interval, {}, 0};
     {
         varnel::KeepResultNumbers keep(notes.numbers);
+        // The dialog or question before it painted: the operation starts with the
+        // upper vector state clear (platform/VectorState.h).
+        varnel::ClearUpperVectorState();
         operation(record);
     }
     if (view.host()) view.host()->PublishResult(document, std::move(notes));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -55,12 +56,28 @@ std::vector<std::uint8_t> StereoBytes(const std::vector<std::int16_t>& left, con
     return bytes;
 }
 
-// ExactChannelCorrelation of the channels a and b.
-std::vector<std::int64_t> Exact(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, int bits = 16) {
+// ExactChannelCorrelation of the channels a and b, by the plan for transforms of at
+// most `sizeLimit` residues, or by the command's own plan.
+std::vector<std::int64_t> Exact(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b, int bits = 16,
+                                std::uint64_t sizeLimit = 0) {
     std::vector<std::int64_t> out(a.size());
     const auto n = static_cast<std::uint32_t>(a.size());
-    ExactChannelCorrelation(StereoBytes(a, b, bits).data(), static_cast<std::uint16_t>(bits), n, out.data());
+    const std::vector<std::uint8_t> payload = StereoBytes(a, b, bits);
+    if (sizeLimit == 0)
+        ExactChannelCorrelation(payload.data(), static_cast<std::uint16_t>(bits), n, out.data());
+    else
+        ExactChannelCorrelation(payload.data(), static_cast<std::uint16_t>(bits), n, out.data(),
+                                PlanCorrelation(n, sizeLimit));
     return out;
+}
+
+// The command's own plan, and plans cut into pieces by limits of a half and a quarter
+// of the power of two >= n: several pieces of L and of the lags.
+std::vector<std::uint64_t> SizeLimits(std::uint32_t n) {
+    std::vector<std::uint64_t> limits = {0};
+    for (std::uint64_t part : {2u, 4u})
+        if (std::bit_ceil(n) >= part) limits.push_back(std::bit_ceil(n) / part);
+    return limits;
 }
 
 struct Payload {
@@ -98,9 +115,10 @@ TEST(ChannelCorrelation, FastSumsAreBitIdenticalToTheDirectLoop) {
 
 // The integers of the definition on every kind of length (n = 1, 2, 3, powers of two,
 // odd, prime, smooth; single-row and four-step transforms, unpadded, padded for all
-// lags or for two halves, with the window of b just filling the transform) and on
-// extreme samples: constant at either end of the 16-bit range, alternating between
-// them, random 16-bit and random 8-bit.
+// lags or for two halves, with the window of b just filling the transform), by the
+// command's plan and by plans in pieces of L and of the lags, and on extreme samples:
+// constant at either end of the 16-bit range, alternating between them, random 16-bit
+// and random 8-bit.
 TEST(ChannelCorrelation, IntegersAreExact) {
     const std::uint32_t lengths[] = {1, 2, 3, 4, 7, 64, 97, 1000, 1024, 1155, 1366, 1367, 2048, 4097, 8192, 10007};
     struct Pattern {
@@ -123,20 +141,31 @@ TEST(ChannelCorrelation, IntegersAreExact) {
                 a[j] = pattern.value(j, n, true);
                 b[j] = pattern.value(j, n, false);
             }
-            ASSERT_EQ(Exact(a, b), DirectIntegers(a, b)) << pattern.name;
+            const std::vector<std::int64_t> want = DirectIntegers(a, b);
+            for (std::uint64_t limit : SizeLimits(n))
+                ASSERT_EQ(Exact(a, b, 16, limit), want) << pattern.name << ", limit " << limit;
         }
         for (int bits : {16, 8}) {
             const auto a = RandomInts(n, bits, 7u * n + bits), b = RandomInts(n, bits, 11u * n + bits);
-            ASSERT_EQ(Exact(a, b, bits), DirectIntegers(a, b)) << "random " << bits << "-bit";
+            const std::vector<std::int64_t> want = DirectIntegers(a, b);
+            for (std::uint64_t limit : SizeLimits(n))
+                ASSERT_EQ(Exact(a, b, bits, limit), want) << "random " << bits << "-bit, limit " << limit;
         }
     }
 }
 
-// Long transforms (more rows than columns, many pieces): one sequence sparse so that
-// the definition costs O(n) per nonzero, and both constant at the extreme sample.
+// Long transforms (more rows than columns, many pieces), by the command's plan and, for
+// 600001 frames, by transforms of 2^18 in pieces of L and of the lags: one sequence
+// sparse so that the definition costs O(n) per nonzero, and both constant at the
+// extreme sample.
 TEST(ChannelCorrelation, LongTransformsAreExact) {
-    for (std::uint32_t n : {600001u, 1u << 22}) {
-        SCOPED_TRACE(n);
+    struct Case {
+        std::uint32_t n;
+        std::uint64_t sizeLimit;
+    };
+    for (const Case c : {Case{600001u, 0}, Case{600001u, 1u << 18}, Case{1u << 22, 0}}) {
+        const std::uint32_t n = c.n;
+        SCOPED_TRACE(::testing::Message() << n << ", limit " << c.sizeLimit);
         const auto dense = RandomInts(n, 16, n);
         std::vector<std::int16_t> sparse(n, 0);
         std::mt19937 random(n + 1);
@@ -148,26 +177,51 @@ TEST(ChannelCorrelation, LongTransformsAreExact) {
             if (sparse[j] != 0)
                 for (std::uint32_t i = 0; i < n; ++i)
                     want[i] += std::int64_t{sparse[j]} * dense[(j + std::uint64_t{i}) % n];
-        EXPECT_EQ(Exact(sparse, dense), want);
+        EXPECT_EQ(Exact(sparse, dense, 16, c.sizeLimit), want);
 
         std::vector<std::int16_t> low(n, -32768);
-        const std::vector<std::int64_t> out = Exact(low, low);
+        const std::vector<std::int64_t> out = Exact(low, low, 16, c.sizeLimit);
         for (std::uint32_t i = 0; i < n; ++i) ASSERT_EQ(out[i], (std::int64_t{1} << 30) * n) << i;
     }
 }
 
 // All lags at once in a transform of at least 2n - 1, or in two halves where
-// n + ceil(n/2) - 1 fits half that size (a 1-hour stereo recording at 11025 Hz).
-TEST(ChannelCorrelation, TransformSizeHoldsTheWrapAround) {
-    EXPECT_EQ(CorrelationTransformSize(1), 1u);
-    EXPECT_EQ(CorrelationTransformSize(3), 4u);  // halves: 3 + 2 - 1 = 4
-    EXPECT_EQ(CorrelationTransformSize(1000), 2048u);
-    EXPECT_EQ(CorrelationTransformSize(1024), 1024u);
-    EXPECT_EQ(CorrelationTransformSize(1155), 2048u);  // halves: 1155 + 578 - 1 = 1732
-    EXPECT_EQ(CorrelationTransformSize(1366), 2048u);  // 1366 + 683 - 1 = 2048: just fits
-    EXPECT_EQ(CorrelationTransformSize(1367), 4096u);
-    EXPECT_EQ(CorrelationTransformSize(6615000), 1u << 24);
-    EXPECT_EQ(CorrelationTransformSize(3600u * 11025u), 1u << 26);
+// n + ceil(n/2) - 1 fits half that size; beyond the limit, pieces of L (K frames at
+// most) and of the lags (H at most) with K + H - 1 within the limit and the fewest
+// transforms. The command's limit keeps 10 minutes of stereo at 11025 Hz in one
+// transform of 2^24 and cuts 1 hour into 2 x 3 pieces of 2^25.
+TEST(ChannelCorrelation, PlanHoldsTheWrapAroundWithinTheLimit) {
+    constexpr std::uint64_t kNone = std::uint64_t{1} << 32;
+    struct Case {
+        std::uint32_t n;
+        std::uint64_t limit;
+        CorrelationPlan plan;
+    };
+    const Case cases[] = {
+        {1, kNone, {1, 1, 1}},
+        {3, kNone, {4, 1, 2}},  // halves: 3 + 2 - 1 = 4
+        {1000, kNone, {2048, 1, 1}},
+        {1024, kNone, {1024, 1, 1}},
+        {1155, kNone, {2048, 1, 2}},  // halves: 1155 + 578 - 1 = 1732
+        {1366, kNone, {2048, 1, 2}},  // 1366 + 683 - 1 = 2048: just fits
+        {1367, kNone, {4096, 1, 1}},
+        {1367, 2048, {2048, 1, 3}},   // 1367 + 456 - 1 <= 2048: 1 + 2 x 3 transforms
+        {1024, 512, {512, 4, 4}},     // 256 + 256 - 1 <= 512, a power of two beyond the limit
+        {1155, 1024, {1024, 2, 3}},   // 578 + 385 - 1 <= 1024
+        {1000, 256, {256, 7, 9}},     // 143 + 112 - 1 <= 256: 7 + 2 x 63 transforms
+        {4, 1, {1, 4, 4}},
+        {6615000, CorrelationSizeLimit(6615000), {1u << 24, 1, 1}},
+        {22369621, CorrelationSizeLimit(22369621), {1u << 25, 1, 2}},
+        {3600u * 11025u, kNone, {1u << 26, 1, 2}},
+        {3600u * 11025u, CorrelationSizeLimit(3600u * 11025u), {1u << 25, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const CorrelationPlan plan = PlanCorrelation(c.n, c.limit);
+        EXPECT_EQ(plan, c.plan) << "n = " << c.n << ", limit " << c.limit << ": " << plan.size << ", "
+                                << plan.inputPieces << " x " << plan.lagPieces;
+    }
+    EXPECT_EQ(CorrelationSizeLimit(6615000), 1u << 25);
+    EXPECT_EQ(CorrelationSizeLimit(2 * 3600u * 11025u), 1u << 26);  // 7n/8 = 69.5 million
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/Boundary.h"
+#include "support/UpperVectorState.h"
 
 namespace {
 
@@ -62,3 +63,15 @@ TEST(BoundaryTest, NonLibraryExceptionsPassThrough) {
 }
 
 }  // namespace
+
+// A body starts with the upper vector state clear, whatever the caller left in it
+// (the workbench's toolkit leaves it set after painting; the engine's SSE code then
+// runs several times slower).
+TEST(BoundaryTest, BodyStartsWithTheUpperVectorStateClear) {
+    if (!vectorstate::Readable()) GTEST_SKIP() << "the processor does not report the upper vector state";
+    vectorstate::SetUpperInUse();
+    ASSERT_TRUE(vectorstate::UpperInUse());
+    bool inUse = true;
+    EXPECT_TRUE(varnel::Guarded([&] { inUse = vectorstate::UpperInUse(); }, [](const varnel::Failure&) {}));
+    EXPECT_FALSE(inUse);
+}
