@@ -17,7 +17,7 @@
 #include "io/ImportText.h"
 #include "platform/Boundary.h"
 #include "platform/Services.h"
-#include "ui/ImportChannelDialog.h"
+#include "app/ImportChannelDialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "io/ImportFileFixtures.h"
 #include "io/ImportText.h"
-#include "ui/ImportChannelDialog.h"
+#include "app/ImportChannelDialog.h"
 #include "ui/WorkbenchFixture.h"
 
 using uitest::AnswerFileDialog;

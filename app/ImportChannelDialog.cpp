@@ -1,4 +1,4 @@
-#include "ui/ImportChannelDialog.h"
+#include "app/ImportChannelDialog.h"
 
 #include <QComboBox>
 
