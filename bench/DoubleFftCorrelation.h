@@ -39,7 +39,7 @@
 #include <functional>
 #include <vector>
 
-#include "dsp/AccurateFft.h"
+#include "bench/AccurateFft.h"
 #include "dsp/GaussConvolution.h"
 #include "dsp/HugePages.h"
 #include "platform/TypedArray.h"

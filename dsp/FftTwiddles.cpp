@@ -6,8 +6,6 @@
 #include <mutex>
 #include <new>
 
-#include "dsp/AccurateFft.h"
-
 namespace varnel::fft {
 
 AngleRecurrence::AngleRecurrence(double theta, bool startAtOne) {
@@ -72,7 +70,7 @@ void SpectrumRecurrence::FillSideBySide(SpectrumRecurrence* recurrences, std::si
 
 namespace {
 
-enum Kind { kStage, kReal, kSpectrum, kAccurate, kKinds };
+enum Kind { kStage, kReal, kSpectrum, kKinds };
 constexpr int kLevels = 64;
 
 struct Cache {
@@ -117,15 +115,6 @@ const double* SpectrumTable(std::size_t half) {
     if (half == 0 || half > kMaxTableHalf) return nullptr;
     return Kept(kSpectrum, 1, half, 2 * half,
                 [&](double* out) { SpectrumRecurrence(half).fill(out, out + half, half); });
-}
-
-const double* AccurateTable(bool inverse, std::size_t half) {
-    if (half == 0 || half > kMaxTableHalf) return nullptr;
-    return Kept(kAccurate, inverse ? -1 : 1, half, 2 * half, [&](double* out) {
-        AccurateFft::FillTwiddles(out, 2 * half);
-        if (inverse)
-            for (std::size_t t = 0; t < half; ++t) out[2 * t + 1] = -out[2 * t + 1];
-    });
 }
 
 }  // namespace varnel::fft

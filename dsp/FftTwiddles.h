@@ -62,7 +62,5 @@ inline constexpr std::size_t kMaxTableHalf = std::size_t{1} << 19;
 const double* StageTable(int sign, std::size_t half);  // half (re, im) pairs
 const double* RealTable(int sign, std::size_t n);      // n/4 - 1 (re, im) pairs, n >= 8
 const double* SpectrumTable(std::size_t half);         // half re, then half im
-// AccurateFft's stage of half `half`: e^(-2 pi i t/(2 half)), conjugated for the inverse.
-const double* AccurateTable(bool inverse, std::size_t half);
 
 }  // namespace varnel::fft

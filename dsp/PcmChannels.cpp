@@ -2,9 +2,8 @@
 // draws in the same order.
 #include "dsp/PcmChannels.h"
 
-#include <cstring>
-
 #include "core/Varnel.h"
+#include "dsp/PcmSample.h"
 
 namespace varnel {
 
@@ -27,21 +26,13 @@ void PcmChannels::Skip(dither::Generator& draws, std::uint64_t count) {
 
 void PcmChannels::read(std::uint32_t c, std::uint32_t first, std::uint32_t count, dither::Generator& draws,
                        double* out) const {
-    constexpr double kDither16 = 1.0 / 131072.0;   // 2^-17
-    constexpr double kDither8 = 1.0 / 33554432.0;  // 2^-25
     std::uint64_t index = std::uint64_t{first} * channels_ + c;
     if (bits_ == 8) {
-        for (std::uint32_t k = 0; k < count; ++k, index += channels_) {
-            const int r = draws.draw();
-            out[k] = (static_cast<double>(payload_[index]) - 128.0) * 16777216.0 + r * kDither8;
-        }
+        for (std::uint32_t k = 0; k < count; ++k, index += channels_)
+            out[k] = DoubleOfByte(payload_[index], draws.draw());
     } else {
-        for (std::uint32_t k = 0; k < count; ++k, index += channels_) {
-            std::int16_t s;
-            std::memcpy(&s, payload_ + index * 2, sizeof s);
-            const int r = draws.draw();
-            out[k] = static_cast<double>(s) * 65536.0 + r * kDither16;
-        }
+        for (std::uint32_t k = 0; k < count; ++k, index += channels_)
+            out[k] = DoubleOfSample16(payload_ + index * 2, draws.draw());
     }
 }
 

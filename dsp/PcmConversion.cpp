@@ -11,13 +11,12 @@
 
 #include "core/Dither.h"
 #include "core/Varnel.h"
+#include "dsp/PcmSample.h"
 
 using namespace varnel;
 
 namespace {
 
-constexpr double kDither16 = 1.0 / 131072.0;   // 2^-17
-constexpr double kDither8 = 1.0 / 33554432.0;  // 2^-25
 constexpr double kFrom16 = 1.0 / 65536.0;      // 2^-16
 constexpr double kFrom8 = 1.0 / 16777216.0;    // 2^-24
 
@@ -54,17 +53,11 @@ void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std:
         std::uint64_t index = std::uint64_t{start} * channels + c;
         const std::uint64_t stride = std::uint64_t{step} * channels;
         if (bits == 8) {
-            for (std::uint32_t k = 0; k < n; ++k, index += stride) {
-                const int r = noise.draw();
-                block[k] = (static_cast<double>(payload[index]) - 128.0) * 16777216.0 + r * kDither8;
-            }
+            for (std::uint32_t k = 0; k < n; ++k, index += stride)
+                block[k] = DoubleOfByte(payload[index], noise.draw());
         } else {
-            for (std::uint32_t k = 0; k < n; ++k, index += stride) {
-                std::int16_t s;
-                std::memcpy(&s, payload + index * 2, sizeof s);
-                const int r = noise.draw();
-                block[k] = static_cast<double>(s) * 65536.0 + r * kDither16;
-            }
+            for (std::uint32_t k = 0; k < n; ++k, index += stride)
+                block[k] = DoubleOfSample16(payload + index * 2, noise.draw());
         }
     }
 }
