@@ -14,7 +14,7 @@
 #include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
 #include "ui/CVarnelView.h"
-#include "ui/DrawReadout.h"
+#include "render/DrawReadout.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)

@@ -6,7 +6,7 @@
 // a selection plays only the selected frames; either shows the play cursor.
 #include "app/CVarnelDoc.h"
 #include "core/PlaySpan.h"
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 void CVarnelDoc::onRecord() {
     recordPending = 1;

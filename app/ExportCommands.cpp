@@ -12,7 +12,7 @@
 #include "platform/Failure.h"
 #include "platform/VectorState.h"
 #include "ui/CVarnelView.h"
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "platform/headless/RasterSurface.h"
-#include "ui/DrawSpan.h"
-#include "ui/DrawSummary.h"
+#include "render/DrawSpan.h"
+#include "render/DrawSummary.h"
 
 namespace {
 

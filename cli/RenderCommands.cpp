@@ -10,7 +10,7 @@
 #include "core/Varnel.h"
 #include "io/Picture.h"
 #include "platform/Failure.h"
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 namespace varnel::cli {
 

@@ -7,8 +7,7 @@ set(CMAKE_AUTORCC ON)
 # Everything of the workbench but main() lives in a library, so that the GUI tests
 # drive the real frames, views and dialogs.
 file(GLOB gui_sources CONFIGURE_DEPENDS
-  app/*.cpp app/*.h ui/*.cpp ui/*.h audio/*.cpp audio/*.h platform/qt/*.cpp platform/qt/*.h resources/*.qrc)
-list(FILTER gui_sources EXCLUDE REGEX "/ui/Draw[^/]*\\.cpp$")
+  app/*.cpp app/*.h ui/*.cpp ui/*.h platform/qt/*.cpp platform/qt/*.h resources/*.qrc)
 list(FILTER gui_sources EXCLUDE REGEX "/app/main\\.cpp$")
 add_library(varnel_gui STATIC ${gui_sources})
 target_compile_options(varnel_gui PRIVATE ${VARNEL_WARNINGS})
@@ -46,6 +45,7 @@ add_custom_target(icons ALL DEPENDS ${icon_files})
 # which Help > Varnel Help opens in the desktop's browser.
 add_executable(make-guide-html resources/guide/MakeGuideHtml.cpp)
 target_link_libraries(make-guide-html PRIVATE Qt6::Gui)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/docs)
 file(GLOB guide_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/pictures/*)
 set(guide_outputs)

@@ -5,8 +5,8 @@
 
 #include "io/SvgSurface.h"
 #include "platform/headless/RasterSurface.h"
-#include "ui/DrawAxes.h"
-#include "ui/DrawLettering.h"
+#include "render/DrawAxes.h"
+#include "render/DrawLettering.h"
 
 namespace varnel::io {
 

@@ -1,12 +1,12 @@
 #pragma once
 // A document's picture written to a file: PNG (the raster, compressed) or, for a name
 // ending in ".svg", SVG (the same drawing as lines and points). With axes the drawing
-// fills the plot area inside a frame with ticks, labels and a title (ui/DrawAxes.h);
+// fills the plot area inside a frame with ticks, labels and a title (render/DrawAxes.h);
 // without them it fills the whole picture, pixel for pixel as the view shows it.
 #include <functional>
 #include <string>
 
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 class CVarnel;
 

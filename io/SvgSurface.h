@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Surface.h"
-#include "ui/DrawLettering.h"
+#include "render/DrawLettering.h"
 
 namespace varnel::io {
 

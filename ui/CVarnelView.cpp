@@ -8,9 +8,9 @@
 
 #include "platform/Boundary.h"
 #include "platform/qt/ImageSurface.h"
-#include "ui/DrawSpan.h"
-#include "ui/DrawSummary.h"
-#include "ui/DrawZoom.h"
+#include "render/DrawSpan.h"
+#include "render/DrawSummary.h"
+#include "render/DrawZoom.h"
 
 namespace {
 const QRgb kBackground = qRgb(255, 255, 255);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 #include "ui/ShownDocument.h"
 
 class QAction;

@@ -13,8 +13,8 @@
 #include "core/EditHistory.h"
 #include "core/StatusText.h"
 #include "core/Varnel.h"
-#include "ui/DrawSpan.h"
-#include "ui/DrawSummaryCache.h"
+#include "render/DrawSpan.h"
+#include "render/DrawSummaryCache.h"
 #include "ui/ResultNotes.h"
 
 class ShownDocument : public QObject {

@@ -6,7 +6,7 @@
 
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
-#include "ui/DrawRulers.h"
+#include "render/DrawRulers.h"
 
 namespace {
 constexpr int kTimeHeight = 22;

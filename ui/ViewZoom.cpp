@@ -12,7 +12,7 @@
 
 #include "platform/Boundary.h"
 #include "ui/CVarnelView.h"
-#include "ui/DrawZoom.h"
+#include "render/DrawZoom.h"
 
 namespace {
 constexpr double kZoomStep = 2.0;

@@ -21,8 +21,8 @@
 #include "platform/headless/ScriptedPlayer.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
-#include "ui/DrawReadout.h"
-#include "ui/DrawSpan.h"
+#include "render/DrawReadout.h"
+#include "render/DrawSpan.h"
 #include "ui/ViewRuler.h"
 
 using apptest::Pcm16;

@@ -11,7 +11,7 @@
 #include "core/Varnel.h"
 #include "core/WavFixtures.h"
 #include "platform/headless/RasterSurface.h"
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 using namespace fixtures;
 using namespace testfx;

@@ -17,8 +17,8 @@
 #include "io/SvgSurface.h"
 #include "platform/headless/RasterSurface.h"
 #include "support/SvgReplay.h"
-#include "ui/DrawAxes.h"
-#include "ui/DrawLettering.h"
+#include "render/DrawAxes.h"
+#include "render/DrawLettering.h"
 
 using namespace fixtures;
 

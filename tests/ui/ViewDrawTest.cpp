@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include "DrawFixtures.h"
+#include "render/DrawFixtures.h"
 #include "app/CVarnelDoc.h"
 #include "ui/CVarnelView.h"
 

@@ -1,4 +1,4 @@
-#include "ui/DrawReadout.h"
+#include "render/DrawReadout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
-#include "ui/DrawSummary.h"
-#include "ui/DrawZoom.h"
+#include "render/DrawSummary.h"
+#include "render/DrawZoom.h"
 
 namespace varnel {
 

@@ -6,8 +6,8 @@
 
 #include "core/Varnel.h"
 #include "platform/Surface.h"
-#include "ui/DrawParts.h"
-#include "ui/DrawSummary.h"
+#include "render/DrawParts.h"
+#include "render/DrawSummary.h"
 
 namespace varnel::draw {
 

@@ -1,4 +1,4 @@
-#include "ui/DrawRulers.h"
+#include "render/DrawRulers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
-#include "ui/DrawSummary.h"
+#include "render/DrawSummary.h"
 
 namespace varnel {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "ui/DrawSummary.h"
+#include "render/DrawSummary.h"
 
 class CVarnel;
 

@@ -8,7 +8,7 @@
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "platform/Surface.h"
-#include "ui/DrawParts.h"
+#include "render/DrawParts.h"
 
 namespace varnel::draw {
 

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "DrawFixtures.h"
-#include "ui/DrawSpan.h"
-#include "ui/DrawSummary.h"
+#include "render/DrawSpan.h"
+#include "render/DrawSummary.h"
 
 using namespace drawtest;
 using Pixels = std::vector<std::pair<int, int>>;

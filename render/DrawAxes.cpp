@@ -2,7 +2,7 @@
 // arithmetic (DrawPcm's rows of sample values, DrawLevels' rows of levels,
 // DrawSegments' rows of scale values, the columns of positions), so a tick stands on
 // the row or column where that value is drawn.
-#include "ui/DrawAxes.h"
+#include "render/DrawAxes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "platform/Surface.h"
-#include "ui/DrawLettering.h"
-#include "ui/DrawSummary.h"
+#include "render/DrawLettering.h"
+#include "render/DrawSummary.h"
 
 namespace varnel {
 

@@ -6,7 +6,7 @@
 // the smoothing value of the row.
 #include <string>
 
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 class CVarnel;
 

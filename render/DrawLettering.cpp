@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/Surface.h"
-#include "ui/DrawLettering.h"
+#include "render/DrawLettering.h"
 
 namespace varnel {
 

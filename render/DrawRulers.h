@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 class CVarnel;
 

@@ -5,7 +5,7 @@
 // sample per 8 pixels.
 #include <cstdint>
 
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 namespace varnel {
 

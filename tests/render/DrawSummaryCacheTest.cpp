@@ -6,8 +6,8 @@
 #include <future>
 
 #include "DrawFixtures.h"
-#include "ui/DrawSpan.h"
-#include "ui/DrawSummaryCache.h"
+#include "render/DrawSpan.h"
+#include "render/DrawSummaryCache.h"
 
 using namespace drawtest;
 

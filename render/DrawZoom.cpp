@@ -1,4 +1,4 @@
-#include "ui/DrawZoom.h"
+#include "render/DrawZoom.h"
 
 #include <algorithm>
 #include <cmath>

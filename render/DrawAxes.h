@@ -5,7 +5,7 @@
 // full tree) beside each channel's band, the axes' names and a title above.
 #include <string>
 
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 class CVarnel;
 

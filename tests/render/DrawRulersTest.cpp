@@ -7,9 +7,9 @@
 #include <string>
 
 #include "DrawFixtures.h"
-#include "ui/DrawReadout.h"
-#include "ui/DrawRulers.h"
-#include "ui/DrawZoom.h"
+#include "render/DrawReadout.h"
+#include "render/DrawRulers.h"
+#include "render/DrawZoom.h"
 
 using namespace drawtest;
 

@@ -1,4 +1,4 @@
-#include "ui/DrawSummaryCache.h"
+#include "render/DrawSummaryCache.h"
 
 #include <new>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "ui/DrawSummary.h"
+#include "render/DrawSummary.h"
 
 #include <algorithm>
 #include <cstring>

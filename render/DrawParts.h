@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/HeapBlock.h"
-#include "ui/DrawSpan.h"
+#include "render/DrawSpan.h"
 
 namespace varnel::draw {
 

@@ -10,8 +10,8 @@
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
 #include "platform/Surface.h"
-#include "ui/DrawParts.h"
-#include "ui/DrawSummary.h"
+#include "render/DrawParts.h"
+#include "render/DrawSummary.h"
 
 namespace varnel {
 
