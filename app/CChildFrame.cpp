@@ -1,20 +1,20 @@
 #include "app/CChildFrame.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
-#include <QGridLayout>
 
+#include "analysis/StatusText.h"
 #include "app/CVarnelDoc.h"
 #include "app/Icons.h"
 #include "app/Workbench.h"
-#include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
+#include "ui/CVarnelView.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)

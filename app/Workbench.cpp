@@ -7,11 +7,11 @@
 #include <QMdiArea>
 #include <algorithm>
 
+#include "analysis/StatusText.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/ImportFileCommand.h"
-#include "core/StatusText.h"
 #include "platform/Boundary.h"
 #include "ui/CVarnelView.h"
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/StatusText.h"
 #include "core/EditHistory.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "render/DrawSpan.h"
 #include "render/DrawSummaryCache.h"

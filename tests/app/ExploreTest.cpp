@@ -14,16 +14,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "AppTestSupport.h"
+#include "analysis/StatusText.h"
 #include "app/CommandIds.h"
-#include "core/StatusText.h"
 #include "platform/headless/RasterSurface.h"
 #include "platform/headless/ScriptedPlayer.h"
-#include "ui/CDialog2.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
 #include "render/DrawSpan.h"
+#include "ui/CDialog2.h"
+#include "ui/CVarnelView.h"
 #include "ui/ViewRuler.h"
+
+#include "AppTestSupport.h"
 
 using apptest::Pcm16;
 using apptest::WavBytes;
@@ -85,7 +86,8 @@ TEST_F(ExploreTest, ZoomKeepsTheSampleUnderThePointerAndStopsAtASamplePerEightPi
         EXPECT_NE(after, before) << s.x << " " << s.notches;
         EXPECT_EQ(view.PositionAt(s.x), anchor) << s.x << " " << s.notches;
         const double column = static_cast<double>(anchor - after.from) * width / static_cast<double>(after.to - after.from);
-        EXPECT_LE(std::fabs(column - s.x), std::max(1.0, static_cast<double>(width) / (after.to - after.from)));
+        EXPECT_LE(std::fabs(column - s.x),
+                  std::max(1.0, static_cast<double>(width) / static_cast<double>(after.to - after.from)));
     }
     for (int i = 0; i < 20; ++i) frame().Dispatch(cmd::ZoomIn);
     EXPECT_EQ(view.span().to - view.span().from, varnel::NarrowestSpan(width));
