@@ -11,6 +11,7 @@
 #include "platform/Boundary.h"
 #include "platform/Services.h"
 #include "ui/CVarnelView.h"
+#include "ui/FileDialogRunner.h"
 
 CVarnelDoc::CVarnelDoc(Workbench* workbench) : workbench_(workbench) {}
 
@@ -64,8 +65,7 @@ bool CVarnelDoc::DoSaveAs() {
     };
     suffixFor(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    const QString path = dialog.selectedFiles().front();
+    const QString path = varnel::ui::RunFileDialog(dialog);
     if (path.isEmpty()) return false;
     return varnel::Guarded([&] { OnSaveDocument(path); });
 }

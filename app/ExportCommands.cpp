@@ -11,8 +11,9 @@
 #include "io/Picture.h"
 #include "platform/Failure.h"
 #include "platform/VectorState.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawSpan.h"
+#include "ui/CVarnelView.h"
+#include "ui/FileDialogRunner.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ QString AskPath(QWidget* parent, const QString& caption, const QString& proposed
         };
         suffixFor(dialog.selectedNameFilter());
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front();
+        chosen = varnel::ui::RunFileDialog(dialog);
     }
     // The export that follows is engine work: what the dialog's painting and closing
     // left in the vector registers is cleared (platform/VectorState.h).

@@ -191,16 +191,14 @@ TEST_F(ExportCommands, EmptyDocumentsAndUnknownFormatsAreRefusedAndWriteNothing)
     messages_->clear();
     {
         // Refused before any dialog; one that opened all the same is cancelled.
-        QTimer guard;
         bool dialogShown = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialogShown = true;
-                dialog->reject();
-            }
+        const varnel::ui::FileDialogRunner previous = varnel::ui::SetFileDialogRunner([&](QFileDialog& dialog) {
+            dialogShown = true;
+            dialog.reject();
+            return QString();
         });
-        guard.start(50);
         app_->mainFrame()->action(cmd::FileExport)->trigger();
+        varnel::ui::SetFileDialogRunner(previous);
         EXPECT_FALSE(dialogShown);
     }
     EXPECT_EQ(messages_->shown(), std::vector<std::string>{"Nothing to export: the document holds no samples."});
