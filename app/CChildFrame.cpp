@@ -85,7 +85,8 @@ void CChildFrame::SetRulers(bool shown) {
 
 void CChildFrame::ShowReadout(int x, int y) {
     const std::string text =
-        x < 0 ? std::string() : varnel::ReadoutAt(document_->record, view_->span(), view_->width(), view_->height(), x, y);
+        x < 0 ? std::string()
+              : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(), x, y);
     readout_->setText(QString::fromStdString(text));
 }
 

@@ -18,28 +18,25 @@ CVarnelDoc::CVarnelDoc(Workbench* workbench) : workbench_(workbench) {}
 CVarnelDoc::~CVarnelDoc() = default;
 
 void CVarnelDoc::OnOpenDocument(const QString& path, varnel::ReadModes* modes) {
-    bool merged = false;
-    SamplesChanging();
-    history.clear();
-    struct Changed {
-        CVarnelDoc& doc;
-        ~Changed() { doc.SamplesChanged(); }
-    } changed{*this};
-    if (modes) {
-        varnel::ArmedRead armed(record.readModes, *modes);
-        varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
-        merged = modes->merged;
-    } else {
-        varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
-    }
-    path_ = QFileInfo(path).absoluteFilePath();
-    SetTitle(QFileInfo(path).fileName());
-    // A file read into a merge with the active signal no longer equals the document.
-    SetModifiedFlag(merged);
+    EditSamples([&](CVarnel& record) {
+        bool merged = false;
+        history.clear();
+        if (modes) {
+            varnel::ArmedRead armed(record.readModes, *modes);
+            varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+            merged = modes->merged;
+        } else {
+            varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+        }
+        path_ = QFileInfo(path).absoluteFilePath();
+        SetTitle(QFileInfo(path).fileName());
+        // A file read into a merge with the active signal no longer equals the document.
+        SetModifiedFlag(merged);
+    });
 }
 
 void CVarnelDoc::OnSaveDocument(const QString& path) {
-    varnel::WriteDocument(record, QFile::encodeName(path).toStdString());
+    varnel::WriteDocument(operand(), QFile::encodeName(path).toStdString());
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);

@@ -47,16 +47,16 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
-    const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
-    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
-                                    document.record.settings.ditherSeed};
-    if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
+    const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
+    varnel::io::ExportOrigin origin{
+        document.GetTitle().toStdString(), "Export", {}, document.record().settings.ditherSeed};
+    if (!current) return varnel::io::DocumentTable(document.record(), {}, origin);
     origin.source = notes.source;
     origin.command = notes.command;
     for (const auto& [key, value] : notes.parameters)
         origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
     if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
-    return varnel::io::DocumentTable(document.record, {notes.first, notes.interval}, origin);
+    return varnel::io::DocumentTable(document.record(), {notes.first, notes.interval}, origin);
 }
 
 void ExportDocument(CVarnelDoc& document, QWidget* parent) {
@@ -83,7 +83,7 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
     const std::string local = Local(path);
     if (!varnel::io::IsSvgPath(local) && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
-    CVarnel& record = document->record;
+    CVarnel& record = document->operand();
     const varnel::Span span = view.span();
     const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
                                            span};

@@ -25,11 +25,10 @@ namespace {
 
 // The three in-place edits change the document: it is marked modified and only this
 // view is redrawn (other views of the document keep their picture); the frames and
-// the status line hear of the new samples.
+// the status line then hear of the new samples (ShownDocument::EditSamples).
 void RepaintChanged(CVarnelView& view) {
     view.GetDocument()->SetModifiedFlag(true);
     view.InvalidateView();
-    view.GetDocument()->SamplesChanged();
 }
 
 bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
@@ -45,7 +44,7 @@ template <class Operation>
 void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters, Operation operation,
                    std::uint32_t first = 0, std::uint32_t interval = 1) {
     ShownDocument& document = *view.GetDocument();
-    CVarnel& record = document.record;
+    CVarnel& record = document.operand();
     record.pvdData.release();
     ResultNotes notes{command, document.GetTitle().toStdString(), record.wavHeader, std::move(parameters),
                       first, interval, {}, 0};
@@ -84,7 +83,7 @@ struct IntervalChoice {
 // Dialog 132 over the record's full length F, its Interval spreading the default
 // Length over the signal. False on Cancel.
 bool AskInterval(CVarnelView& view, IntervalChoice& choice) {
-    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record.wavHeader);
+    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record().wavHeader);
     CDialog2 dialog(&view);
     dialog.fullLength = fullLength;
     dialog.fullLengthText = QString::number(fullLength);
@@ -127,14 +126,10 @@ namespace {
 template <class Edit>
 void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
     ShownDocument& doc = *view.GetDocument();
-    doc.SamplesChanging();
-    try {
-        doc.history.perform(doc.record, doc.IsModified(), name, [&] { edit(doc.record); });
-    } catch (...) {
-        doc.SamplesChanged();  // the edit may have changed some of them
-        throw;
-    }
-    RepaintChanged(view);
+    doc.EditSamples([&](CVarnel& record) {
+        doc.history.perform(record, doc.IsModified(), name, [&] { edit(record); });
+        RepaintChanged(view);
+    });
 }
 
 }  // namespace
@@ -175,12 +170,12 @@ void CVarnelView::onRedo() { StepHistory(false); }
 void CVarnelView::StepHistory(bool back) {
     ShownDocument* doc = GetDocument();
     if (!doc || (back ? !doc->history.canUndo() : !doc->history.canRedo())) return;
-    doc->SamplesChanging();
-    const bool modified = back ? doc->history.undo(doc->record, doc->IsModified())
-                               : doc->history.redo(doc->record, doc->IsModified());
-    doc->SetModifiedFlag(modified);
-    InvalidateView();
-    doc->SamplesChanged();
+    doc->EditSamples([&](CVarnel& record) {
+        const bool modified =
+            back ? doc->history.undo(record, doc->IsModified()) : doc->history.redo(record, doc->IsModified());
+        doc->SetModifiedFlag(modified);
+        InvalidateView();
+    });
 }
 
 // ---- smoothing ----
