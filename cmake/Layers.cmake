@@ -10,7 +10,7 @@
 # root. An include that points up therefore names a file the compiler cannot find.
 # Each layer is also linked on its own with every one of its objects (layer-<name>),
 # so a call into a layer above, which would leave a symbol undefined there, fails the
-# build as well. scripts/check-layers.sh prints the same rule from the sources.
+# build as well (in the plain build; see below). scripts/check-layers.sh prints the same rule from the sources.
 
 # varnel_folder_includes(TARGET SCOPE FOLDER...): `#include "FOLDER/Name.h"` finds the
 # files of FOLDER (a folder of the source tree) from TARGET, and from whatever links it
@@ -51,8 +51,13 @@ function(varnel_layer name folder)
   endif()
   varnel_folder_includes(${target} PUBLIC ${folder})
   target_link_libraries(${target} PUBLIC ${LAYER_BELOW})
-  # Every object of the layer linked against the layers below it alone.
-  add_executable(layer-${name} ${PROJECT_SOURCE_DIR}/cmake/LayerLink.cpp)
-  set_target_properties(layer-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
-  target_link_libraries(layer-${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  # Every object of the layer linked against the layers below it alone. Not in the
+  # sanitizer and fuzzer builds: their checks of the dynamic type make every layer that
+  # touches the record name its type information, which stands beside its table of
+  # operations in analysis/; the plain build checks the layers.
+  if(NOT VARNEL_SANITIZE AND NOT VARNEL_FUZZ)
+    add_executable(layer-${name} ${PROJECT_SOURCE_DIR}/cmake/LayerLink.cpp)
+    set_target_properties(layer-${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
+    target_link_libraries(layer-${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  endif()
 endfunction()
