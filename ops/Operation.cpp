@@ -153,7 +153,7 @@ std::optional<Refusal> ReadValue(const Parameter& p, const std::string& text, Va
                     values.setText(p.name, text);
                     return std::nullopt;
                 }
-            return Refusal{Refusal::Kind::Usage, Option(p) + " takes " + ChoiceList(p)};
+            return Refusal{Refusal::Kind::Usage, *p.outOfRange ? p.outOfRange : Option(p) + " takes " + ChoiceList(p)};
     }
     return std::nullopt;
 }
