@@ -172,8 +172,10 @@ struct Notes {
     std::vector<std::pair<std::string, double>> parameters;
     // The effective values the export's meta states (Parameter::exportMeta).
     std::vector<std::pair<std::string, double>> meta;
-    // Where a tree's stretch lay in the source: its first sample and spacing.
+    // Where an interval analysis's stretch lay in the source: its first sample, its
+    // spacing and its number of samples (0: the whole source).
     std::uint32_t first = 0, interval = 1;
+    std::uint32_t length = 0;
 };
 
 struct Result {
