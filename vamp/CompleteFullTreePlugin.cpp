@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/CompleteFullTree.h"
 #include "core/Varnel.h"
 #include "vamp/Results.h"
 
@@ -17,9 +16,12 @@ Vamp::Plugin::OutputList CompleteFullTreePlugin::getOutputDescriptors() const {
 }
 
 Vamp::Plugin::FeatureSet CompleteFullTreePlugin::analyse(CVarnel& document, Vamp::RealTime start) {
-    const std::uint32_t length = StretchLength(document, interval());
-    CompleteFullTree(document, 0, length, interval(), false);
-    std::unique_ptr<CVarnel> tree = AdoptedResult(document);
+    const ops::Values given = ops::Values()
+                                  .set("first", 0)
+                                  .set("length", StretchLength(document, interval()))
+                                  .set("interval", interval())
+                                  .set("complete", 1);
+    std::unique_ptr<CVarnel> tree = RunToDocument("full-tree", given, document);
     if (!tree) return {};
     auto table = TreeRows(*tree, interval());
     const std::size_t channel = FieldIndex(*table, "channel"), node = FieldIndex(*table, "node"),

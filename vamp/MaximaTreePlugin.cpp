@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "analysis/IntervalRule.h"
-#include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "vamp/Results.h"
 
@@ -48,9 +47,12 @@ Vamp::Plugin::OutputList MaximaTreePlugin::getOutputDescriptors() const {
 }
 
 Vamp::Plugin::FeatureSet MaximaTreePlugin::analyse(CVarnel& document, Vamp::RealTime start) {
-    const std::uint32_t length = StretchLength(document, interval());
-    document.MaximaTree(0, length, interval(), levels_, false, false, TREE_MAXIMA);
-    std::unique_ptr<CVarnel> tree = AdoptedResult(document);
+    const ops::Values given = ops::Values()
+                                  .set("first", 0)
+                                  .set("length", StretchLength(document, interval()))
+                                  .set("interval", interval())
+                                  .set("levels", levels_);
+    std::unique_ptr<CVarnel> tree = RunToDocument("maxima-tree", given, document);
     if (!tree) return {};
     auto table = TreeRows(*tree, interval());
     const std::size_t channel = FieldIndex(*table, "channel"), level = FieldIndex(*table, "level"),

@@ -1,19 +1,28 @@
 #include "vamp/Results.h"
 
-#include <utility>
-
+#include "core/Varnel.h"
 #include "io/ExportTrees.h"
 #include "platform/Failure.h"
-#include "platform/HeapBlock.h"
+#include "platform/Services.h"
 
 namespace varnel::vamp {
 
-std::unique_ptr<CVarnel> AdoptedResult(CVarnel& source) {
-    HeapBlock result = std::move(source.pvdData);
-    if (!result) return nullptr;
-    auto adopted = std::make_unique<CVarnel>(source.settings);
-    if (!adopted->AdoptResult(result)) return nullptr;
-    return adopted;
+std::optional<ops::Values> CheckedValues(const ops::Operation& operation, const ops::Values& given,
+                                         const CVarnel& input) {
+    ops::Values values = ops::Complete(operation, given, input);
+    if (auto refusal = ops::Check(operation, values, input)) {
+        messages().refuse(refusal->text);
+        return std::nullopt;
+    }
+    return values;
+}
+
+std::unique_ptr<CVarnel> RunToDocument(const std::string& name, const ops::Values& given, CVarnel& input) {
+    const ops::Operation* operation = ops::FindOperation(name);
+    if (!operation) throw Failure("no operation " + name);
+    const std::optional<ops::Values> values = CheckedValues(*operation, given, input);
+    if (!values) return nullptr;
+    return std::move(ops::Run(*operation, input, *values, input.settings).document);
 }
 
 std::unique_ptr<io::ExportTable> TreeRows(const CVarnel& tree, std::uint32_t interval) {

@@ -1,18 +1,27 @@
 #pragma once
-// What the plugins read from an analysis: the result a new document adopts, and the
-// export table of a tree document, whose rows come in the order of the NPY export.
+// How the plugins run their operation: through the operation table, with the values
+// the plugin's parameters give, checked as varnel-cli checks them; and the export
+// table of a tree document, whose rows come in the order of the NPY export.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/Varnel.h"
 #include "io/ExportTable.h"
+#include "ops/Operation.h"
+
+class CVarnel;
 
 namespace varnel::vamp {
 
-// The document that adopts the result of the last operation on `source`; none when
-// the operation left no result (it refused).
-std::unique_ptr<CVarnel> AdoptedResult(CVarnel& source);
+// The table's operation `name` with `given` completed for `input` and checked; a
+// refusal is shown as a message (the plugin prints it) and gives nothing.
+std::optional<ops::Values> CheckedValues(const ops::Operation& operation, const ops::Values& given,
+                                         const CVarnel& input);
+
+// Runs the operation to its result document; null after a refusal.
+std::unique_ptr<CVarnel> RunToDocument(const std::string& name, const ops::Values& given, CVarnel& input);
 
 // The tree document's table, its rows as the export writes them.
 std::unique_ptr<io::ExportTable> TreeRows(const CVarnel& tree, std::uint32_t interval);

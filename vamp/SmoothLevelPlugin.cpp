@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/ExtremumScan.h"
+#include "core/Varnel.h"
 #include "core/WaveHeader.h"
 #include "vamp/Results.h"
 
@@ -69,22 +70,25 @@ Vamp::Plugin::OutputList SmoothLevelPlugin::getOutputDescriptors() const {
 }
 
 Vamp::Plugin::FeatureSet SmoothLevelPlugin::analyse(CVarnel& document, Vamp::RealTime start) {
-    std::uint32_t count1 = 0, count2 = 0;
-    document.SmoothLevel(static_cast<double>(level_), &count1, &count2, derivative_ ? 1 : 0);
-    if (!document.pvdData) return {};
+    const ops::Operation& operation = *ops::FindOperation("smooth-level");
+    const std::optional<ops::Values> checked = CheckedValues(
+        operation, ops::Values().set("level", static_cast<double>(level_)).set("derivative", derivative_), document);
+    if (!checked) return {};
+    ops::Output output = operation.apply(document, *checked);
+    if (output.kind != ops::Output::Kind::Result || output.empty()) return {};
     // The extrema are those the smoothing counted: of its doubles, before they are
     // scaled into samples.
     WaveHeader header;
-    std::memcpy(&header, document.pvdData.data(), kHeaderSize);
+    std::memcpy(&header, output.block.data(), kHeaderSize);
     const std::uint32_t n = SamplesPerChannel(header);
     std::vector<std::vector<std::uint32_t>> extrema(header.channels);
-    const double* values = DoublesOf(document.pvdData.data());
+    const double* values = DoublesOf(output.block.data());
     for (std::uint16_t c = 0; c < header.channels; ++c)
         ScanCyclic(values + std::uint64_t{c} * n, 1, n,
                    [&](std::uint32_t pos, double) { extrema[c].push_back(pos); });
 
-    std::unique_ptr<CVarnel> result = AdoptedResult(document);
-    if (!result) return {};
+    auto result = std::make_unique<CVarnel>(document.settings);
+    if (!result->AdoptResult(output.block)) return {};
     const std::uint16_t channels = result->wavHeader.channels;
     const float rate = getInputSampleRate();
     const auto sample = [&](std::uint32_t frame, std::uint16_t c) {
