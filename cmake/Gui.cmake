@@ -8,7 +8,7 @@ set(CMAKE_AUTORCC ON)
 varnel_sources(qt_sources platform/qt/*.cpp platform/qt/*.h)
 varnel_layer(qt platform/qt SOURCES ${qt_sources} BELOW varnel_platform Qt6::Widgets Qt6::Multimedia)
 varnel_sources(ui_sources ui/*.cpp ui/*.h)
-varnel_layer(ui ui SOURCES ${ui_sources} BELOW varnel_render varnel_qt)
+varnel_layer(ui ui SOURCES ${ui_sources} BELOW varnel_render varnel_ops varnel_qt)
 # Everything of the workbench but main() lives in a library, so that the GUI tests
 # drive the real frames, views and dialogs.
 varnel_sources(app_sources app/*.cpp app/*.h resources/*.qrc)

@@ -1,8 +1,9 @@
 # The layers of the program, each a static library linked only to the layers below it:
 #
-#   platform  core  dsp  analysis  render      the engine (no Qt)
+#   platform  core  dsp  analysis  ops  render   the engine (no Qt); ops and render
+#                                                 both stand on analysis
 #   headless (platform/headless)  qt (platform/qt)   the platform implementations
-#   io  ui  app  cli                           above the engine
+#   io  ui  app  cli  (vamp)                        above the engine
 #
 # A layer's headers are reachable only from the layers that link it: the include path
 # of a target holds one folder per layer it links (BUILD/layers/<layer>/), where the

@@ -15,11 +15,13 @@ declare -A allowed=(
   [core]="core platform"
   [dsp]="dsp core platform"
   [analysis]="analysis dsp core platform"
+  [ops]="ops analysis dsp core platform"
   [render]="render analysis dsp core platform"
   [io]="io $engine platform/headless varnel"
-  [ui]="ui $engine platform/qt"
-  [app]="app ui io $engine platform/qt platform/headless varnel"
-  [cli]="cli io $engine platform/headless varnel"
+  [ui]="ui ops $engine platform/qt"
+  [app]="app ui io ops $engine platform/qt platform/headless varnel"
+  [cli]="cli io ops $engine platform/headless varnel"
+  [vamp]="vamp io ops $engine platform/headless varnel"
 )
 
 status=0
