@@ -15,8 +15,10 @@ jobs="${SANITIZE_JOBS:-$(nproc)}"
 case "$kind" in
   address)
     build="$root/build-sanitize"
+    # No Vamp plugin library: the hosts that load it carry no sanitizer runtime.
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVARNEL_SANITIZE=address,undefined -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null
+      -DVARNEL_SANITIZE=address,undefined -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF \
+      -DVARNEL_VAMP=OFF >/dev/null
     cmake --build "$build" --parallel "$jobs"
     (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
     FUZZ_BUILD="$build" "$root/scripts/fuzz.sh" "${2:-30}"
