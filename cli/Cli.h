@@ -113,8 +113,10 @@ int RunBatch(const Command& command, const Invocation& args, std::ostream& out, 
 void SetBatchProgram(std::string path);
 
 // ---- helpers shared by the commands ----
-// Opens a file into the record (Failure on any fault).
-void Open(CVarnel& record, const std::string& path);
+// Opens a file into the record (Failure on any fault). An empty file is refused
+// ("PATH: the file is empty") unless the command takes one as the empty document.
+enum class EmptyInput { Refused, Accepted };
+void Open(CVarnel& record, const std::string& path, EmptyInput empty = EmptyInput::Refused);
 // Takes the record's result, lets a new record adopt it and saves that one. Without
 // a result (the operation refused) nothing is written and false is returned.
 bool AdoptAndSave(CVarnel& source, const std::string& path);

@@ -53,7 +53,7 @@ int importFile(Context& context) {
         throw UsageError{ChoiceNeeded(input, layout)};
 
     CVarnel record(context.settings);
-    const io::ImportReport report = io::Import(*source, input, choice, record);
+    const io::ImportReport report = io::Import(*source, input == "-" ? io::kStandardInput : input, choice, record);
     source.reset();
     for (const auto& warning : report.warnings) context.messages.refuse(warning);
     if (report.clipped) context.messages.refuse(io::ClippedText(report.clipped));

@@ -25,7 +25,7 @@ public:
     // Answer to a Yes/No question when the script is empty (OK/Cancel questions are
     // answered OK).
     void setDefaultYesNo(Answer answer) { defaultYesNo_ = answer; }
-    // Informational OK boxes are not printed (fatal texts and questions still are).
+    // Informational boxes and questions are not printed (warnings and errors still are).
     void setQuiet(bool quiet) { quiet_ = quiet; }
     // Where informational texts and questions go from now on.
     void setOut(std::ostream* out) { out_ = out; }
