@@ -24,7 +24,7 @@ std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
     for (const auto& [name, value] : args.values)
         if (name != kExportOption && name != "threads" && name != "seed") items.push_back(io::MetaItem::Text(name, value));
     for (const std::string& flag : args.flags)
-        if (flag != "quiet") items.push_back(io::MetaItem::Text(flag, "true"));
+        if (flag != "quiet" && flag != "progress") items.push_back(io::MetaItem::Text(flag, "true"));
     return items;
 }
 

@@ -42,7 +42,9 @@ const std::vector<OptionHelp>& CommonOptions() {
                              "the clock, as the workbench)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
                            "processor)"},
-        {"--quiet", "", "no informational messages"},
+        {"--quiet", "", "no informational messages (and no progress line, unless --progress)"},
+        {"--progress", "", "the progress line of a long analysis (done, elapsed, left) on stderr even when it is "
+                           "not a terminal (on a terminal it is shown anyway)"},
         {"--help, -h", "", "this command's help"},
     };
     return options;

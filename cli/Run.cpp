@@ -88,6 +88,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     ConsoleMessages messages(&out, &err);
     TerminalProgress progress;
+    messages.setBeforeText([&progress] { progress.interrupt(); });
     Services previous = installServices(Services{&messages, &progress, nullptr, nullptr});
     int status = kExitOk;
     try {
@@ -102,6 +103,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                     return;
                 }
                 messages.setQuiet(invocation.flag("quiet"));
+                // Progress on a terminal, or always with --progress; --quiet drops it.
+                if (invocation.flag("progress"))
+                    progress.setShown(true);
+                else if (invocation.flag("quiet"))
+                    progress.setShown(false);
                 // The document goes to standard output: every message goes to stderr.
                 if (invocation.output && *invocation.output == "-") messages.setOut(&err);
                 // This command line's engine settings: its seed, its thread count

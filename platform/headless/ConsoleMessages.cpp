@@ -26,6 +26,7 @@ Messages::Answer ConsoleMessages::show(const std::string& text, Buttons buttons,
     // Quiet drops what is only told: informational boxes and the questions, which the
     // script or its default answers anyway.
     if (stream && !(quiet_ && !problem)) {
+        if (before_) before_();
         *stream << text;
         if (text.empty() || text.back() != '\n') *stream << '\n';
         stream->flush();
