@@ -108,8 +108,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                     progress.setShown(true);
                 else if (invocation.flag("quiet"))
                     progress.setShown(false);
-                // The document goes to standard output: every message goes to stderr.
-                if (invocation.output && *invocation.output == "-") messages.setOut(&err);
+                // The document (or the export) goes to standard output: every message goes to stderr.
+                const auto exported = invocation.values.find("export");
+                if ((invocation.output && *invocation.output == "-") ||
+                    (exported != invocation.values.end() && exported->second == "-"))
+                    messages.setOut(&err);
                 // This command line's engine settings: its seed, its thread count
                 // (else the one the program started with).
                 context.settings = startupSettings();

@@ -103,18 +103,19 @@ void AddSignalCommands(std::vector<Command>& table) {
                      smoothLevel, "Edit > Smooth Level: Gaussian smoothing at a level.", kSmoothingHelp});
     table.push_back({"smooth-fft", "[--level X] [--derivative] INPUT -o OUTPUT", {"level"}, {"derivative"},
                      smoothFft, "Edit > Smooth FFT: the same smoothing computed through the FFT.", kSmoothingHelp});
-    table.push_back({"fft", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, fft,
-                     "Edit > FFT: the log-magnitude power spectrum.", {kExportHelp}});
+    table.push_back({"fft", "[--export FILE] INPUT -o OUTPUT", kExportOptions, {}, fft,
+                     "Edit > FFT: the log-magnitude power spectrum.", {kExportHelp, kFormatHelp}});
     table.push_back({"resample2n", "INPUT -o OUTPUT", {}, {}, resample2n,
                      "Edit > Resample2n: each channel resampled to the smallest power of two of samples not below its length."});
-    table.push_back({"correlation", "[--export FILE] INPUT -o OUTPUT", {kExportOption}, {}, correlation,
-                     "Edit > Channel Correlation: the cross-correlation of the two channels.", {kExportHelp}});
+    table.push_back({"correlation", "[--export FILE] INPUT -o OUTPUT", kExportOptions, {}, correlation,
+                     "Edit > Channel Correlation: the cross-correlation of the two channels.", {kExportHelp, kFormatHelp}});
     std::vector<OptionHelp> histogramHelp = kHistogramHelp;
     histogramHelp.push_back(kExportHelp);
-    table.push_back({"histogram", "[--differences] [--export FILE] INPUT -o OUTPUT", {kExportOption},
+    histogramHelp.push_back(kFormatHelp);
+    table.push_back({"histogram", "[--differences] [--export FILE] INPUT -o OUTPUT", kExportOptions,
                      {"differences"}, histogram, "Edit > Histogram: how often each amplitude class occurs.",
                      histogramHelp});
-    table.push_back({"histogram-log", "[--differences] [--export FILE] INPUT -o OUTPUT", {kExportOption},
+    table.push_back({"histogram-log", "[--differences] [--export FILE] INPUT -o OUTPUT", kExportOptions,
                      {"differences"}, histogramLog,
                      "Edit > Histogram Log: the same on a logarithmic count scale (log2).", histogramHelp});
 }

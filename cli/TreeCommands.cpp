@@ -151,9 +151,10 @@ void AddTreeCommands(std::vector<Command>& table) {
     table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton,
                      "Test > Maxima Skeleton: the maxima tree drawn at the extrema themselves.", kIntervalHelp});
     std::vector<std::string> exportingValues = kIntervalValues;
-    exportingValues.push_back(kExportOption);
+    exportingValues.insert(exportingValues.end(), kExportOptions.begin(), kExportOptions.end());
     std::vector<OptionHelp> exportingHelp = kIntervalHelp;
     exportingHelp.push_back(kExportHelp);
+    exportingHelp.push_back(kFormatHelp);
     const char* exportingUsage =
         "[--first N] [--length N] [--interval N] [--levels N] [--log-scale] [--export FILE] INPUT -o OUTPUT";
     table.push_back({"tree-histogram", exportingUsage, exportingValues, {"log-scale"}, treeHistogram,

@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,5 +22,15 @@ int main(int argc, char** argv) {
     varnel::installStartupSettings(environment.settings);
     // Batch runs start this very program once per input.
     varnel::cli::SetBatchProgram("/proc/self/exe");
-    return varnel::cli::Run(args, std::cout, std::cerr);
+    int status = varnel::cli::Run(args, std::cout, std::cerr);
+    // What went to stdout must have arrived there (a full disk, a closed pipe's
+    // reader, /dev/full): a command whose output was lost has failed.
+    errno = 0;
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "varnel-cli: write error: standard output: "
+                  << (errno ? std::strerror(errno) : "the output could not be written") << '\n';
+        status = varnel::cli::kExitFailed;
+    }
+    return status;
 }
