@@ -1,5 +1,7 @@
 #include "platform/EngineSettings.h"
 
+#include "platform/KernelCap.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,8 @@ EnvironmentReading ReadEnvironment() {
                                      ": takes a seed from 0 to 4294967295, or time");
         }
     }
+    if (const char* text = std::getenv("VARNEL_CPU"); text && *text && !ParseKernelLevel(text))
+        reading.faults.push_back(std::string("VARNEL_CPU=") + text + ": takes " + kKernelLevels);
     return reading;
 }
 

@@ -8,9 +8,9 @@
 //
 // Each program reads its start-up settings from the environment once, in main, and
 // installs them: VARNEL_THREADS (a count from 1 to kMaxThreads) and VARNEL_SEED (a
-// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it). A value
-// outside these is ignored and named in the reading's faults, which varnel-cli
-// refuses. A record made without settings of its own starts with them.
+// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it); VARNEL_CPU
+// is read by the kernel choice itself (platform/KernelCap.h). A value outside these
+// is ignored and named in the reading's faults, which varnel-cli refuses. A record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
 #include <string>
