@@ -105,6 +105,8 @@ void PrintVersion(std::ostream& stream);
 const std::vector<OptionHelp>& CommonOptions();
 // The varnel-cli(1) manual page, in roff, from the same table.
 void WriteManPage(std::ostream& stream);
+// The bash completion of varnel-cli, from the same table (Completion.cpp).
+void WriteBashCompletion(std::ostream& stream);
 
 // Runs the command once per input, each in a child process started from `program`
 // (varnel-cli itself), at most --jobs at a time; a line per input on `err`.

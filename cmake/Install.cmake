@@ -40,6 +40,8 @@ endforeach()
 add_custom_target(compressed-manpages ALL DEPENDS ${compressed_pages})
 add_dependencies(compressed-manpages manpages)
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion loads a command's completion from when it is first completed.
+install(FILES ${CMAKE_BINARY_DIR}/completion/varnel-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(VARNEL_GUI)
   install(TARGETS varnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
