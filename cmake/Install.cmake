@@ -6,7 +6,6 @@ include(GNUInstallDirs)
 # The documentation folder carries the package's name, not the project's.
 set(VARNEL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/varnel)
 
-set(VARNEL_RELEASE_DATE "2026-12-31" CACHE STRING "Release date of this version (AppStream metainfo)")
 set(VARNEL_MAINTAINER "The Varnel developers <varnel@example.org>" CACHE STRING
     "Maintainer field of the Debian package")
 
