@@ -79,7 +79,13 @@ std::atomic<bool> g_unnamedAllowed{true};
 int CreateUnnamed(const std::string& folder) {
 #ifdef O_TMPFILE
     if (!g_unnamedAllowed) return -1;
-    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Without /proc an unprivileged process could not link the file into place.
+    if (fd >= 0 && ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 #else
     (void)folder;
     errno = EOPNOTSUPP;
