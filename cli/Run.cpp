@@ -88,6 +88,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     ConsoleMessages messages(&out, &err);
     TerminalProgress progress;
+    progress.setLabel(command->name);
     messages.setBeforeText([&progress] { progress.interrupt(); });
     Services previous = installServices(Services{&messages, &progress, nullptr, nullptr});
     int status = kExitOk;

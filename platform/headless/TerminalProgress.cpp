@@ -82,7 +82,7 @@ void TerminalProgress::draw(bool force) {
 
     const double elapsed = now - started_;
     const int filled = static_cast<int>(done * kBarWidth);
-    std::string line = "\r[";
+    std::string line = "\r" + label_ + (label_.empty() ? "[" : " [");
     line.append(static_cast<std::size_t>(filled), '#');
     line.append(static_cast<std::size_t>(kBarWidth - filled), ' ');
     char share[16];

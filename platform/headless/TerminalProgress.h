@@ -2,13 +2,14 @@
 // The progress bar of a command line: one line on stderr, redrawn in place, with the
 // share done, the time since the operation began and an estimate of the time left:
 //
-//   [##############                ]  45%  0:12 elapsed  0:15 left
+//   maxima-tree [##############                ]  45%  0:12 elapsed  0:15 left
 //
 // Drawn when stderr is a terminal (erased when the operation ends), or always when
 // asked (--progress: to a file or a pipe the last state stays, ended by a line feed).
 // Stepping past the end holds the bar full.
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "platform/Progress.h"
 
@@ -25,6 +26,8 @@ public:
     void stepIt() override;
     void end() override;
 
+    // The words before the bar (the command's name); none by default.
+    void setLabel(std::string label) { label_ = std::move(label); }
     // Whether lines are drawn at all.
     bool shown() const { return enabled_; }
     void setShown(bool shown) { enabled_ = shown; }
@@ -39,6 +42,7 @@ private:
     bool terminal_;
     bool enabled_;
     std::function<double()> clock_;
+    std::string label_;
     long long low_ = 0, high_ = 100, step_ = 1, position_ = 0;
     double started_ = 0, drawnAt_ = 0;
     int drawnPercent_ = -1;
