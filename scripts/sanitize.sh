@@ -15,10 +15,8 @@ jobs="${SANITIZE_JOBS:-$(nproc)}"
 case "$kind" in
   address)
     build="$root/build-sanitize"
-    # No Vamp plugin library: the hosts that load it carry no sanitizer runtime.
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DVARNEL_SANITIZE=address,undefined -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF \
-      -DVARNEL_VAMP=OFF >/dev/null
+      -DVARNEL_SANITIZE=address,undefined -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null
     cmake --build "$build" --parallel "$jobs"
     # Leaks of the system's libraries that no caller can release (fuzz/lsan.supp).
     (cd "$build" && LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" \
