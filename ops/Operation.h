@@ -207,7 +207,7 @@ struct Operation {
     // end ("INPUT a maxima tree or skeleton"), "" when nothing is.
     const char* inputNote = "";
 
-    const Parameter* parameter(const std::string& name) const;
+    const Parameter* parameter(const std::string& wanted) const;
     bool keepsNumbers() const { return !numberColumns.empty(); }
 };
 
