@@ -25,7 +25,7 @@ std::uint64_t HeldFrames(const CVarnel& record) {
 // alive: no sample is copied.
 py::array SamplesOf(const py::object& self) {
     const Document& document = self.cast<const Document&>();
-    const CVarnel& record = document.record;
+    const CVarnel& record = document.record();
     if (!IsSignal(record))
         throw py::value_error("a " + KindOf(record) + " document holds no samples: table() gives its records");
     const WaveHeader& h = record.wavHeader;
@@ -45,7 +45,7 @@ py::object Info(Document& document) {
     std::string text;
     Released(log, [&] {
         std::lock_guard<std::mutex> lock(document.busy);
-        text = io::JsonObjectText(io::InfoMeta(document.record, document.source));
+        text = io::JsonObjectText(io::InfoMeta(document.record(), document.source));
     });
     return py::module_::import("json").attr("loads")(text);
 }
@@ -55,12 +55,12 @@ void Save(Document& document, const py::object& path) {
     CallMessages log;
     Released(log, [&] {
         std::lock_guard<std::mutex> lock(document.busy);
-        WriteDocument(document.record, file);
+        WriteDocument(document.record(), file);
     });
 }
 
 std::string Describe(const Document& document) {
-    const CVarnel& record = document.record;
+    const CVarnel& record = document.record();
     const WaveHeader& h = record.wavHeader;
     std::string text = "<varnel.Document " + KindOf(record);
     if (IsSignal(record))
@@ -99,13 +99,13 @@ operation, and never change: an operation gives a new document.)");
                                "The samples as a read-only numpy array of shape (channels, n), int16 for 16-bit "
                                "and uint8 for 8-bit documents, sharing the document's memory (no copy).")
         .def_property_readonly(
-            "rate", [](const Document& d) { return d.record.wavHeader.sampleRate; }, "Samples per second.")
+            "rate", [](const Document& d) { return d.record().wavHeader.sampleRate; }, "Samples per second.")
         .def_property_readonly(
-            "channels", [](const Document& d) { return d.record.wavHeader.channels; }, "1 or 2.")
+            "channels", [](const Document& d) { return d.record().wavHeader.channels; }, "1 or 2.")
         .def_property_readonly(
-            "bits", [](const Document& d) { return d.record.wavHeader.bitsPerSample; }, "8 or 16 bits per sample.")
+            "bits", [](const Document& d) { return d.record().wavHeader.bitsPerSample; }, "8 or 16 bits per sample.")
         .def_property_readonly(
-            "kind", [](const Document& d) { return KindOf(d.record); },
+            "kind", [](const Document& d) { return KindOf(d.record()); },
             "'signal', 'maxima tree', 'maxima skeleton' or 'full tree'.")
         .def_property_readonly(
             "source", [](const Document& d) { return py::bytes(d.source).attr("decode")("utf-8", "surrogateescape"); },
@@ -121,8 +121,8 @@ operation, and never change: an operation gives a new document.)");
         .def("save", &Save, py::arg("path"), "Writes the document as varnel-cli writes it (the same bytes).")
         .def("_payload_address",
              [](const Document& d) {
-                 return reinterpret_cast<std::uintptr_t>(d.record.pBuffer.size() > kHeaderSize
-                                                             ? PayloadOf(d.record.pBuffer.data())
+                 return reinterpret_cast<std::uintptr_t>(d.record().pBuffer.size() > kHeaderSize
+                                                             ? PayloadOf(d.record().pBuffer.data())
                                                              : nullptr);
              })
         .def("__repr__", &Describe);

@@ -23,9 +23,13 @@ namespace py = pybind11;
 
 class Document {
 public:
-    explicit Document(const EngineSettings& settings) : record(settings) {}
+    explicit Document(const EngineSettings& settings) : held(std::make_unique<CVarnel>(settings)) {}
+    explicit Document(std::unique_ptr<CVarnel> record) : held(std::move(record)) {}
 
-    CVarnel record;
+    CVarnel& record() { return *held; }
+    const CVarnel& record() const { return *held; }
+
+    std::unique_ptr<CVarnel> held;
     // Held while an operation, a save or a table reads the record: the engine's
     // operations leave their result in the record they run on, so two calls on one
     // document take turns (calls on different documents run side by side).

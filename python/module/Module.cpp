@@ -13,4 +13,5 @@ PYBIND11_MODULE(_varnel, module) {
     RegisterErrors(module);
     RegisterDocument(module);
     RegisterReading(module);
+    RegisterOperations(module);
 }

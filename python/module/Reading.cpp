@@ -21,7 +21,7 @@ DocumentPtr Open(const py::object& path) {
     auto document = std::make_shared<Document>(CallSettings(py::none(), py::int_(kCliSeed)));
     document->source = PathOf(path);
     CallMessages log;
-    Released(log, [&] { ReadDocument(document->record, document->source); });
+    Released(log, [&] { ReadDocument(document->record(), document->source); });
     return document;
 }
 
@@ -56,14 +56,14 @@ DocumentPtr ImportFile(const py::object& path, const py::object& channel, const 
     const io::ImportChoice choice = ChoiceOf(channel, label, mix, bits);
     auto document = std::make_shared<Document>(CallSettings(py::none(), seed));
     document->source = PathOf(path);
-    document->seed = document->record.settings.ditherSeed;
+    document->seed = document->record().settings.ditherSeed;
     CallMessages log;
     std::unique_ptr<io::ImportSource> source;
     Released(log, [&] { source = io::OpenImport(document->source); });
     if (io::NeedsChoice(source->layout()) && !choice.channel && !choice.label && !choice.mix)
         throw py::value_error(ChoiceNeeded(document->source, source->layout()));
     Released(log, [&] {
-        const io::ImportReport report = io::Import(*source, document->source, choice, document->record);
+        const io::ImportReport report = io::Import(*source, document->source, choice, document->record());
         source.reset();
         for (const auto& warning : report.warnings) log.refuse(warning);
         if (report.clipped) log.refuse(io::ClippedText(report.clipped));
@@ -129,7 +129,7 @@ DocumentPtr FromArray(const py::object& given, const py::object& rate, const py:
             Interleave<std::int16_t>(samples, channels, frames, PayloadOf(block.data()));
         else
             Interleave<std::uint8_t>(samples, channels, frames, PayloadOf(block.data()));
-        document->record.AdoptSignal(block);
+        document->record().AdoptSignal(block);
     });
     return document;
 }

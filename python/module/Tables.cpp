@@ -48,7 +48,7 @@ std::unique_ptr<io::ExportTable> TableOf(const Document& document, const io::Str
     std::vector<io::MetaItem> given;
     if (place.first != 0) given.push_back(io::MetaItem::Text("first", std::to_string(place.first)));
     if (place.interval != 1) given.push_back(io::MetaItem::Text("interval", std::to_string(place.interval)));
-    return io::DocumentTable(document.record, place, {document.source, "export", given, document.seed});
+    return io::DocumentTable(document.record(), place, {document.source, "export", given, document.seed});
 }
 
 // Runs read(table) with the document held and the GIL released.
