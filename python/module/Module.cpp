@@ -1,6 +1,9 @@
 // varnel._varnel: the extension the varnel package is built on (python/varnel/).
 #include "module/Call.h"
 #include "module/Document.h"
+#include "platform/HeapBlock.h"
+
+#include <pybind11/stl.h>
 
 PYBIND11_MODULE(_varnel, module) {
     using namespace varnel::python;
@@ -14,4 +17,8 @@ PYBIND11_MODULE(_varnel, module) {
     RegisterDocument(module);
     RegisterReading(module);
     RegisterOperations(module);
+    // What the engine's blocks hold, for the tests that count copies: the bytes held
+    // now and the most held at once since the last _reset_peak().
+    module.def("_blocks_held", [] { return std::make_pair(varnel::HeapBlock::bytesHeld(), varnel::HeapBlock::peakHeld()); });
+    module.def("_reset_peak", [] { varnel::HeapBlock::resetPeakHeld(); });
 }
