@@ -181,25 +181,47 @@ std::unique_ptr<CVarnel> CopyOf(CVarnel& record, const EngineSettings& settings)
     return copy;
 }
 
-DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::dict& options,
-                const py::object& seed, const py::object& threads) {
+const ops::Operation& OperationNamed(const std::string& command) {
     std::string name = command;
     for (char& c : name)
         if (c == '_') c = '-';
     const ops::Operation* operation = ops::FindOperation(name);
     if (!operation) throw py::value_error("unknown command " + command + " (varnel.commands() lists them)");
-    if (!input) throw py::type_error(name + " takes a varnel.Document");
-    const EngineSettings settings = CallSettings(threads, seed);
+    return *operation;
+}
 
+// The options given by keyword (None: not given).
+ops::Values GivenValues(const ops::Operation& operation, const py::dict& options) {
     ops::Values given;
     for (const auto& [key, value] : options) {
         const std::string keyword = py::str(key);
         const ops::Parameter* parameter = nullptr;
-        for (const ops::Parameter& p : operation->parameters)
+        for (const ops::Parameter& p : operation.parameters)
             if (Keyword(p.name) == keyword) parameter = &p;
-        if (!parameter) throw py::type_error(Keyword(operation->name) + "() got an unexpected keyword argument '" + keyword + "'");
+        if (!parameter)
+            throw py::type_error(Keyword(operation.name) + "() got an unexpected keyword argument '" + keyword + "'");
         if (!value.is_none()) SetValue(*parameter, keyword, value, given);
     }
+    return given;
+}
+
+// The options checked before any input is read (a batch checks them once): a value the
+// CLI would not accept is a ValueError; what depends on the input is left to the run.
+void CheckOptions(const std::string& command, const py::dict& options) {
+    const ops::Operation& operation = OperationNamed(command);
+    const CVarnel none;
+    const ops::Values given = GivenValues(operation, options);
+    if (auto refusal = ops::Check(operation, given, none); refusal && refusal->kind == ops::Refusal::Kind::Usage)
+        throw py::value_error(refusal->text);
+}
+
+DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::dict& options,
+                const py::object& seed, const py::object& threads) {
+    const ops::Operation* operation = &OperationNamed(command);
+    const std::string name = operation->name;
+    if (!input) throw py::type_error(name + " takes a varnel.Document");
+    const EngineSettings settings = CallSettings(threads, seed);
+    const ops::Values given = GivenValues(*operation, options);
     CVarnel& source = input->record();
     const ops::Values values = ops::Complete(*operation, given, source);
     if (auto refusal = ops::Check(*operation, values, source)) {
@@ -242,6 +264,7 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
 
 void RegisterOperations(py::module_& module) {
     module.def("_operations", &Describe, "The operation table: one dict per operation.");
+    module.def("_check_options", &CheckOptions, py::arg("command"), py::arg("options"));
     module.def("_run", &Run, py::arg("command"), py::arg("document"), py::arg("options"), py::arg("seed") = kCliSeed,
                py::arg("threads") = py::none());
 }
