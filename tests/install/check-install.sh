@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check-install.sh BUILD VERSION GUI: installs BUILD into a scratch prefix and checks the
-# tree: every file in its place, the programs start and print VERSION, the icons have
-# their sizes, the manual lists every command, and the desktop entry and the metainfo
-# pass their validators when those are installed.
+# check-install.sh BUILD VERSION GUI [PYTHON PYTHONDIR]: installs BUILD into a scratch
+# prefix and checks the tree: every file in its place, the programs start and print
+# VERSION, the icons have their sizes, the manual lists every command, the desktop
+# entry and the metainfo pass their validators when those are installed, and, with
+# PYTHON, the varnel package installed in PREFIX/PYTHONDIR imports and runs there.
 set -euo pipefail
-build=$1 version=$2 gui=$3
+build=$1 version=$2 gui=$3 python=${4:-} pythondir=${5:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -57,5 +58,17 @@ if [[ $gui == 1 ]]; then
     appstreamcli validate --no-net "$prefix/share/metainfo/org.varnel.Varnel.metainfo.xml" >/dev/null ||
       fail "metainfo: $(appstreamcli validate --no-net "$prefix/share/metainfo/org.varnel.Varnel.metainfo.xml")"
   fi
+fi
+if [[ -n $python ]]; then
+  for file in __init__.py _functions.py dask.py; do
+    [[ -f $prefix/$pythondir/varnel/$file ]] || fail "missing $pythondir/varnel/$file"
+  done
+  # From the installed tree only: not the build tree, not the source.
+  (cd "$prefix" && PYTHONPATH=$prefix/$pythondir PYTHONNOUSERSITE=1 PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+import sys, varnel
+assert varnel.__file__.startswith(sys.argv[1]), varnel.__file__
+document = varnel.open(sys.argv[2])
+assert varnel.maxima_tree(document, levels=8).kind == "maxima tree"
+' "$prefix/$pythondir" "$prefix/share/varnel/demo.wav") || fail "the installed varnel package does not run"
 fi
 echo "installed tree checked in $prefix"
