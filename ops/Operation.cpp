@@ -170,32 +170,34 @@ Values Complete(const Operation& operation, const Values& given, const CVarnel& 
     return values;
 }
 
+std::optional<Refusal> CheckValue(const Parameter& p, const Values& values) {
+    if (!values.has(p.name)) return std::nullopt;
+    const double value = values.number(p.name);
+    switch (p.type) {
+        case Type::Flag:
+            if (value != 0 && value != 1) return Refusal{Refusal::Kind::Usage, Option(p) + " is on or off"};
+            break;
+        case Type::Real:
+            if (!(value >= p.low && value <= p.high)) return RealRefusal(p);
+            break;
+        case Type::Integer:
+            if (!WholeInRange(value, p)) return IntegerRefusal(p);
+            break;
+        case Type::Entry:
+            if (!WholeInRange(value, p)) return EntryRefusal(p, NumberText(value));
+            break;
+        case Type::Choice: {
+            Values read;
+            return ReadValue(p, values.text(p.name), read);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Refusal> Check(const Operation& operation, const Values& values, const CVarnel& input) {
     for (const Parameter& p : operation.parameters) {
-        if (!values.has(p.name)) {
-            if (p.required) return Refusal{Refusal::Kind::Usage, p.missing};
-            continue;
-        }
-        const double value = values.number(p.name);
-        switch (p.type) {
-            case Type::Flag:
-                if (value != 0 && value != 1) return Refusal{Refusal::Kind::Usage, Option(p) + " is on or off"};
-                break;
-            case Type::Real:
-                if (!(value >= p.low && value <= p.high)) return RealRefusal(p);
-                break;
-            case Type::Integer:
-                if (!WholeInRange(value, p)) return IntegerRefusal(p);
-                break;
-            case Type::Entry:
-                if (!WholeInRange(value, p)) return EntryRefusal(p, NumberText(value));
-                break;
-            case Type::Choice: {
-                Values read;
-                if (auto refusal = ReadValue(p, values.text(p.name), read)) return refusal;
-                break;
-            }
-        }
+        if (!values.has(p.name) && p.required) return Refusal{Refusal::Kind::Usage, p.missing};
+        if (auto refusal = CheckValue(p, values)) return refusal;
     }
     if (operation.check)
         if (const char* refusal = operation.check(input, values)) return Refusal{Refusal::Kind::Refused, refusal};

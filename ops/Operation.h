@@ -242,6 +242,10 @@ Values Complete(const Operation& operation, const Values& given, const CVarnel& 
 // with the same words.
 std::optional<Refusal> Check(const Operation& operation, const Values& values, const CVarnel& input);
 
+// Checks one value of `values` against its parameter's type and range, as Check does;
+// nothing when it is accepted or not given.
+std::optional<Refusal> CheckValue(const Parameter& parameter, const Values& values);
+
 // The notes of a run with completed values, named as the workbench names `command`
 // (null: the operation's notes name).
 Notes NotesOf(const Operation& operation, const Values& values, const MenuCommand* command = nullptr);
