@@ -16,6 +16,7 @@
 #include "core/ResultNumbers.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
+#include "ops/Operation.h"
 
 namespace varnel::python {
 
@@ -46,7 +47,16 @@ public:
     // Where a tree's stretch lay in its source (the times of its table).
     io::StretchPlace place;
     // The numbers the operation computed before it scaled them into the samples, with
-    // the header of the signal it ran on (the meta's rate and channels).
+    // the header of the signal it ran on (the meta's rate and channels). They are
+    // computed when first asked for, by the same run once more (`rerun`): kept at
+    // every run, a spectrum's would take ten times the memory of its signal.
+    struct Rerun {
+        const ops::Operation* operation;
+        std::shared_ptr<Document> input;
+        ops::Values values;
+        EngineSettings settings;
+    };
+    std::optional<Rerun> rerun;
     std::optional<ResultNumbers> numbers;
     WaveHeader numbersSource{};
     // What the operation showed (informational boxes, in order).
@@ -62,6 +72,10 @@ bool IsSignal(const CVarnel& record);
 
 // A path argument: str, bytes or os.PathLike, as the file system spells it.
 std::string PathOf(const py::object& path);
+
+// Computes the numbers of a document made by an operation that keeps them, unless
+// they are there; the caller holds the document (busy) and not the GIL.
+void ComputeNumbers(Document& document);
 
 void RegisterDocument(py::module_& module);
 void RegisterReading(py::module_& module);

@@ -235,10 +235,10 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
         std::lock_guard<std::mutex> lock(input->busy);
         if (operation->result == ops::ResultKind::InPlace) {
             std::unique_ptr<CVarnel> copy = CopyOf(source, settings);
-            result = ops::Run(*operation, *copy, values, settings, operation->keepsNumbers());
+            result = ops::Run(*operation, *copy, values, settings);
             result.document = std::move(copy);
         } else {
-            result = ops::Run(*operation, source, values, settings, operation->keepsNumbers());
+            result = ops::Run(*operation, source, values, settings);
         }
     });
     if (!result.document) {
@@ -251,8 +251,8 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
     document->command = operation->name;
     document->seed = settings.ditherSeed;
     document->place = {result.notes.first, result.notes.interval};
-    if (operation->keepsNumbers() && !result.numbers.empty()) {
-        document->numbers = std::move(result.numbers);
+    if (operation->keepsNumbers()) {
+        document->rerun = Document::Rerun{operation, input, values, settings};
         document->numbersSource = source.wavHeader;
         document->parameters = MetaParameters(*operation, options, result.notes);
     }
@@ -261,6 +261,15 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
 }
 
 }  // namespace
+
+void ComputeNumbers(Document& document) {
+    if (document.numbers || !document.rerun) return;
+    const Document::Rerun& rerun = *document.rerun;
+    std::lock_guard<std::mutex> lock(rerun.input->busy);
+    ops::Result again = ops::Run(*rerun.operation, rerun.input->record(), rerun.values, rerun.settings, true);
+    document.numbers = std::move(again.numbers);
+    document.rerun.reset();
+}
 
 void RegisterOperations(py::module_& module) {
     module.def("_operations", &Describe, "The operation table: one dict per operation.");

@@ -57,6 +57,7 @@ void WithTable(Document& document, const io::StretchPlace& place, Read&& read) {
     CallMessages log;
     Released(log, [&] {
         std::lock_guard<std::mutex> lock(document.busy);
+        ComputeNumbers(document);
         read(*TableOf(document, place));
     });
 }
