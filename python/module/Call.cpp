@@ -66,6 +66,7 @@ void RegisterErrors(py::module_& module) {
         "out or refused its input. str(error) is the message Varnel shows; error.detail names the file and "
         "the cause where there is one (else '').";
     error.attr("detail") = "";
+    error.attr("__module__") = "varnel";
     g_error = error.ptr();
 }
 

@@ -126,7 +126,9 @@ operation, and never change: an operation gives a new document.)");
                                                              : nullptr);
              })
         .def("__repr__", &Describe);
+    document.attr("__module__") = "varnel";
     RegisterTables(document);
+    RegisterRender(document);
 }
 
 }  // namespace varnel::python

@@ -79,6 +79,8 @@ void ComputeNumbers(Document& document);
 
 void RegisterDocument(py::module_& module);
 void RegisterReading(py::module_& module);
+void RegisterArmedReading(py::module_& module);
+void RegisterRender(py::class_<Document, DocumentPtr>& document);
 void RegisterTables(py::class_<Document, DocumentPtr>& document);
 void RegisterOperations(py::module_& module);
 

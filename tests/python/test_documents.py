@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import varnel
-from conftest import cli
+from conftest import cli, tone
 
 
 def write_wave(path, frames, rate, width):
@@ -143,3 +143,52 @@ def test_failures_raise_error_with_the_cli_message(signals, tmp_path):
     with pytest.raises(varnel.Error):
         document.save(tmp_path / "no" / "such" / "folder.wav")
     assert issubclass(varnel.Error, Exception)
+
+
+def eeg_recording(path, channels, frames):
+    """An EEG recording: a 122-byte head (three 40-byte texts, the channel count and
+    the rate), 4 bytes per channel name, then frames of channels + 2 int16 words."""
+    head = bytearray(122)
+    for at, text in ((0, b"Jane Doe"), (40, b"1970-01-01"), (80, b"resting")):
+        head[at:at + len(text)] = text
+    head[120], head[121] = channels, 128
+    names = b"".join(name.ljust(4, b"\0") for name in (b"Fp1", b"O2", b"Cz")[:channels])
+    path.write_bytes(bytes(head) + names + frames.astype("<i2").tobytes())
+
+
+def test_load_eeg_and_add_channel_are_the_cli_ones(signals, tmp_path):
+    frames = np.random.default_rng(2).integers(-2000, 2000, (900, 5))
+    eeg_recording(tmp_path / "night.eeg", 3, frames)
+    loaded = varnel.load_eeg(tmp_path / "night.eeg", channel=2)
+    loaded.save(tmp_path / "python.wav")
+    done = cli("load-eeg", "--channel", 2, tmp_path / "night.eeg", "-o", tmp_path / "cli.wav")
+    assert filecmp.cmp(tmp_path / "python.wav", tmp_path / "cli.wav", shallow=False)
+    assert "".join(loaded.messages) in done.stdout
+    with pytest.raises(ValueError, match="--channel takes an integer from 1 to 22"):
+        varnel.load_eeg(tmp_path / "night.eeg", channel=23)
+
+    active = varnel.open(signals["demo"])
+    left = tmp_path / "left.wav"
+    varnel.from_array(tone(40000, 11025, 1, 4), 11025).save(left)
+    for crop_end, args in ((False, []), (True, ["--crop-end"])):
+        varnel.add_channel(left, to=active, crop_end=crop_end).save(tmp_path / "python.wav")
+        cli("add-channel", *args, "--to", signals["demo"], left, "-o", tmp_path / "cli.wav")
+        assert filecmp.cmp(tmp_path / "python.wav", tmp_path / "cli.wav", shallow=False), crop_end
+    with pytest.raises(varnel.Error, match="Only for 1 channel!"):
+        varnel.add_channel(signals["demo"], to=varnel.open(signals["stereo"]))
+
+
+@pytest.mark.parametrize("name, options", [
+    ("demo", {}),
+    ("stereo", {"width": 300, "height": 200, "from_": 100, "to": 900, "axes": True}),
+    ("tree", {"envelope": True, "axes": True, "title": "a tree"}),
+])
+@pytest.mark.parametrize("extension", [".png", ".svg"])
+def test_render_is_the_cli_picture(name, options, extension, signals, tmp_path):
+    varnel.open(signals[name]).render(tmp_path / ("python" + extension), **options)
+    args = []
+    for keyword, value in options.items():
+        flag = "--" + keyword.rstrip("_")
+        args += [flag] if value is True else [flag, value]
+    cli("render", *args, signals[name], "-o", tmp_path / ("cli" + extension))
+    assert filecmp.cmp(tmp_path / ("python" + extension), tmp_path / ("cli" + extension), shallow=False)
