@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import varnel
-from conftest import cli, cli_options
+from conftest import EXAMPLES, cli, cli_options
 
 # (command, input, options): every command of the table at least once, with its
 # options, on mono and stereo, 16 and 8 bits.
@@ -177,3 +177,9 @@ def test_results_say_how_they_were_made(signals):
     assert varnel.full_tree(demo, levels=16).kind == "full tree"
     assert varnel.smooth_level(demo).kind == "signal"
     assert tree.info()["head"]["levels"] == 16
+
+
+def test_the_python_guide_names_every_function():
+    guide = (EXAMPLES.parent / "docs" / "python.md").read_text()
+    for command in varnel.commands():
+        assert command.replace("-", "_") in guide, command
