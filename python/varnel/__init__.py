@@ -26,4 +26,5 @@ def run(command, doc, **options):
     return function(doc, **options)
 
 
-__all__ = ["Document", "Error", "open", "import_file", "from_array", "load_eeg", "add_channel", "commands", "run"] + sorted(_FUNCTIONS)
+# open is left out of the star import, which would hide the built-in open.
+__all__ = ["Document", "Error", "import_file", "from_array", "load_eeg", "add_channel", "commands", "run"] + sorted(_FUNCTIONS)
