@@ -153,7 +153,7 @@ std::optional<Refusal> ReadValue(const Parameter& p, const std::string& text, Va
                     values.setText(p.name, text);
                     return std::nullopt;
                 }
-            return Refusal{Refusal::Kind::Usage, Option(p) + " takes " + ChoiceList(p)};
+            return Refusal{Refusal::Kind::Usage, *p.outOfRange ? p.outOfRange : Option(p) + " takes " + ChoiceList(p)};
     }
     return std::nullopt;
 }
@@ -217,9 +217,11 @@ Notes NotesOf(const Operation& operation, const Values& values, const MenuComman
         if (p.exportMeta) notes.meta.push_back({p.name, value});
     }
     if (operation.parameter(kIntervalFirst.name) == nullptr) return notes;
-    // A tree's stretch: where it began in the source and the spacing of its positions.
+    // The stretch: where it began in the source, the spacing of its positions and
+    // their number.
     notes.first = static_cast<std::uint32_t>(values.number(kIntervalFirst.name));
     notes.interval = static_cast<std::uint32_t>(values.number(kIntervalSpacing.name));
+    notes.length = static_cast<std::uint32_t>(values.number(kIntervalLength.name));
     return notes;
 }
 

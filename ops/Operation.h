@@ -11,16 +11,24 @@
 // input (Complete), checks them (Check: the refusal as the CLI words it, or nothing),
 // and runs the operation: Run() on a record with engine settings (threads, seed)
 // returns the result as a new document, the numbers the operation computed before it
-// scaled them, and the notes of the run; Apply() runs it on a record and hands back
-// the result buffer, for the workbench, which adopts it into a new document itself.
+// scaled them, and the notes of the run; Operation::apply runs it on a record and
+// hands back the result buffer, for the workbench, which adopts it into a new
+// document itself.
 // Typed forms of the parameters and of each run function are in ops/Parameters.h and
-// ops/Runs.h. Nothing here depends on the command line or on Qt.
+// ops/Runs.h. Nothing here depends on the command line or on Qt. For example:
+//
+//   const Operation& op = *FindOperation("maxima-tree");
+//   Values values = Complete(op, Values().set("levels", 64), record);
+//   if (auto refusal = Check(op, values, record)) return Fail(refusal->text);
+//   Result result = Run(op, record, values, settings, /*keepNumbers=*/true);
+//   if (result.document) WriteDocument(*result.document, path);  // core/DocumentFile.h
 //
 // Adding an operation: write its run function (ops/Runs.h, ops/Runs.cpp, calling its
 // implementation in dsp/ or analysis/) and add one entry to the table
 // (ops/OperationTable.cpp). The CLI then offers it as a command (options, usage,
 // help, man page), the workbench as a menu command when the entry names one (see
-// MenuCommand), the Python package as a function. Adding a parameter to an operation:
+// MenuCommand; a toolbar picture is drawn in app/Icons.cpp), the Python package as a
+// function. Adding a parameter to an operation:
 // append a Parameter to its entry (a shared one from ops/Parameters.h or a new one)
 // and read it in the run function from Values; its CLI option, help line, Python
 // keyword and meta follow.
@@ -62,8 +70,9 @@ struct Parameter {
     // signal); null: defaultValue.
     double (*defaultFor)(const CVarnel& input) = nullptr;
     bool required = false;      // no default: a run without it is refused (`missing`)
-    // The CLI's refusal of a value outside [low, high] (Real; Integer and Entry word
-    // theirs from the range); "" when none is specified.
+    // The CLI's refusal of a value outside [low, high] (Real) or not among `choices`
+    // (Choice); Integer and Entry word theirs from the range. "" when none is
+    // specified (then "--NAME takes ..." from the range or the choices).
     const char* outOfRange = "";
     const char* missing = "";   // the CLI's refusal when a required parameter is not given
     // The workbench's dialog: its refusal of the entry, "" when the dialog has none.
@@ -163,8 +172,10 @@ struct Notes {
     std::vector<std::pair<std::string, double>> parameters;
     // The effective values the export's meta states (Parameter::exportMeta).
     std::vector<std::pair<std::string, double>> meta;
-    // Where a tree's stretch lay in the source: its first sample and spacing.
+    // Where an interval analysis's stretch lay in the source: its first sample, its
+    // spacing and its number of samples (0: the whole source).
     std::uint32_t first = 0, interval = 1;
+    std::uint32_t length = 0;
 };
 
 struct Result {

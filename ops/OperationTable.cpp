@@ -30,16 +30,19 @@ enum : int {
     kCompleteFullTree = 32840,
 };
 
-const std::vector<Parameter> kSmoothing = {kSmoothingLevel, kSmoothingDerivative};
-const std::vector<Parameter> kInterval = {kIntervalFirst, kIntervalLength, kIntervalSpacing, kIntervalLevels,
-                                          kIntervalLogScale};
+// The shared parameters are read when the table is built (at its first use), never
+// while the program's globals are being initialized.
+std::vector<Parameter> SmoothingParameters() { return {kSmoothingLevel, kSmoothingDerivative}; }
+std::vector<Parameter> IntervalParameters() {
+    return {kIntervalFirst, kIntervalLength, kIntervalSpacing, kIntervalLevels, kIntervalLogScale};
+}
 
 const Parameter kComplete{.name = "complete", .type = Type::Flag, .value = "",
                           .help = "Test > Complete Full Tree: a tree for every stretch with two or more extrema",
                           .variant = true};
 
 std::vector<Parameter> FullTreeParameters() {
-    std::vector<Parameter> parameters = kInterval;
+    std::vector<Parameter> parameters = IntervalParameters();
     parameters.push_back(kComplete);
     return parameters;
 }
@@ -66,13 +69,13 @@ std::vector<Operation> BuildTable() {
 
         // ---- signal results ----
         {.name = "smooth-level", .summary = "Edit > Smooth Level: Gaussian smoothing at a level.",
-         .input = Input::Signal, .parameters = kSmoothing, .result = ResultKind::Signal, .numberColumns = {},
+         .input = Input::Signal, .parameters = SmoothingParameters(), .result = ResultKind::Signal, .numberColumns = {},
          .apply = [](CVarnel& r, const Values& v) { return SmoothLevel(r, Smoothing::From(v)); },
          .form = Form::SmoothingDialog,
          .menu = {{.id = kSmoothLevel, .text = "Smooth Level", .prompt = "Choose smooth level\nSmooth Level",
                    .popup = "Edit", .place = 304, .keys = "Ctrl+L", .toolbarSlot = 401, .icon = "SmoothLevel"}}},
         {.name = "smooth-fft", .summary = "Edit > Smooth FFT: the same smoothing computed through the FFT.",
-         .input = Input::Signal, .parameters = kSmoothing, .result = ResultKind::Signal, .numberColumns = {},
+         .input = Input::Signal, .parameters = SmoothingParameters(), .result = ResultKind::Signal, .numberColumns = {},
          .apply = [](CVarnel& r, const Values& v) { return SmoothFft(r, Smoothing::From(v)); },
          .form = Form::SmoothingDialog,
          .menu = {{.id = kSmoothFft, .text = "Smooth FFT", .prompt = "Fast Smooth using FFT\nSmooth FFT",
@@ -114,14 +117,14 @@ std::vector<Operation> BuildTable() {
 
         // ---- over the interval of the Interval Parameters dialog ----
         {.name = "maxima-tree", .summary = "Test > Maxima Tree: the extrema of the stretch at each smoothing level.",
-         .input = Input::Signal, .parameters = kInterval, .result = ResultKind::TreeDocument, .numberColumns = {},
+         .input = Input::Signal, .parameters = IntervalParameters(), .result = ResultKind::TreeDocument, .numberColumns = {},
          .apply = [](CVarnel& r, const Values& v) { return MaximaTree(r, Interval::From(v)); },
          .check = CheckInterval, .form = Form::IntervalDialog,
          .menu = {{.id = kMaximaTree, .text = "Maxima &Tree", .prompt = "Draw Maxima Tree\nMaxima Tree",
                    .popup = "Test", .place = 101, .toolbarSlot = 405, .icon = "MaximaTree"}}},
         {.name = "maxima-skeleton",
          .summary = "Test > Maxima Skeleton: the maxima tree drawn at the extrema themselves.",
-         .input = Input::Signal, .parameters = kInterval, .result = ResultKind::TreeDocument, .numberColumns = {},
+         .input = Input::Signal, .parameters = IntervalParameters(), .result = ResultKind::TreeDocument, .numberColumns = {},
          .apply = [](CVarnel& r, const Values& v) { return MaximaSkeleton(r, Interval::From(v)); },
          .check = CheckInterval, .form = Form::IntervalDialog,
          .menu = {{.id = kMaximaSkeleton, .text = "&Maxima Skeleton",
@@ -129,7 +132,7 @@ std::vector<Operation> BuildTable() {
                    .toolbarSlot = 404, .icon = "MaximaSkeleton"}}},
         {.name = "tree-histogram",
          .summary = "Test > Tree Histogram: extrema per level and the power law fitted to them.",
-         .input = Input::Signal, .parameters = kInterval, .result = ResultKind::Signal,
+         .input = Input::Signal, .parameters = IntervalParameters(), .result = ResultKind::Signal,
          .numberColumns = {"channel", "level", "smoothing", "width", "width_time", "extrema"},
          .apply = [](CVarnel& r, const Values& v) { return TreeHistogram(r, Interval::From(v)); },
          .check = CheckInterval, .form = Form::IntervalDialog,
@@ -137,7 +140,7 @@ std::vector<Operation> BuildTable() {
                    .popup = "Test", .place = 103, .toolbarSlot = 403, .icon = "TreeHistogram"}}},
         {.name = "full-histogram",
          .summary = "Test > Full Histogram: the scale at which each maximum-minimum pair vanishes.",
-         .input = Input::Signal, .parameters = kInterval, .result = ResultKind::Signal,
+         .input = Input::Signal, .parameters = IntervalParameters(), .result = ResultKind::Signal,
          .numberColumns = {"channel", "pairs_vanished", "scale_low", "scale_high", "width_low", "width_low_time"},
          .apply = [](CVarnel& r, const Values& v) { return FullHistogram(r, Interval::From(v)); },
          .check = CheckInterval, .form = Form::IntervalDialog,

@@ -1,13 +1,15 @@
-// Each run function calls the record's operation and takes what it left: the result
-// buffer (pvdData) moves into the Output, so the record holds no result afterwards.
+// Each run function calls the operation's function in dsp/ or analysis/ and hands
+// its result buffer over as the Output.
 #include "ops/Runs.h"
 
 #include <utility>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/CompleteFullTree.h"
 #include "analysis/ExtractLevel.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
+#include "dsp/SignalResults.h"
 
 namespace varnel::ops {
 
@@ -15,15 +17,11 @@ namespace {
 
 bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
 
-// Runs `operation` with the record's result cleared first, so that only this run's
-// result is handed over.
-template <class Operation>
-Output Taken(CVarnel& record, Operation operation) {
-    record.pvdData.release();
-    operation();
+// A result buffer, or nothing after a refusal.
+Output ResultOf(HeapBlock block) {
     Output output;
-    output.block = std::move(record.pvdData);
-    output.kind = output.block.empty() ? Output::Kind::Nothing : Output::Kind::Result;
+    output.kind = block.empty() ? Output::Kind::Nothing : Output::Kind::Result;
+    output.block = std::move(block);
     return output;
 }
 
@@ -57,42 +55,26 @@ Output Derivative(CVarnel& record) {
 }
 
 Output SmoothLevel(CVarnel& record, const Smoothing& p) {
-    return Taken(record, [&] {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.SmoothLevel(p.level, &count1, &count2, p.derivative ? 1 : 0);
-    });
+    return ResultOf(SmoothLevelResult(record, p.level, p.derivative).values);
 }
 
 Output SmoothFft(CVarnel& record, const Smoothing& p) {
-    return Taken(record, [&] {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.SmoothFFT(p.level, &count1, &count2, p.derivative ? 1 : 0);
-    });
+    return ResultOf(SmoothFftResult(record, p.level, p.derivative).values);
 }
 
-Output Spectrum(CVarnel& record) {
-    return Taken(record, [&] {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.Spectrum(0.5, &count1, &count2);
-    });
-}
+Output Spectrum(CVarnel& record) { return ResultOf(SpectrumResult(record)); }
 
-Output Resample2n(CVarnel& record) {
-    return Taken(record, [&] { record.Resample2n(); });
-}
+Output Resample2n(CVarnel& record) { return ResultOf(Resample2nResult(record)); }
 
-Output ChannelCorrelation(CVarnel& record) {
-    return Taken(record, [&] { record.ChannelCorrelation(1); });
-}
+Output ChannelCorrelation(CVarnel& record) { return ResultOf(ChannelCorrelationResult(record, true)); }
 
 Output Histogram(CVarnel& record, bool differences, bool logScale) {
-    return Taken(record, [&] { record.Histogram(differences ? 0 : 1, logScale ? 1 : 0); });
+    return ResultOf(HistogramResult(record, !differences, logScale));
 }
 
 // Straight into the signal the result becomes: ExtractLevel's own result holds eight
 // bytes for every sample, and a head may claim an extent of gigabytes.
 Output ExtractLevel(CVarnel& record, const LevelChoice& choice) {
-    record.pvdData.release();
     CVarnel signal(record.settings);
     Output output;
     if (ExtractLevelSignal(record, choice.level, choice.linear ? 1 : 0, signal)) {
@@ -103,33 +85,24 @@ Output ExtractLevel(CVarnel& record, const LevelChoice& choice) {
 }
 
 Output MaximaTree(CVarnel& record, const Interval& p) {
-    return Taken(record, [&] {
-        record.MaximaTree(p.first, p.length, p.interval, p.levels, p.logScale, true, TREE_MAXIMA);
-    });
+    return ResultOf(MaximaTreeResult(record, p.first, p.length, p.interval, p.levels, true, TREE_MAXIMA));
 }
 
 Output MaximaSkeleton(CVarnel& record, const Interval& p) {
-    return Taken(record, [&] {
-        record.MaximaTree(p.first, p.length, p.interval, p.levels, p.logScale, true, TREE_SKELETON);
-    });
+    return ResultOf(MaximaTreeResult(record, p.first, p.length, p.interval, p.levels, true, TREE_SKELETON));
 }
 
 Output TreeHistogram(CVarnel& record, const Interval& p) {
-    return Taken(record, [&] { record.TreeHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true); });
+    return ResultOf(TreeHistogramResult(record, p.first, p.length, p.interval, p.levels, true));
 }
 
 Output FullHistogram(CVarnel& record, const Interval& p) {
-    return Taken(record,
-                 [&] { record.FullHistogram(p.first, p.length, p.interval, p.levels, p.logScale, true, 0); });
+    return ResultOf(FullHistogramResult(record, p.first, p.length, p.interval, true));
 }
 
 Output FullTree(CVarnel& record, const Interval& p, bool complete) {
-    return Taken(record, [&] {
-        if (complete)
-            CompleteFullTree(record, p.first, p.length, p.interval, true);
-        else
-            record.FullTree(p.first, p.length, p.interval, p.levels, p.logScale, true, 0);
-    });
+    return ResultOf(complete ? CompleteFullTreeResult(record, p.first, p.length, p.interval, true)
+                             : FullTreeResult(record, p.first, p.length, p.interval, true));
 }
 
 }  // namespace varnel::ops

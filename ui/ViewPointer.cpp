@@ -104,6 +104,7 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     // held is dropped first. The level is built straight into the new document's
     // signal, a piece at a time (a head may claim an extent of gigabytes); after a
     // refusal the new document stays empty, as after any operation without result.
+    record.pvdData.release();
     varnel::ops::Output output = varnel::ops::ExtractLevel(record, {static_cast<std::uint32_t>(level), !left});
     if (!view.host()) return;
     if (output.kind == varnel::ops::Output::Kind::Signal)

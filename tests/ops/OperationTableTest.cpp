@@ -137,6 +137,7 @@ TEST(OperationTable, IntervalDefaultsFollowTheSignalAndItsLastSampleIsChecked) {
     EXPECT_EQ(notes.command, "Tree Histogram");
     EXPECT_EQ(notes.first, 5u);
     EXPECT_EQ(notes.interval, 3u);
+    EXPECT_EQ(notes.length, 4096u);
     ASSERT_EQ(notes.meta.size(), 4u);
     EXPECT_EQ(notes.meta[3].first, "levels");
     EXPECT_EQ(notes.parameters.back().first, "log_scale");
