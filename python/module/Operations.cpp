@@ -207,7 +207,9 @@ ops::Values GivenValues(const ops::Operation& operation, const py::dict& options
 
 // The options checked before any input is read (a batch checks them once): a value the
 // CLI would not accept is a ValueError; what depends on the input is left to the run.
-void CheckOptions(const std::string& command, const py::dict& options) {
+void CheckOptions(const std::string& command, const py::dict& options, const py::object& seed,
+                  const py::object& threads) {
+    CallSettings(threads, seed);
     const ops::Operation& operation = OperationNamed(command);
     const CVarnel none;
     const ops::Values given = GivenValues(operation, options);
@@ -273,7 +275,8 @@ void ComputeNumbers(Document& document) {
 
 void RegisterOperations(py::module_& module) {
     module.def("_operations", &Describe, "The operation table: one dict per operation.");
-    module.def("_check_options", &CheckOptions, py::arg("command"), py::arg("options"));
+    module.def("_check_options", &CheckOptions, py::arg("command"), py::arg("options"), py::arg("seed") = kCliSeed,
+               py::arg("threads") = py::none());
     module.def("_run", &Run, py::arg("command"), py::arg("document"), py::arg("options"), py::arg("seed") = kCliSeed,
                py::arg("threads") = py::none());
 }

@@ -98,7 +98,7 @@ DocumentPtr FromArray(const py::object& given, const py::object& rate, const py:
     const py::array samples = py::isinstance<py::array>(given) ? given.cast<py::array>()
                                                                 : numpy.attr("asarray")(given).cast<py::array>();
     const std::string dtype = py::str(samples.dtype()).cast<std::string>();
-    const std::string shape = py::str(py::tuple(given.attr("shape"))).cast<std::string>();
+    const std::string shape = py::str(py::tuple(samples.attr("shape"))).cast<std::string>();
     const bool wide = samples.dtype().equal(py::dtype::of<std::int16_t>());
     if (!wide && !samples.dtype().equal(py::dtype::of<std::uint8_t>()))
         throw py::value_error("from_array takes int16 or uint8 samples, not " + dtype);

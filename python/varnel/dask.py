@@ -51,7 +51,8 @@ def _checked_command(command, options):
     if function is None:
         raise ValueError("unknown command %s (varnel.commands() lists them)" % command)
     inspect.signature(function).bind(None, **options)
-    _varnel._check_options(name, {k: v for k, v in options.items() if k not in ("seed", "threads")})
+    values = {k: v for k, v in options.items() if k not in ("seed", "threads")}
+    _varnel._check_options(name, values, options.get("seed", 1), options.get("threads"))
     return name
 
 

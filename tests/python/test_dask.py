@@ -71,6 +71,8 @@ def test_batches_the_cli_refuses_are_refused_before_any_task(corpus, tmp_path):
         varnel.dask.run_files("maxima-tree", corpus, tmp_path / "out", levels=40000)
     with pytest.raises(TypeError):
         varnel.dask.run_files("maxima-tree", corpus, tmp_path / "out", depth=2)
+    with pytest.raises(ValueError, match="--threads"):
+        varnel.dask.run_files("maxima-tree", corpus, tmp_path / "out", threads=0)
     with pytest.raises(ValueError, match="would both write"):
         varnel.dask.run_files("fft", [corpus[0], corpus[0]], tmp_path / "out")
     with pytest.raises(ValueError, match="unknown command"):
