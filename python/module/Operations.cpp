@@ -148,6 +148,7 @@ std::vector<io::MetaItem> MetaParameters(const ops::Operation& operation, const 
         const std::string keyword = Keyword(p.name);
         if (!options.contains(keyword)) continue;
         const py::object value = options[keyword.c_str()];
+        if (value.is_none()) continue;
         if (p.type == ops::Type::Flag) {
             if (py::cast<bool>(py::bool_(value))) flags.insert(p.name);
         } else {

@@ -22,10 +22,13 @@ def cli(*args, check=True):
 
 
 def cli_options(options):
-    """Keyword options as varnel-cli's: --name=value, and --name for a flag that is on."""
+    """Keyword options as varnel-cli's: --name=value, --name for a flag that is on, and
+    nothing for None (the default)."""
     args = []
     for keyword, value in options.items():
         name = "--" + keyword.replace("_", "-")
+        if value is None:
+            continue
         if isinstance(value, bool):
             if value:
                 args.append(name)

@@ -35,6 +35,7 @@ CASES = [
     ("maxima-skeleton", "demo", {"first": 1000, "length": 2000, "interval": 2, "levels": 32}),
     ("tree-histogram", "demo", {"levels": 64}),
     ("tree-histogram", "stereo", {"length": 1024, "interval": 3, "levels": 40}),
+    ("tree-histogram", "demo", {"interval": None, "log_scale": True}),
     ("full-histogram", "demo", {"levels": 64}),
     ("full-tree", "demo", {"levels": 64}),
     ("full-tree", "stereo", {"complete": True, "length": 512}),
