@@ -15,7 +15,10 @@ EXAMPLES = pathlib.Path(os.environ.get("VARNEL_EXAMPLES", pathlib.Path(__file__)
 
 def cli(*args, check=True):
     """Runs varnel-cli; its completed process (stdout and stderr as text)."""
-    done = subprocess.run([CLI, *map(str, args)], capture_output=True, text=True, timeout=120)
+    # A sanitizer runtime preloaded into this interpreter (an instrumented build) is not
+    # varnel-cli's: it carries its own.
+    environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    done = subprocess.run([CLI, *map(str, args)], capture_output=True, text=True, timeout=120, env=environment)
     if check and done.returncode != 0:
         raise AssertionError("varnel-cli %s: exit %d\n%s" % (" ".join(map(str, args)), done.returncode, done.stderr))
     return done
