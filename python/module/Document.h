@@ -82,6 +82,10 @@ void RegisterReading(py::module_& module);
 void RegisterArmedReading(py::module_& module);
 void RegisterRender(py::class_<Document, DocumentPtr>& document);
 void RegisterTables(py::class_<Document, DocumentPtr>& document);
+void RegisterOperationTable(py::module_& module);
 void RegisterOperations(py::module_& module);
+
+// An option's name as a Python keyword: "log-scale" -> "log_scale".
+std::string Keyword(const char* name);
 
 }  // namespace varnel::python

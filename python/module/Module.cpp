@@ -17,6 +17,7 @@ PYBIND11_MODULE(_varnel, module) {
     RegisterDocument(module);
     RegisterReading(module);
     RegisterArmedReading(module);
+    RegisterOperationTable(module);
     RegisterOperations(module);
     // What the engine's blocks hold, for the tests that count copies: the bytes held
     // now and the most held at once since the last _reset_peak().

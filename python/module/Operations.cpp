@@ -1,7 +1,5 @@
-// The operations of the operation table (ops/Operation.h), offered to Python:
-// operations() describes every entry (the package makes one function per entry from
-// it, see python/varnel/_functions.py) and run() runs one on a document, as varnel-cli
-// runs the command: the values are checked with the CLI's words (ValueError for a
+// The operations of the operation table (ops/Operation.h) run from Python: _run() runs
+// one on a document, as varnel-cli runs the command: the values are checked with the CLI's words (ValueError for a
 // value the CLI does not accept, varnel.Error for an operation that refuses its
 // input), the operation runs without the GIL with the call's threads and seed, and its
 // result is a new document carrying the numbers it kept and the notes of the run.
@@ -17,87 +15,6 @@
 namespace varnel::python {
 
 namespace {
-
-const char* TypeName(ops::Type type) {
-    switch (type) {
-        case ops::Type::Flag: return "flag";
-        case ops::Type::Real: return "real";
-        case ops::Type::Integer: return "integer";
-        case ops::Type::Entry: return "entry";
-        case ops::Type::Choice: return "choice";
-    }
-    return "";
-}
-
-const char* InputName(ops::Input input) {
-    switch (input) {
-        case ops::Input::Signal: return "signal";
-        case ops::Input::Stereo: return "stereo signal";
-        case ops::Input::MaximaTree: return "maxima tree";
-    }
-    return "";
-}
-
-const char* ResultName(ops::ResultKind kind) {
-    switch (kind) {
-        case ops::ResultKind::InPlace: return "edited signal";
-        case ops::ResultKind::Signal: return "signal";
-        case ops::ResultKind::TreeDocument: return "tree document";
-    }
-    return "";
-}
-
-std::string Keyword(const char* name) {
-    std::string keyword = name;
-    for (char& c : keyword)
-        if (c == '-') c = '_';
-    return keyword;
-}
-
-// The default a Python signature shows: None where it depends on the input (or the
-// parameter is required, which the caller tells by `required`).
-py::object DefaultOf(const ops::Parameter& p) {
-    if (p.required || p.defaultFor) return py::none();
-    switch (p.type) {
-        case ops::Type::Flag: return py::bool_(p.defaultValue != 0);
-        case ops::Type::Real: return py::float_(p.defaultValue);
-        case ops::Type::Integer:
-        case ops::Type::Entry: return py::int_(static_cast<long long>(p.defaultValue));
-        case ops::Type::Choice: return p.choices.empty() ? py::object(py::str("")) : py::object(py::str(p.choices.front()));
-    }
-    return py::none();
-}
-
-py::list Describe() {
-    py::list table;
-    for (const ops::Operation& operation : ops::Operations()) {
-        py::list parameters;
-        for (const ops::Parameter& p : operation.parameters) {
-            py::dict entry;
-            entry["name"] = p.name;
-            entry["keyword"] = Keyword(p.name);
-            entry["type"] = TypeName(p.type);
-            entry["help"] = p.help;
-            entry["low"] = p.low;
-            entry["high"] = p.high;
-            entry["default"] = DefaultOf(p);
-            entry["input_default"] = p.defaultFor != nullptr;
-            entry["required"] = p.required;
-            entry["choices"] = p.choices;
-            parameters.append(entry);
-        }
-        py::dict entry;
-        entry["name"] = operation.name;
-        entry["function"] = Keyword(operation.name);
-        entry["summary"] = operation.summary;
-        entry["input"] = InputName(operation.input);
-        entry["result"] = ResultName(operation.result);
-        entry["parameters"] = parameters;
-        entry["number_columns"] = operation.numberColumns;
-        table.append(entry);
-    }
-    return table;
-}
 
 std::string TypeNameOf(const py::handle& value) { return py::str(value.get_type().attr("__name__")); }
 
@@ -265,6 +182,13 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
 
 }  // namespace
 
+std::string Keyword(const char* name) {
+    std::string keyword = name;
+    for (char& c : keyword)
+        if (c == '-') c = '_';
+    return keyword;
+}
+
 void ComputeNumbers(Document& document) {
     if (document.numbers || !document.rerun) return;
     const Document::Rerun& rerun = *document.rerun;
@@ -275,7 +199,6 @@ void ComputeNumbers(Document& document) {
 }
 
 void RegisterOperations(py::module_& module) {
-    module.def("_operations", &Describe, "The operation table: one dict per operation.");
     module.def("_check_options", &CheckOptions, py::arg("command"), py::arg("options"), py::arg("seed") = kCliSeed,
                py::arg("threads") = py::none());
     module.def("_run", &Run, py::arg("command"), py::arg("document"), py::arg("options"), py::arg("seed") = kCliSeed,
