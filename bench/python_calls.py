@@ -4,14 +4,17 @@
    varnel.open + the operation + save, in a running interpreter, against the same
    command run by varnel-cli (its whole process: start, read, operation, write).
    And what one call costs on a document of 16 samples.
-2. maxima_tree on 4 documents from 4 Python threads at once, against the same 4
+2. maxima_tree of 4 recordings from 4 Python threads at once, against the same 4
    calls one after the other (each call on one engine thread): about 4 when the
-   calls release the GIL and 4 processors are free.
+   calls release the GIL and 4 processors are free; and the same 4 calls in 4
+   processes, which share nothing: the threads should match them.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_calls.py build/cli/varnel-cli
 
 Times are the best of REPEATS runs (the machine may be shared).
 """
+import concurrent.futures
+import multiprocessing
 import os
 import pathlib
 import subprocess
@@ -59,10 +62,17 @@ def ten_minutes(folder):
     return path
 
 
+# Both sides run each operation on the same two engine threads, so that a busy machine
+# disturbs them alike.
+THREADS = {"threads": 2}
+
+
 def call_overhead(cli, folder, recording):
     print("10-minute recording, %s: Python (open + operation + save) against varnel-cli (whole process)" %
           varnel.open(recording))
     for command, options in OPERATIONS:
+        options = dict(options, **THREADS)
+
         def from_cli():
             subprocess.run([cli, command, "--quiet", *options_of(options), recording, "-o", folder / "cli.wav"],
                            check=True)
@@ -87,26 +97,42 @@ def per_call():
           ((time.perf_counter() - started) / calls * 1e6))
 
 
-def threads_side_by_side(recording):
-    documents = [varnel.open(recording) for _ in range(4)]
-    options = {"length": 65536, "interval": 16, "levels": 200, "threads": 1}
+TREE = {"length": 65536, "interval": 16, "levels": 200, "threads": 1}
+
+
+def tree_of(path):
+    """One job of the second figure: open a recording and make its maxima tree on one
+    engine thread."""
+    varnel.maxima_tree(varnel.open(path), **TREE)
+
+
+def side_by_side(recording):
+    paths = [recording] * 4
 
     def one_after_another():
-        for document in documents:
-            varnel.maxima_tree(document, **options)
+        for path in paths:
+            tree_of(path)
 
-    def side_by_side():
-        threads = [threading.Thread(target=varnel.maxima_tree, args=(document,), kwargs=options)
-                   for document in documents]
+    def in_threads():
+        threads = [threading.Thread(target=tree_of, args=(path,)) for path in paths]
         for thread in threads:
             thread.start()
         for thread in threads:
             thread.join()
 
-    sequential, parallel = best(one_after_another), best(side_by_side)
-    print("maxima_tree on 4 documents (one engine thread each): one after another %.3f s, "
-          "4 Python threads %.3f s: %.2fx (processors this process may use: %d)" %
-          (sequential, parallel, sequential / parallel, len(os.sched_getaffinity(0))))
+    # Four processes, started beforehand: what the machine gives four jobs that share
+    # nothing, the yardstick of the threads whatever else it runs meanwhile.
+    with concurrent.futures.ProcessPoolExecutor(4, mp_context=multiprocessing.get_context("spawn")) as pool:
+        list(pool.map(time.sleep, [0.2] * 4))
+
+        def in_processes():
+            list(pool.map(tree_of, paths))
+
+        sequential, threaded, processes = best(one_after_another), best(in_threads), best(in_processes)
+    print("maxima_tree of 4 recordings (one engine thread each): one after another %.3f s, 4 Python threads "
+          "%.3f s (%.2fx), 4 processes %.3f s (%.2fx); processors this process may use: %d, load average %.1f" %
+          (sequential, threaded, sequential / threaded, processes, sequential / processes,
+           len(os.sched_getaffinity(0)), os.getloadavg()[0]))
 
 
 def main():
@@ -116,7 +142,7 @@ def main():
         recording = ten_minutes(folder)
         call_overhead(cli, folder, recording)
         per_call()
-        threads_side_by_side(recording)
+        side_by_side(recording)
 
 
 if __name__ == "__main__":
