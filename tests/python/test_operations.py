@@ -58,8 +58,11 @@ def test_saved_result_is_what_the_cli_writes(case, signals, tmp_path):
     command, source, options = case
     result = varnel.run(command, varnel.open(signals[source]), **options)
     result.save(tmp_path / "python.wav")
-    cli(command, *cli_options(options), signals[source], "-o", tmp_path / "cli.wav")
+    done = cli(command, *cli_options(options), signals[source], "-o", tmp_path / "cli.wav")
     assert filecmp.cmp(tmp_path / "python.wav", tmp_path / "cli.wav", shallow=False)
+    # What the operation showed is what varnel-cli printed.
+    for text in result.messages:
+        assert text in done.stdout + done.stderr
 
 
 # The operations that keep their numbers: table() holds exactly the NPY export's
