@@ -2,12 +2,14 @@
 #include "module/Call.h"
 #include "module/Document.h"
 #include "platform/HeapBlock.h"
+#include "varnel/Version.h"
 
 #include <pybind11/stl.h>
 
 PYBIND11_MODULE(_varnel, module) {
     using namespace varnel::python;
     module.doc() = "The engine of the varnel package: documents, their tables and the operations.";
+    module.attr("__version__") = varnel::kVersion;
     // The interpreter's environment, as varnel-cli reads it at start-up: VARNEL_THREADS
     // sizes the worker pool of calls without threads=. The dither seed of a call is its
     // own (seed=, 1 by default), not VARNEL_SEED.

@@ -6,7 +6,7 @@ underscores (smooth_level, maxima_tree, ...) with the command's parameters, defa
 and ranges; it gives a new document whose save() writes the bytes varnel-cli writes.
 varnel.dask runs a command over many files with Dask. See docs/python.md.
 """
-from ._varnel import Document, Error, add_channel, from_array, import_file, load_eeg, open
+from ._varnel import Document, Error, __version__, add_channel, from_array, import_file, load_eeg, open
 from ._functions import FUNCTIONS as _FUNCTIONS, OPERATIONS as _OPERATIONS
 
 globals().update(_FUNCTIONS)

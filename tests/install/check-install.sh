@@ -79,8 +79,9 @@ if [[ -n $python ]]; then
   (cd "$prefix" && PYTHONPATH=$prefix/$pythondir PYTHONNOUSERSITE=1 PYTHONDONTWRITEBYTECODE=1 "$python" -c '
 import sys, varnel
 assert varnel.__file__.startswith(sys.argv[1]), varnel.__file__
+assert varnel.__version__ == sys.argv[3], varnel.__version__
 document = varnel.open(sys.argv[2])
 assert varnel.maxima_tree(document, levels=8).kind == "maxima tree"
-' "$prefix/$pythondir" "$prefix/share/varnel/demo.wav") || fail "the installed varnel package does not run"
+' "$prefix/$pythondir" "$prefix/share/varnel/demo.wav" "$version") || fail "the installed varnel package does not run"
 fi
 echo "installed tree checked in $prefix"
