@@ -129,6 +129,7 @@ operation, and never change: an operation gives a new document.)");
     document.attr("__module__") = "varnel";
     RegisterTables(document);
     RegisterRender(document);
+    RegisterPickling(document);
 }
 
 }  // namespace varnel::python

@@ -82,6 +82,7 @@ void RegisterReading(py::module_& module);
 void RegisterArmedReading(py::module_& module);
 void RegisterRender(py::class_<Document, DocumentPtr>& document);
 void RegisterTables(py::class_<Document, DocumentPtr>& document);
+void RegisterPickling(py::class_<Document, DocumentPtr>& document);
 void RegisterOperationTable(py::module_& module);
 void RegisterOperations(py::module_& module);
 

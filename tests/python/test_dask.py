@@ -57,7 +57,12 @@ def test_local_cluster_writes_what_the_cli_batch_writes(corpus, tmp_path):
                                   dashboard_address=None, silence_logs=40) as cluster, \
             distributed.Client(cluster, timeout="60s") as client:
         table = varnel.dask.run_files("maxima-tree", corpus, tmp_path / "dask", client=client, **OPTIONS)
+        # Documents travel to the workers and back.
+        document = varnel.open(corpus[0])
+        tree = client.submit(varnel.maxima_tree, document, **OPTIONS).result(timeout=60)
     check_against_cli(table, corpus, tmp_path / "dask", tmp_path / "cli", done)
+    tree.save(tmp_path / "submitted.wav")
+    assert filecmp.cmp(tmp_path / "submitted.wav", tmp_path / "cli" / "take00.maxima-tree.wav", shallow=False)
 
 
 def test_local_scheduler_writes_what_the_cli_batch_writes(corpus, tmp_path):

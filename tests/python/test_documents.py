@@ -3,6 +3,7 @@ made into documents with one copy, info(), save() and the failures."""
 import filecmp
 import gc
 import json
+import pickle
 import tracemalloc
 import wave
 
@@ -192,3 +193,19 @@ def test_render_is_the_cli_picture(name, options, extension, signals, tmp_path):
         args += [flag] if value is True else [flag, value]
     cli("render", *args, signals[name], "-o", tmp_path / ("cli" + extension))
     assert filecmp.cmp(tmp_path / ("python" + extension), tmp_path / ("cli" + extension), shallow=False)
+
+
+def test_documents_pickle_with_their_numbers(signals, tmp_path):
+    demo = varnel.open(signals["demo"])
+    made = [demo, varnel.maxima_skeleton(demo, first=1000, length=2000, interval=2, levels=32),
+            varnel.tree_histogram(demo, levels=40), varnel.from_array(np.arange(100, dtype=np.uint8), 8000, bits=8)]
+    for document in made:
+        copy = pickle.loads(pickle.dumps(document))
+        assert (copy.kind, copy.source, copy.command, copy.messages) == \
+            (document.kind, document.source, document.command, document.messages)
+        document.save(tmp_path / "original.wav")
+        copy.save(tmp_path / "copy.wav")
+        assert filecmp.cmp(tmp_path / "original.wav", tmp_path / "copy.wav", shallow=False)
+        assert np.array_equal(copy.table(), document.table())
+        # (json.dumps: a figure may be NaN, which equals nothing)
+        assert copy.meta() == document.meta() and json.dumps(copy.figures()) == json.dumps(document.figures())
