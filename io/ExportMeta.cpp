@@ -1,7 +1,7 @@
 // The meta of an export: where the numbers come from and what the document's head says.
 #include <cstring>
 
-#include "core/StatusText.h"
+#include "analysis/StatusText.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"

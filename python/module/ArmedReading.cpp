@@ -3,9 +3,9 @@
 // load-eeg and add-channel arm them.
 #include "core/DocumentFile.h"
 #include "core/ReadModes.h"
-#include "module/Call.h"
-#include "module/Document.h"
-#include "module/Settings.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
+#include "python/module/Settings.h"
 
 namespace varnel::python {
 

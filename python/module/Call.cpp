@@ -1,4 +1,4 @@
-#include "module/Call.h"
+#include "python/module/Call.h"
 
 #include <pythread.h>
 

@@ -6,8 +6,8 @@
 
 #include "core/DocumentFile.h"
 #include "io/ExportFormats.h"
-#include "module/Call.h"
-#include "module/Document.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
 
 namespace varnel::python {
 

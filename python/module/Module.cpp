@@ -1,6 +1,6 @@
 // varnel._varnel: the extension the varnel package is built on (python/varnel/).
-#include "module/Call.h"
-#include "module/Document.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
 #include "platform/HeapBlock.h"
 #include "varnel/Version.h"
 

@@ -2,7 +2,7 @@
 // package makes one function per entry from it (python/varnel/_functions.py).
 #include <pybind11/stl.h>
 
-#include "module/Document.h"
+#include "python/module/Document.h"
 #include "ops/Operation.h"
 
 namespace varnel::python {

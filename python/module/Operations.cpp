@@ -6,9 +6,9 @@
 #include <pybind11/stl.h>
 
 #include "core/Varnel.h"
-#include "module/Call.h"
-#include "module/Document.h"
-#include "module/Settings.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
+#include "python/module/Settings.h"
 #include "ops/Operation.h"
 #include "platform/MemoryArchive.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "module/Call.h"
-#include "module/Document.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
 #include "platform/MemoryArchive.h"
 
 namespace varnel::python {

@@ -9,9 +9,9 @@
 #include "core/PcmHeader.h"
 #include "io/ImportFile.h"
 #include "io/ImportText.h"
-#include "module/Call.h"
-#include "module/Document.h"
-#include "module/Settings.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
+#include "python/module/Settings.h"
 
 namespace varnel::python {
 

@@ -2,9 +2,9 @@
 // that size, written as PNG (or SVG for a name ending in .svg), as varnel-cli render
 // writes it.
 #include "io/Picture.h"
-#include "module/Call.h"
-#include "module/Document.h"
-#include "module/Settings.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
+#include "python/module/Settings.h"
 #include "platform/Failure.h"
 #include "render/DrawSpan.h"
 

@@ -1,4 +1,4 @@
-#include "module/Settings.h"
+#include "python/module/Settings.h"
 
 namespace varnel::python {
 

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "io/ExportFormats.h"
-#include "module/Call.h"
-#include "module/Document.h"
-#include "module/Settings.h"
+#include "python/module/Call.h"
+#include "python/module/Document.h"
+#include "python/module/Settings.h"
 
 namespace varnel::python {
 
