@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
+#include "cli/SpectrogramCli.h"
 
 namespace varnel::cli {
 
@@ -14,6 +15,7 @@ const std::vector<Command>& Commands() {
         AddSignalCommands(t);
         AddTreeCommands(t);
         AddExportCommands(t);
+        AddSpectrogramCommands(t);
         return t;
     }();
     return table;
