@@ -15,6 +15,7 @@
 #include "platform/qt/StatusProgress.h"
 #include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
+#include "ui/ViewLinks.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
@@ -22,6 +23,7 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose);
     auto* body = new QWidget(this);
     view_ = new CVarnelView(document, &workbench, body);
+    new ViewLinks(view_);
     statusBar_ = new QStatusBar(body);
     statusBar_->setSizeGripEnabled(false);
     pane_ = new QLabel(statusBar_);

@@ -67,6 +67,8 @@ inline constexpr int ZoomToFit = 32903;
 inline constexpr int ZoomToSelection = 32904;
 inline constexpr int ViewEnvelope = 32905;
 inline constexpr int ViewRulers = 32906;
+// Exploring a tree: linked views, the spectrogram, scale scrubbing, listening by level.
+inline constexpr int ViewLinkViews = 32907;
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

@@ -25,6 +25,7 @@
 #include "app/HelpGuide.h"
 #include "app/PrintCommands.h"
 #include "ui/CVarnelView.h"
+#include "ui/LinkCommands.h"
 
 using namespace cmd;
 
@@ -192,6 +193,12 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::View, 302}, .enabled = kDoc, .check = Check::On,
          .checked = [](Ctx c) { return c.frame->rulersShown(); },
          .run = [](Ctx c) { c.frame->SetRulers(!c.frame->rulersShown()); }},
+        {.id = ViewLinkViews, .text = "&Link Views",
+         .prompt = "Keep the zoom and scroll of a result and its source in step\nLink Views",
+         .menu = {Popup::View, 303}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return LinkViewsChecked(*c.doc); },
+         .enabledWhen = [](Ctx c) { return LinkViewsPossible(*c.doc); },
+         .run = [](Ctx c) { ToggleLinkViews(*c.doc); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",

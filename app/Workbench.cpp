@@ -247,6 +247,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
     document->history.clear();
     document->notes = std::move(pendingNotes_);
     document->notes.fingerprint = Fingerprint(document->record.pBuffer);
+    document->links.Adopted(*document, resultSource_);
     pendingNotes_ = {};
     document->SetModifiedFlag();
     pendingResult_.release();
