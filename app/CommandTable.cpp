@@ -26,6 +26,9 @@
 #include "app/PrintCommands.h"
 #include "ui/CVarnelView.h"
 #include "ui/LinkCommands.h"
+#include "ui/SpectrogramPane.h"
+#include "app/ExploreCommands.h"
+#include "dsp/Spectrogram.h"
 
 using namespace cmd;
 
@@ -199,6 +202,16 @@ std::vector<CommandEntry> BuildTable() {
          .checked = [](Ctx c) { return LinkViewsChecked(*c.doc); },
          .enabledWhen = [](Ctx c) { return LinkViewsPossible(*c.doc); },
          .run = [](Ctx c) { ToggleLinkViews(*c.doc); }},
+        {.id = ViewSpectrogram, .text = "Spectro&gram", .prompt = "Show the short-time power spectrum under the signal\nSpectrogram",
+         .menu = {Popup::View, 304}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return !c.frame->spectrogram()->isHidden(); },
+         .enabledWhen = [](Ctx c) { return varnel::PcmValuesOf(c.doc->record).has_value(); },
+         .run = [](Ctx c) { c.frame->SetSpectrogram(c.frame->spectrogram()->isHidden()); }},
+        {.id = SpectrogramSettings, .text = "Spectrogram &Settings...",
+         .prompt = "Choose the window length, hop and window function of the spectrogram\nSpectrogram Settings",
+         .menu = {Popup::View, 305}, .enabled = Enabled::When,
+         .enabledWhen = [](Ctx c) { return varnel::PcmValuesOf(c.doc->record).has_value(); },
+         .run = [](Ctx c) { AskSpectrogram(*c.frame); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",
