@@ -15,6 +15,7 @@
 #include "platform/qt/StatusProgress.h"
 #include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
+#include "ui/ScaleScrubber.h"
 #include "ui/SpectrogramPane.h"
 #include "ui/ViewLinks.h"
 #include "ui/ViewRuler.h"
@@ -25,6 +26,7 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     auto* body = new QWidget(this);
     view_ = new CVarnelView(document, &workbench, body);
     new ViewLinks(view_);
+    new ScaleScrubber(view_);
     statusBar_ = new QStatusBar(body);
     statusBar_->setSizeGripEnabled(false);
     pane_ = new QLabel(statusBar_);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "AppTestSupport.h"
+#include "LinkedTreeFixture.h"
 #include "app/CommandIds.h"
 #include "core/TreeFormat.h"
 #include "ui/CDialog2.h"
@@ -16,72 +17,10 @@
 #include "ui/ExchangeDialog.h"
 #include "ui/ViewLinks.h"
 
-using apptest::Pcm16;
-using apptest::WavBytes;
+using namespace linkedfx;
 
 namespace {
-
-// Pointer input sent to the view itself, shown or not (the frames may lie behind each other).
-void Send(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::MouseButtons();
-    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(view, &event);
-}
-void Move(QWidget* view, QPoint at) { Send(view, QEvent::MouseMove, at); }
-void Click(QWidget* view, QPoint at) {
-    Send(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    Send(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
-}
-
-constexpr std::uint32_t kFirst = 1000, kLength = 4096, kInterval = 3;
-
-std::vector<std::int16_t> Tone() {
-    std::vector<std::int16_t> samples(60'000);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(std::sin(static_cast<double>(i) * 0.011) * 6000.0 +
-                                               std::sin(static_cast<double>(i) * 0.17) * 2500.0);
-    return samples;
-}
-
-class LinkedViewsTest : public apptest::AppFixture {
-protected:
-    // The source's view, then the tree `command` makes of [kFirst, kFirst + kLength x kInterval).
-    void MakeTree(int command) {
-        Start();
-        app_->workbench().OpenDocumentFile(Write("tone.wav", WavBytes(1, 16, 11025, Pcm16(Tone()))));
-        Idle();
-        source_ = frame().activeView();
-        const varnel::ui::DialogRunner previous = varnel::ui::SetDialogRunner([](varnel::ui::ExchangeDialog& d) {
-            auto& dialog = dynamic_cast<CDialog2&>(d);
-            dialog.defaultMode = 0;
-            dialog.first = kFirst;
-            dialog.length = kLength;
-            dialog.interval = kInterval;
-            dialog.levels = 64;
-            dialog.WriteValues();
-            dialog.OnOk();
-            return dialog.result();
-        });
-        frame().Dispatch(command);
-        varnel::ui::SetDialogRunner(previous);
-        Idle();
-        tree_ = frame().activeView();
-        ASSERT_NE(tree_, source_) << (messages_.shown().empty() ? "" : messages_.shown().back());
-        ASSERT_EQ(tree_->GetDocument()->record.wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
-        tree_->window()->resize(600, 400);
-        source_->window()->resize(600, 400);
-        QCoreApplication::processEvents();
-    }
-
-    varnel::Span SourceSpan(std::uint64_t from, std::uint64_t to) const {
-        to = std::min<std::uint64_t>(to, kLength);
-        return {kFirst + from * kInterval, kFirst + (to - 1) * kInterval + 1};
-    }
-
-    CVarnelView* source_ = nullptr;
-    CVarnelView* tree_ = nullptr;
-};
-
+class LinkedViewsTest : public LinkedTreeTest {};
 }  // namespace
 
 // A record of the coarsest level of a maxima tree and of a skeleton: hovered where it is
