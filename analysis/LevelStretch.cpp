@@ -70,7 +70,8 @@ SmoothedStretch SmoothLevelValues(const CVarnel& record, double level) {
     const WaveHeader& h = record.wavHeader;
     const std::uint32_t n = SamplesPerChannel(h);
     if (h.formatTag != WAVE_FORMAT_PCM || n == 0) return out;
-    // SmoothLevel's steps on a record of our own, so that nothing is shown.
+    // SmoothLevel's steps on a record of our own, without its progress bar and without the
+    // extremum counter's message (neither changes a double), so that nothing is shown.
     Watched work(record.settings);
     HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{h.channels} * n), "Bad pvdData memory Allocation");
     work.DoubleFromPcm(result.data(), record.pBuffer.data(), 0, h.dataSize, 1, h.bitsPerSample, h.channels, 0);
@@ -78,7 +79,7 @@ SmoothedStretch SmoothLevelValues(const CVarnel& record, double level) {
     std::uint32_t count1 = 0, count2 = 0;
     {
         const ScopedCommandHelpers helpers(record.settings);
-        work.SmoothGauss(values, HeaderOf(result.data()), level, n, &count1, &count2, nullptr, nullptr, 0, 0, 1);
+        work.SmoothGauss(values, HeaderOf(result.data()), level, n, &count1, &count2, nullptr, nullptr, 0, 0, 0);
     }
     out.values.assign(values, values + std::uint64_t{h.channels} * n);
     out.gain = work.gain;

@@ -55,7 +55,9 @@ TEST_F(ScaleScrubbingTest, TheOverlayIsSmoothLevelOfTheStretchAtTheLevelUnderThe
     const std::uint32_t L = tree.treeHead.levels;
     for (std::uint32_t level : {0u, 20u, L - 1}) {
         const int y = static_cast<int>((std::uint64_t{level} * tree_->height() + L - 1) / L);
+        messages_.clear();
         Move(tree_, QPoint(50, y));
+        EXPECT_TRUE(messages_.shown().empty()) << messages_.shown().front();  // scrubbing shows no message
         ASSERT_EQ(scrubber.level(), static_cast<int>(level));
         ASSERT_EQ(scrubber.shownLevel(), static_cast<int>(level));
         CVarnel stretch, result;
