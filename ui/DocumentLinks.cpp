@@ -24,6 +24,7 @@ void DocumentLinks::Adopted(ShownDocument& self, ShownDocument* from) {
     source = from;
     linkViews = from && self.record.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL;
     SetMark(std::nullopt);
+    emit sourceChanged();
 }
 
 void DocumentLinks::SetMark(std::optional<varnel::Span> samples) {

@@ -48,6 +48,7 @@ public:
 
 signals:
     void marksChanged();
+    void sourceChanged();
 
 private:
     std::optional<varnel::Span> mark_;

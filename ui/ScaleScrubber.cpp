@@ -180,15 +180,11 @@ void ScaleScrubber::deliver(std::uint64_t generation, int level, varnel::Smoothe
     auto shown = std::make_unique<Shown>();
     shown->level = level;
     shown->values = std::move(values);
-    const CVarnel& tree = view_->GetDocument()->record;
-    const std::uint32_t channels = std::min<std::uint32_t>(tree.wavHeader.channels, 2);
+    const std::uint32_t channels = std::min<std::uint32_t>(stretch_->wavHeader.channels, 2);
     const std::uint64_t n = shown->values.values.size() / std::max<std::uint32_t>(1, stretch_->wavHeader.channels);
+    // The extrema of the smoothing shown (the tree's own level lists come from its own
+    // smoothing of the stretch, whose kernel may place them a sample or so apart).
     for (std::uint32_t c = 0; c < channels; ++c) {
-        if (tree.treeHead.kind != varnel::TREE_FULL) {
-            shown->extrema[c] = treeExtrema(c, level);
-            continue;
-        }
-        // A full tree keeps no level lists: the extrema of the smoothing itself.
         const double* v = shown->values.values.data() + c * n;
         for (std::uint64_t k = 0; k < n && n > 2; ++k) {
             const double a = v[(k + n - 1) % n], b = v[k], d = v[(k + 1) % n];
@@ -200,24 +196,6 @@ void ScaleScrubber::deliver(std::uint64_t generation, int level, varnel::Smoothe
     for (CVarnelView* v : ViewLinks::ViewsOf(view_->GetDocument()->links.source))
         if (ViewLinks* links = ViewLinks::Of(v)) links->RefreshOverlay();
     emit levelShown(level);
-}
-
-std::vector<std::uint64_t> ScaleScrubber::treeExtrema(std::uint32_t c, int level) const {
-    const CVarnel& r = view_->GetDocument()->record;
-    std::vector<std::uint64_t> positions;
-    const std::uint8_t* table = c == 0 ? r.pLevels1 : r.pLevels2;
-    const std::uint8_t* recs = c == 0 ? r.pRecs1 : r.pRecs2;
-    const std::uint64_t n = c == 0 ? r.treeHead.count1 : r.treeHead.count2;
-    const std::uint64_t levels = r.treeHead.levels;
-    if (!table || !recs || static_cast<std::uint64_t>(level) >= levels) return positions;
-    const std::uint64_t tableEnd = static_cast<std::uint64_t>(table - r.pBuffer.data()) + levels * 4;
-    const std::uint64_t recsEnd = static_cast<std::uint64_t>(recs - r.pBuffer.data()) + n * sizeof(varnel::TreeRec);
-    if (tableEnd > r.pBuffer.size() || recsEnd > r.pBuffer.size()) return positions;
-    const std::uint64_t first = std::min<std::uint64_t>(varnel::LoadU32(table, level), n);
-    const std::uint64_t end =
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(level) + 1 < levels ? varnel::LoadU32(table, level + 1) : n, n);
-    for (std::uint64_t i = first; i < end; ++i) positions.push_back(varnel::LoadRec(recs, i).pos);
-    return positions;
 }
 
 void ScaleScrubber::attachToSourceViews() {

@@ -67,7 +67,7 @@ private:
     struct Shown {
         int level;
         varnel::SmoothedStretch values;
-        std::vector<std::uint64_t> extrema[2];  // stretch positions of the level's extrema
+        std::vector<std::uint64_t> extrema[2];  // stretch positions of the smoothing's extrema
     };
     struct Request {
         std::uint64_t generation;
@@ -79,7 +79,6 @@ private:
     void work();
     void deliver(std::uint64_t generation, int level, varnel::SmoothedStretch values);
     void paintOnSource(QPainter& painter, const CVarnelView& sourceView) const;
-    std::vector<std::uint64_t> treeExtrema(std::uint32_t channel, int level) const;
     void attachToSourceViews();
 
     CVarnelView* view_;

@@ -54,8 +54,16 @@ ViewLinks::ViewLinks(CVarnelView* view) : QObject(view), view_(view), overlay_(n
     view->installEventFilter(this);
     view->setMouseTracking(true);
     connect(view, &CVarnelView::spanChanged, this, &ViewLinks::spanChanged);
-    if (ShownDocument* doc = view->GetDocument())
+    if (ShownDocument* doc = view->GetDocument()) {
         connect(&doc->links, &DocumentLinks::marksChanged, overlay_, qOverload<>(&QWidget::update));
+        // The source's pointer shows here too (a result learns its source on adoption).
+        connect(&doc->links, &DocumentLinks::sourceChanged, this, [this, doc] {
+            if (watchedSource_) disconnect(&watchedSource_->links, nullptr, overlay_, nullptr);
+            watchedSource_ = doc->links.source;
+            if (watchedSource_)
+                connect(&watchedSource_->links, &DocumentLinks::marksChanged, overlay_, qOverload<>(&QWidget::update));
+        });
+    }
 }
 
 ViewLinks::~ViewLinks() { std::erase(Registry(), this); }
