@@ -17,14 +17,14 @@ public:
     explicit Watched(const EngineSettings& settings) : CVarnel(settings) {}
     double gain = 1;
     double mean[2] = {0, 0};
-    std::vector<double> entering;
 
     void RemoveMean(double* values, const WaveHeader* header) override {
-        entering.assign(values, values + std::uint64_t{SamplesPerChannel(*header)} * header->channels);
-        CVarnel::RemoveMean(values, header);
         const std::uint32_t n = SamplesPerChannel(*header);
-        for (std::uint32_t c = 0; c < header->channels && c < 2; ++c)
-            mean[c] = n ? entering[std::uint64_t{c} * n] - values[std::uint64_t{c} * n] : 0;
+        double firsts[2] = {0, 0};
+        for (std::uint32_t c = 0; c < header->channels && c < 2 && n; ++c) firsts[c] = values[std::uint64_t{c} * n];
+        CVarnel::RemoveMean(values, header);
+        for (std::uint32_t c = 0; c < header->channels && c < 2 && n; ++c)
+            mean[c] = firsts[c] - values[std::uint64_t{c} * n];
     }
     void NormalizeDoubles(double* values, const WaveHeader* header) override {
         const std::uint64_t count = std::uint64_t{SamplesPerChannel(*header)} * header->channels;

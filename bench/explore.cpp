@@ -116,7 +116,8 @@ void SpectrogramRedraw(benchmark::State& state, std::uint64_t zoom) {
     std::uint64_t start = 0;
     for (auto _ : state) {
         const std::uint64_t length = s.source().frames / zoom;
-        start = (start + length / 3 + 12345) % (s.source().frames - length);
+        const std::uint64_t room = s.source().frames - length;
+        start = room ? (start + length / 3 + 12345) % room : 0;
         const varnel::Span span{start, start + length};
         varnel::CachedSpectrogramFrames frames(s);
         frames.prepare(varnel::FramesOfDrawing(s, span, kWidth), 4);
