@@ -16,6 +16,7 @@ packages=(
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core
+  python3-numpy python3-pytest
   desktop-file-utils appstream dpkg-dev
 )
 

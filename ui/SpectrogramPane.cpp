@@ -27,6 +27,11 @@ SpectrogramPane::SpectrogramPane(CVarnelView* view, QWidget* parent) : QWidget(p
         stale_ = true;
         update();
     });
+    // New or edited samples: a spectrogram of them at the next paint.
+    if (ShownDocument* doc = view->GetDocument())
+        connect(doc, &ShownDocument::changed, this, [this](int what) {
+            if (what & ShownDocument::Samples) update();
+        });
 }
 
 SpectrogramPane::~SpectrogramPane() = default;
