@@ -32,6 +32,12 @@ ScaleScrubber::ScaleScrubber(CVarnelView* view) : QObject(view), view_(view) {
 
 ScaleScrubber::~ScaleScrubber() {
     std::erase(Registry(), this);
+    // The level this tree showed on its source goes with it.
+    if (Latest() == this) {
+        Latest() = nullptr;
+        for (CVarnelView* v : ViewLinks::ViewsOf(stretchSource_))
+            if (ViewLinks* links = ViewLinks::Of(v)) links->RefreshOverlay();
+    }
     {
         std::lock_guard lock(mutex_);
         stop_ = true;

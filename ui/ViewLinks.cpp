@@ -66,7 +66,11 @@ ViewLinks::ViewLinks(CVarnelView* view) : QObject(view), view_(view), overlay_(n
     }
 }
 
-ViewLinks::~ViewLinks() { std::erase(Registry(), this); }
+ViewLinks::~ViewLinks() {
+    std::erase(Registry(), this);
+    // A tree that goes takes its mark with it.
+    if (markedSource_ && hovered_) markedSource_->links.SetMark(std::nullopt);
+}
 
 ViewLinks* ViewLinks::Of(const CVarnelView* view) {
     for (ViewLinks* links : Registry())
@@ -117,6 +121,7 @@ void ViewLinks::PointAt(int x, int y) {
     if (const auto map = MapToSource(*doc); map && IsTree(*doc)) {
         hovered_ = hits() ? hits()->at(x, y, view_->width(), view_->height(), view_->span()) : std::nullopt;
         ShownDocument* source = doc->links.source;
+        markedSource_ = source;
         source->links.SetMark(hovered_ ? std::optional(map->sourceSpan(hovered_->from, hovered_->to)) : std::nullopt);
     }
     // A signal under its trees: the sample under the pointer marks its column there.

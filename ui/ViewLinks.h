@@ -69,4 +69,5 @@ private:
     std::optional<QPoint> pressedAt_;
     Painting extra_;
     QPointer<ShownDocument> watchedSource_;
+    QPointer<ShownDocument> markedSource_;  // the source this view's hover marks
 };

@@ -121,3 +121,22 @@ TEST_F(LinkedViewsTest, SourcePointerAndLinkedZoom) {
     source_->ZoomToFit();
     EXPECT_EQ(tree_->span(), before);
 }
+
+// A tree that closes takes its mark and its level off the source.
+TEST_F(LinkedViewsTest, ClosingTheTreeClearsItsMarks) {
+    MakeTree(cmd::MaximaTree);
+    const CVarnel& tree = tree_->GetDocument()->record;
+    const std::uint32_t level = tree.treeHead.levels - 1;
+    const varnel::TreeRec rec = varnel::LoadRec(tree.pRecs1, varnel::LoadU32(tree.pLevels1, level));
+    const int x = static_cast<int>(std::uint64_t{rec.mid} * tree_->width() / tree.treeHead.extent);
+    const int y = static_cast<int>((std::uint64_t{level} * tree_->height() + tree.treeHead.levels - 1) /
+                                   tree.treeHead.levels);
+    Move(tree_, QPoint(x, y));
+    ShownDocument* source = source_->GetDocument();
+    ASSERT_TRUE(source->links.mark());
+    tree_->GetDocument()->SetModifiedFlag(false);  // closes without asking to save
+    frame().activeFrame()->close();
+    Idle();
+    EXPECT_FALSE(source->links.mark());
+    ASSERT_EQ(app_->workbench().documents().size(), 1u);
+}
