@@ -119,7 +119,10 @@ void ViewLinks::PointAt(int x, int y) {
     if (!doc) return;
     // A tree over its source: the item under the pointer marks its stretch there.
     if (const auto map = MapToSource(*doc); map && IsTree(*doc)) {
-        hovered_ = hits() ? hits()->at(x, y, view_->width(), view_->height(), view_->span()) : std::nullopt;
+        const auto found = hits() ? hits()->at(x, y, view_->width(), view_->height(), view_->span()) : std::nullopt;
+        if (found != hovered_) overlay_->update();
+        hovered_ = found;
+        hoveredRow_ = y;
         ShownDocument* source = doc->links.source;
         markedSource_ = source;
         source->links.SetMark(hovered_ ? std::optional(map->sourceSpan(hovered_->from, hovered_->to)) : std::nullopt);
@@ -208,6 +211,12 @@ void ViewLinks::paintOverlay(QPainter& painter) {
                 painter.drawLine(x, 0, x, view_->height() - 1);
             }
         }
+    }
+    // The item under the pointer, ringed where it is drawn.
+    if (hovered_) {
+        painter.setPen(QPen(QColor(230, 120, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(Column(*view_, static_cast<double>(hovered_->point) + 0.5), hoveredRow_ + 0.5), 5, 5);
     }
     if (extra_) extra_(painter);
 }

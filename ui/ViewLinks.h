@@ -67,6 +67,7 @@ private:
     std::uint64_t hitsGeneration_ = 0;
     std::optional<varnel::TreeItem> hovered_;
     std::optional<QPoint> pressedAt_;
+    int hoveredRow_ = 0;  // the row the hovered item was found on
     Painting extra_;
     QPointer<ShownDocument> watchedSource_;
     QPointer<ShownDocument> markedSource_;  // the source this view's hover marks
