@@ -21,6 +21,7 @@
 #include "core/Varnel.h"
 #include "platform/headless/RasterSurface.h"
 #include "render/DrawSpectrogram.h"
+#include "render/SpectrogramSummary.h"
 #include "render/TreeHit.h"
 
 namespace {
@@ -126,6 +127,24 @@ void SpectrogramRedraw(benchmark::State& state, std::uint64_t zoom) {
     }
 }
 
+// The summary of all the hour's frames, built in the background once the pane opens.
+void SummaryBuild(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(varnel::SpectrogramSummary::Build(HourSpectrogram(), 4));
+}
+
+// A redraw of the whole hour from the summary: every column the loudest of its frames.
+void SummaryRedraw(benchmark::State& state) {
+    const varnel::Spectrogram& s = HourSpectrogram();
+    static const auto summary = varnel::SpectrogramSummary::Build(s, 4);
+    const varnel::Span span{0, s.source().frames};
+    varnel::RasterSurface surface(kWidth, kHeight);
+    for (auto _ : state) {
+        varnel::CachedSpectrogramFrames frames(s);
+        const varnel::DecibelScale scale{varnel::TopDecibels(s, frames, span, kWidth, &*summary), 100};
+        varnel::DrawSpectrogram(s, frames, surface, 0, 0, kWidth, kHeight, span, scale, &*summary);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +163,8 @@ int main(int argc, char** argv) {
     for (std::uint64_t zoom : zooms)
         benchmark::RegisterBenchmark(("spectrogram/redraw-x" + std::to_string(zoom)).c_str(), SpectrogramRedraw, zoom)
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("spectrogram/summary-build", SummaryBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("spectrogram/redraw-summary-x1", SummaryRedraw)->Unit(benchmark::kMillisecond);
     varnel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto line = [&](const std::string& name, double budget) {
@@ -157,5 +178,8 @@ int main(int argc, char** argv) {
     for (double level : levels) line("scrub/level-" + std::to_string(level).substr(0, 4), 0.2);
     line("spectrogram/open", 2.0);
     for (std::uint64_t zoom : zooms) line("spectrogram/redraw-x" + std::to_string(zoom), 0.05);
+    line("spectrogram/redraw-summary-x1", 0.05);
+    const double build = reporter.wallSeconds("spectrogram/summary-build");
+    if (build > 0) std::printf("  %-26s %10.3f ms   (in the background, 4 threads)\n", "spectrogram/summary-build", build * 1e3);
     return 0;
 }

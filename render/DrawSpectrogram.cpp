@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "render/DrawLettering.h"
+#include "render/SpectrogramSummary.h"
 
 namespace varnel {
 
@@ -137,22 +138,43 @@ std::vector<std::pair<std::uint32_t, std::uint64_t>> FramesOfDrawing(const Spect
     return frames;
 }
 
-double TopDecibels(const Spectrogram& s, SpectrogramFrames& frames, Span samples, int width) {
-    double top = 0;
-    bool any = false;
-    for (const auto& [c, f] : FramesOfDrawing(s, samples, width)) {
-        const double* p = frames.power(c, f);
-        for (std::uint32_t k = 0; k < s.bins(); ++k) {
-            top = std::max(top, p[k]);
-            any = true;
+const double* ColumnPower(const Spectrogram& s, SpectrogramFrames& frames, const SpectrogramSummary* summary,
+                          std::uint32_t channel, Span samples, int k, int width, std::vector<double>& buffer) {
+    if (summary && summary->blocks() > 0 && width > 0 && samples.to > samples.from) {
+        // The frames whose centres lie under the column.
+        const double length = static_cast<double>(samples.to - samples.from);
+        const double half = s.parameters().length / 2.0, hop = s.parameters().hop;
+        auto frameAt = [&](double sample) {
+            const double f = std::ceil((sample - half) / hop);
+            return static_cast<std::uint64_t>(std::clamp(f, 0.0, static_cast<double>(s.frames())));
+        };
+        const std::uint64_t a = frameAt(static_cast<double>(samples.from) + k * length / width);
+        const std::uint64_t b = frameAt(static_cast<double>(samples.from) + (k + 1) * length / width);
+        if (b > a && b - a >= SpectrogramSummary::kBlock) {
+            buffer.resize(s.bins());
+            summary->envelope(channel, a, b, buffer.data());
+            return buffer.data();
         }
     }
-    if (!any || top <= 0) return -std::numeric_limits<double>::infinity();
+    const std::uint64_t f = FrameOfColumn(s, samples, k, width);
+    return f == s.frames() ? nullptr : frames.power(channel, f);
+}
+
+double TopDecibels(const Spectrogram& s, SpectrogramFrames& frames, Span samples, int width,
+                   const SpectrogramSummary* summary) {
+    double top = 0;
+    std::vector<double> buffer;
+    for (std::uint32_t c = 0; c < s.channels(); ++c)
+        for (int k = 0; k < width; ++k)
+            if (const double* p = ColumnPower(s, frames, summary, c, samples, k, width, buffer))
+                top = std::max(top, *std::max_element(p, p + s.bins()));
+    if (!(top > 0)) return -std::numeric_limits<double>::infinity();
     return 10.0 * std::log10(top);
 }
 
 void DrawSpectrogram(const Spectrogram& s, SpectrogramFrames& frames, Surface& surface, int left, int top, int right,
-                     int bottom, Span samples, const DecibelScale& scale) {
+                     int bottom, Span samples, const DecibelScale& scale, const SpectrogramSummary* summary) {
+    std::vector<double> buffer;
     const int width = right - left, height = bottom - top;
     const std::uint32_t channels = s.channels();
     if (width <= 0 || height <= 0 || channels == 0 || samples.from >= samples.to) return;
@@ -164,9 +186,8 @@ void DrawSpectrogram(const Spectrogram& s, SpectrogramFrames& frames, Surface& s
         binOfRow.resize(bandRows);
         for (int r = 0; r < bandRows; ++r) binOfRow[r] = BinOfRow(s, r, bandRows);
         for (int k = 0; k < width; ++k) {
-            const std::uint64_t f = FrameOfColumn(s, samples, k, width);
-            if (f == s.frames()) continue;
-            const double* p = frames.power(c, f);
+            const double* p = ColumnPower(s, frames, summary, c, samples, k, width, buffer);
+            if (!p) continue;
             for (int r = 0; r < bandRows; ++r)
                 surface.setPixel(left + k, bandTop + r, SpectrogramColour(scale.fraction(p[binOfRow[r]])));
         }

@@ -4,7 +4,9 @@
 // band (0 Hz at the bottom, half the rate at the top), the power in dB as a colour
 // from dark (the floor) to bright (the top of the scale). A column shows the frame
 // centred nearest to the column's middle sample, as the waveform's columns show one
-// sample each, so a redraw costs one transform per column at any zoom.
+// sample each, so a redraw costs one transform per column at any zoom; with the
+// summary of the whole spectrogram (SpectrogramSummary.h) a column that spans many
+// frames shows the largest power among them instead, as the envelope does for samples.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,16 @@ private:
     std::vector<double> work_;
 };
 
+class SpectrogramSummary;
+
+// The power column k of `width` shows: the frame FrameOfColumn names, or, when a summary
+// is given and the column spans a block of frames or more, the largest power of each bin
+// over the blocks under it (written into `buffer`, bins() doubles). Null when no frame
+// lies under the column.
+const double* ColumnPower(const Spectrogram& spectrogram, SpectrogramFrames& frames,
+                          const SpectrogramSummary* summary, std::uint32_t channel, Span samples, int k, int width,
+                          std::vector<double>& buffer);
+
 // The dB colour scale: power p is shown as 10 log10(p) between top - range and top.
 struct DecibelScale {
     double top = 0;
@@ -67,11 +79,13 @@ std::uint32_t BinOfRow(const Spectrogram& spectrogram, int r, int rows);
 std::vector<std::pair<std::uint32_t, std::uint64_t>> FramesOfDrawing(const Spectrogram& spectrogram, Span samples,
                                                                      int width);
 
-// The highest power in dB among those frames (-inf when there are none).
-double TopDecibels(const Spectrogram& spectrogram, SpectrogramFrames& frames, Span samples, int width);
+// The highest power in dB the columns show (-inf when there are none).
+double TopDecibels(const Spectrogram& spectrogram, SpectrogramFrames& frames, Span samples, int width,
+                   const SpectrogramSummary* summary = nullptr);
 
 void DrawSpectrogram(const Spectrogram& spectrogram, SpectrogramFrames& frames, Surface& surface, int left, int top,
-                     int right, int bottom, Span samples, const DecibelScale& scale);
+                     int right, int bottom, Span samples, const DecibelScale& scale,
+                     const SpectrogramSummary* summary = nullptr);
 
 // The framed picture: the drawing in the plot area, the time axis in seconds below, the
 // frequency in Hz beside each band, the dB legend on the right and the title above.

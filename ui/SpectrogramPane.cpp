@@ -8,6 +8,7 @@
 
 #include "platform/qt/ImageSurface.h"
 #include "render/DrawSpectrogram.h"
+#include "render/SpectrogramSummary.h"
 #include "ui/CVarnelView.h"
 
 namespace {
@@ -34,11 +35,20 @@ SpectrogramPane::SpectrogramPane(CVarnelView* view, QWidget* parent) : QWidget(p
         });
 }
 
-SpectrogramPane::~SpectrogramPane() = default;
+SpectrogramPane::~SpectrogramPane() { StopSummary(); }
+
+void SpectrogramPane::StopSummary() {
+    cancel_ = true;
+    if (builder_.joinable()) builder_.join();
+    cancel_ = false;
+}
 
 void SpectrogramPane::SetParameters(const varnel::SpectrogramParameters& parameters) {
     if (parameters == parameters_ && spectrogram_) return;
     parameters_ = parameters;
+    StopSummary();
+    summary_.reset();
+    frames_.reset();
     spectrogram_.reset();
     stale_ = true;
     update();
@@ -48,6 +58,8 @@ bool SpectrogramPane::current() {
     ShownDocument* doc = view_->GetDocument();
     if (!doc) return false;
     if (spectrogram_ && generation_ == doc->sampleGeneration()) return true;
+    StopSummary();
+    summary_.reset();
     frames_.reset();
     spectrogram_.reset();
     stale_ = true;
@@ -56,6 +68,25 @@ bool SpectrogramPane::current() {
     spectrogram_ = std::make_unique<varnel::Spectrogram>(*values, parameters_);
     frames_ = std::make_unique<varnel::CachedSpectrogramFrames>(*spectrogram_);
     generation_ = doc->sampleGeneration();
+    // The summary in the background; the pane draws from the frames until it is there.
+    builder_ = std::thread([this, s = spectrogram_.get(), threads = ThreadsOf(doc->record.settings)] {
+        std::optional<varnel::SpectrogramSummary> built;
+        try {
+            built = varnel::SpectrogramSummary::Build(*s, threads, &cancel_);
+        } catch (const std::bad_alloc&) {
+            return;  // no memory for it: the columns keep showing their frames
+        }
+        if (!built) return;
+        auto summary = std::make_shared<varnel::SpectrogramSummary>(std::move(*built));
+        QMetaObject::invokeMethod(
+            this, [this, s, summary] {
+                if (spectrogram_.get() != s) return;  // made for a spectrogram since replaced
+                summary_ = std::make_unique<varnel::SpectrogramSummary>(std::move(*summary));
+                stale_ = true;
+                update();
+            },
+            Qt::QueuedConnection);
+    });
     return true;
 }
 
@@ -68,9 +99,9 @@ void SpectrogramPane::redraw() {
     const varnel::Span span = view_->span();
     frames_->prepare(varnel::FramesOfDrawing(*spectrogram_, span, w),
                      ThreadsOf(view_->GetDocument()->record.settings));
-    top_ = varnel::TopDecibels(*spectrogram_, *frames_, span, w);
+    top_ = varnel::TopDecibels(*spectrogram_, *frames_, span, w, summary_.get());
     varnel::ImageSurface surface(picture_);
-    varnel::DrawSpectrogram(*spectrogram_, *frames_, surface, 0, 0, w, height(), span, {top_, kRange});
+    varnel::DrawSpectrogram(*spectrogram_, *frames_, surface, 0, 0, w, height(), span, {top_, kRange}, summary_.get());
     for (int y = 0; y < height(); ++y) {
         const varnel::Rgb c = varnel::SpectrogramColour(1.0 - static_cast<double>(y) / std::max(1, height() - 1));
         for (int x = w; x < width(); ++x) picture_.setPixel(x, y, qRgb(c.r, c.g, c.b));
@@ -116,14 +147,15 @@ QString SpectrogramPane::ReadoutAt(int x, int y) {
     if (!current() || x < 0 || y < 0 || x >= width() - kLegend || y >= height()) return {};
     const int w = width() - kLegend;
     const varnel::Span span = view_->span();
-    const std::uint64_t f = varnel::FrameOfColumn(*spectrogram_, span, x, w);
-    if (f == spectrogram_->frames()) return {};
+    std::vector<double> buffer;
     const std::uint32_t channels = spectrogram_->channels();
     const std::uint32_t c = std::min<std::uint32_t>(channels - 1, static_cast<std::uint32_t>(y * channels / height()));
     const int top = static_cast<int>(c * height() / channels);
     const int rows = static_cast<int>((c + 1) * height() / channels) - top;
     const std::uint32_t bin = varnel::BinOfRow(*spectrogram_, y - top, rows);
-    const double power = frames_->power(c, f)[bin];
+    const double* powers = varnel::ColumnPower(*spectrogram_, *frames_, summary_.get(), c, span, x, w, buffer);
+    if (!powers) return {};
+    const double power = powers[bin];
     const double rate = spectrogram_->source().rate ? spectrogram_->source().rate : 1;
     const double seconds = varnel::SampleOfColumn(span, x, w) / rate;
     return QStringLiteral("%1 s  %2 Hz  %3 dB")

@@ -5,16 +5,21 @@
 // highest power shown, the frequency labelled at the left and the dB scale at the
 // right. The pointer over it tells the time, frequency and level (readoutChanged) and
 // points at that sample as the view's pointer does. Each column's frame is computed
-// once and kept, so a redraw at any zoom costs at most a transform per column.
+// once and kept, so a redraw at any zoom costs at most a transform per column; in the
+// background the summary of all frames is built, and once it is there a column that
+// spans many frames shows the largest power among them.
 #include <QImage>
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "dsp/Spectrogram.h"
 
 class CVarnelView;
 namespace varnel {
 class CachedSpectrogramFrames;
+class SpectrogramSummary;
 }
 
 class SpectrogramPane : public QWidget {
@@ -30,6 +35,8 @@ public:
     QString ReadoutAt(int x, int y);
     // The picture as last drawn (drawn first when out of date).
     const QImage& picture();
+    // True once the summary of all frames is there (tests wait for it).
+    bool summarised() const { return summary_ != nullptr; }
 
 signals:
     void readoutChanged(const QString& text);
@@ -43,11 +50,15 @@ protected:
 private:
     bool current();  // the spectrogram is of the document's present samples
     void redraw();
+    void StopSummary();  // the summary being built is abandoned
 
     CVarnelView* view_;
     varnel::SpectrogramParameters parameters_;
     std::unique_ptr<varnel::Spectrogram> spectrogram_;
     std::unique_ptr<varnel::CachedSpectrogramFrames> frames_;
+    std::unique_ptr<varnel::SpectrogramSummary> summary_;
+    std::thread builder_;
+    std::atomic<bool> cancel_{false};
     std::uint64_t generation_ = 0;
     QImage picture_;
     bool stale_ = true;
