@@ -1,10 +1,14 @@
 #include "io/SpectrogramPicture.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "io/Picture.h"
 #include "io/SvgSurface.h"
 #include "platform/headless/RasterSurface.h"
 #include "render/DrawLettering.h"
 #include "render/DrawSpectrogram.h"
+#include "render/SpectrogramSummary.h"
 
 namespace varnel::io {
 
@@ -32,8 +36,14 @@ void Compose(const Spectrogram& s, const SpectrogramPictureLayout& layout, Surfa
     const int width = plot.right - plot.left;
     CachedSpectrogramFrames frames(s, 2 * static_cast<std::size_t>(width > 0 ? width : 1) * s.channels() + 1);
     frames.prepare(FramesOfDrawing(s, layout.samples, width), layout.threads);
-    const DecibelScale scale{TopDecibels(s, frames, layout.samples, width), layout.range};
-    DrawSpectrogram(s, frames, surface, plot.left, plot.top, plot.right, plot.bottom, layout.samples, scale);
+    // Columns of a block of frames or more show the loudest of them, as the workbench's pane does.
+    std::optional<SpectrogramSummary> summary;
+    const double framesPerColumn = static_cast<double>(layout.samples.to - layout.samples.from) /
+                                   s.parameters().hop / std::max(width, 1);
+    if (framesPerColumn >= SpectrogramSummary::kBlock) summary = SpectrogramSummary::Build(s, layout.threads);
+    const SpectrogramSummary* blocks = summary ? &*summary : nullptr;
+    const DecibelScale scale{TopDecibels(s, frames, layout.samples, width, blocks), layout.range};
+    DrawSpectrogram(s, frames, surface, plot.left, plot.top, plot.right, plot.bottom, layout.samples, scale, blocks);
     DrawSpectrogramAxes(s, layout.samples, plot, layout.width, scale, surface, letters, layout.title);
 }
 

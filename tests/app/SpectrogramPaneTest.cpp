@@ -84,6 +84,16 @@ TEST_F(SpectrogramPaneTest, SettingsShowThePaneWhichFollowsTheView) {
     view.ShowPositions({20'000, 22'000});
     const QString zoomed = pane.ReadoutAt(column, brightest);
     EXPECT_TRUE(zoomed.startsWith(QStringLiteral("2.6"))) << zoomed.toStdString();  // (20000 + 1000) / 8000 s
+    // Once the summary of all frames has come from the background, the zoomed-out picture
+    // is drawn from it: the tone's row is still the brightest.
+    view.ZoomToFit();
+    for (int turn = 0; turn < 1'000'000 && !pane.summarised(); ++turn) QCoreApplication::processEvents();
+    ASSERT_TRUE(pane.summarised());
+    const QImage& summarised = pane.picture();
+    int brightestNow = 0;
+    for (int y = 0; y < summarised.height(); ++y)
+        if (qGray(summarised.pixel(column, y)) > qGray(summarised.pixel(column, brightestNow))) brightestNow = y;
+    EXPECT_NEAR(brightestNow, expected, summarised.height() / 129.0 + 1);
     frame().Dispatch(cmd::ViewSpectrogram);
     EXPECT_TRUE(pane.isHidden());
 }
