@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/WorkerPool.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 

@@ -2,7 +2,7 @@
 // output's extension); render --spectrogram draws it.
 #include <bit>
 
-#include "analysis/WorkerPool.h"
+#include "platform/WorkerPool.h"
 #include "cli/ExportCli.h"
 #include "cli/SpectrogramCli.h"
 #include "core/SignalCheck.h"

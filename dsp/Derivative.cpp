@@ -2,8 +2,8 @@
 // next one (samples taken as one sequence in storage order); the last sample becomes
 // the zero line. When a difference would not fit (beyond +-127 or +-32767), the
 // signal is halved first. The Derivative command normalises the result afterwards.
+#include "core/EditableSamples.h"
 #include "core/Varnel.h"
-#include "dsp/EditableSamples.h"
 
 using namespace varnel;
 

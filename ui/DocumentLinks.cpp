@@ -22,7 +22,7 @@ varnel::Span StretchMap::axisSpan(varnel::Span s) const {
 
 void DocumentLinks::Adopted(ShownDocument& self, ShownDocument* from) {
     source = from;
-    linkViews = from && self.record.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL;
+    linkViews = from && self.record().wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL;
     SetMark(std::nullopt);
     emit sourceChanged();
 }
@@ -42,7 +42,7 @@ void DocumentLinks::SetPointer(std::optional<std::uint64_t> sample) {
 std::optional<StretchMap> MapToSource(const ShownDocument& result) {
     const ShownDocument* source = result.links.source;
     if (!source) return std::nullopt;
-    const CVarnel& r = result.record;
+    const CVarnel& r = result.record();
     StretchMap map;
     if (r.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL) {
         map.first = result.notes.first;
@@ -52,7 +52,7 @@ std::optional<StretchMap> MapToSource(const ShownDocument& result) {
         return map.length ? std::optional(map) : std::nullopt;
     }
     const std::uint64_t frames = varnel::AxisLength(r);
-    if (frames == 0 || frames != varnel::AxisLength(source->record)) return std::nullopt;
+    if (frames == 0 || frames != varnel::AxisLength(source->record())) return std::nullopt;
     map.length = frames;
     return map;
 }

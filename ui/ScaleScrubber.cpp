@@ -78,7 +78,7 @@ void ScaleScrubber::SetSynchronous(bool on) { synchronous = on; }
 
 std::optional<StretchMap> ScaleScrubber::map() const {
     ShownDocument* doc = view_->GetDocument();
-    if (!doc || doc->record.wavHeader.formatTag != varnel::WAVE_FORMAT_VARNEL) return std::nullopt;
+    if (!doc || doc->record().wavHeader.formatTag != varnel::WAVE_FORMAT_VARNEL) return std::nullopt;
     return MapToSource(*doc);
 }
 
@@ -90,7 +90,7 @@ ShownDocument* ScaleScrubber::source() const {
 int ScaleScrubber::levels() const {
     ShownDocument* doc = view_->GetDocument();
     if (!doc) return 0;
-    const CVarnel& r = doc->record;
+    const CVarnel& r = doc->record();
     if (r.treeHead.kind == varnel::TREE_FULL) {
         const int channels = std::max<int>(1, r.wavHeader.channels);
         return std::max(1, view_->height() / channels);
@@ -99,7 +99,7 @@ int ScaleScrubber::levels() const {
 }
 
 double ScaleScrubber::smoothingOf(int level) const {
-    const CVarnel& r = view_->GetDocument()->record;
+    const CVarnel& r = view_->GetDocument()->record();
     if (r.treeHead.kind == varnel::TREE_FULL) return std::log2(1.0 + (level + 0.5) / levels());
     return static_cast<double>(level) / (r.treeHead.levels + 1.0);
 }
@@ -110,10 +110,10 @@ std::shared_ptr<const CVarnel> ScaleScrubber::stretch() {
     if (!doc || !m) return nullptr;
     ShownDocument* source = doc->links.source;
     if (stretch_ && stretchSource_ == source && stretchGeneration_ == source->sampleGeneration()) return stretch_;
-    auto record = std::make_shared<CVarnel>(source->record.settings);
+    auto record = std::make_shared<CVarnel>(source->record().settings);
     const varnel::StretchPlaceOf place{static_cast<std::uint32_t>(m->first), static_cast<std::uint32_t>(m->length),
                                        static_cast<std::uint32_t>(m->interval)};
-    if (!varnel::LoadStretch(source->record, place, *record)) return nullptr;
+    if (!varnel::LoadStretch(source->record(), place, *record)) return nullptr;
     stretch_ = std::move(record);
     stretchSource_ = source;
     stretchGeneration_ = source->sampleGeneration();
@@ -262,14 +262,14 @@ bool ScaleScrubber::eventFilter(QObject* watched, QEvent* event) {
         ShownDocument* doc = view_->GetDocument();
         if (!doc || !map()) return false;
         const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
-        const int channels = std::max<int>(1, doc->record.wavHeader.channels);
+        const int channels = std::max<int>(1, doc->record().wavHeader.channels);
         const int band = view_->height() / channels;
         if (band <= 0 || y < 0 || y >= band * channels) return false;
         const int row = y % band;
-        const bool full = doc->record.treeHead.kind == varnel::TREE_FULL;
+        const bool full = doc->record().treeHead.kind == varnel::TREE_FULL;
         // The drawing's row-to-level rule (a full tree: the row itself).
         SetLevel(full ? row
-                      : static_cast<int>(static_cast<std::uint64_t>(channels) * doc->record.treeHead.levels * row /
+                      : static_cast<int>(static_cast<std::uint64_t>(channels) * doc->record().treeHead.levels * row /
                                          static_cast<std::uint64_t>(view_->height())));
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

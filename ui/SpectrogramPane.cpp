@@ -63,13 +63,13 @@ bool SpectrogramPane::current() {
     frames_.reset();
     spectrogram_.reset();
     stale_ = true;
-    const auto values = varnel::PcmValuesOf(doc->record);
+    const auto values = varnel::PcmValuesOf(doc->record());
     if (!values) return false;
     spectrogram_ = std::make_unique<varnel::Spectrogram>(*values, parameters_);
     frames_ = std::make_unique<varnel::CachedSpectrogramFrames>(*spectrogram_);
     generation_ = doc->sampleGeneration();
     // The summary in the background; the pane draws from the frames until it is there.
-    builder_ = std::thread([this, s = spectrogram_.get(), threads = ThreadsOf(doc->record.settings)] {
+    builder_ = std::thread([this, s = spectrogram_.get(), threads = ThreadsOf(doc->record().settings)] {
         std::optional<varnel::SpectrogramSummary> built;
         try {
             built = varnel::SpectrogramSummary::Build(*s, threads, &cancel_);
@@ -98,7 +98,7 @@ void SpectrogramPane::redraw() {
     const int w = width() - kLegend;
     const varnel::Span span = view_->span();
     frames_->prepare(varnel::FramesOfDrawing(*spectrogram_, span, w),
-                     ThreadsOf(view_->GetDocument()->record.settings));
+                     ThreadsOf(view_->GetDocument()->record().settings));
     top_ = varnel::TopDecibels(*spectrogram_, *frames_, span, w, summary_.get());
     varnel::ImageSurface surface(picture_);
     varnel::DrawSpectrogram(*spectrogram_, *frames_, surface, 0, 0, w, height(), span, {top_, kRange}, summary_.get());

@@ -16,7 +16,7 @@ std::vector<ViewLinks*>& Registry() {
     return all;
 }
 
-bool IsTree(const ShownDocument& doc) { return doc.record.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL; }
+bool IsTree(const ShownDocument& doc) { return doc.record().wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL; }
 
 double Column(const CVarnelView& view, double position) {
     const varnel::Span shown = view.span();
@@ -108,7 +108,7 @@ const varnel::TreeHits* ViewLinks::hits() {
     ShownDocument* doc = view_->GetDocument();
     if (!doc || !IsTree(*doc)) return nullptr;
     if (!hits_ || hitsGeneration_ != doc->sampleGeneration() + 1) {
-        hits_ = std::make_unique<varnel::TreeHits>(doc->record);
+        hits_ = std::make_unique<varnel::TreeHits>(doc->record());
         hitsGeneration_ = doc->sampleGeneration() + 1;
     }
     return hits_.get();

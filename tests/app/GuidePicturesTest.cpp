@@ -72,7 +72,7 @@ TEST_F(GuidePictures, ExploringATree) {
 
     ScaleScrubber::SetSynchronous(true);
     // A record of a coarse level: the pointer on its row, on the column it is drawn in.
-    const CVarnel& t = tree->GetDocument()->record;
+    const CVarnel& t = tree->GetDocument()->record();
     const std::uint32_t level = 150;
     const std::uint32_t first = varnel::LoadU32(t.pLevels1, level);
     const varnel::TreeRec rec = varnel::LoadRec(t.pRecs1, first + 2);

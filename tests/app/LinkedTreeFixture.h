@@ -66,7 +66,7 @@ protected:
         Idle();
         tree_ = frame().activeView();
         ASSERT_NE(tree_, source_) << (messages_.shown().empty() ? "" : messages_.shown().back());
-        ASSERT_EQ(tree_->GetDocument()->record.wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
+        ASSERT_EQ(tree_->GetDocument()->record().wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
         tree_->window()->resize(600, 400);
         source_->window()->resize(600, 400);
         QCoreApplication::processEvents();

@@ -29,7 +29,7 @@ class LinkedViewsTest : public LinkedTreeTest {};
 TEST_F(LinkedViewsTest, HoverMarksARecordsStretchAndAClickSelectsIt) {
     for (int command : {cmd::MaximaTree, cmd::MaximaSkeleton}) {
         MakeTree(command);
-        const CVarnel& tree = tree_->GetDocument()->record;
+        const CVarnel& tree = tree_->GetDocument()->record();
         const std::uint32_t level = tree.treeHead.levels - 1;
         const std::uint32_t firstRec = varnel::LoadU32(tree.pLevels1, level);
         const std::uint64_t count = tree.treeHead.count1 - firstRec;
@@ -63,7 +63,7 @@ TEST_F(LinkedViewsTest, HoverMarksARecordsStretchAndAClickSelectsIt) {
 // A full-tree node hovered half-way between its ends: its segment at that scale.
 TEST_F(LinkedViewsTest, HoverMarksAFullTreeNodesSegmentAtItsScale) {
     MakeTree(cmd::CompleteFullTree);
-    const CVarnel& tree = tree_->GetDocument()->record;
+    const CVarnel& tree = tree_->GetDocument()->record();
     const std::uint32_t nodes = (3 * tree.treeHead.count1 - tree.treeHead.top1) / 2;
     // A node with a long stroke that does not wrap.
     std::optional<std::uint32_t> pick;
@@ -125,7 +125,7 @@ TEST_F(LinkedViewsTest, SourcePointerAndLinkedZoom) {
 // A tree that closes takes its mark and its level off the source.
 TEST_F(LinkedViewsTest, ClosingTheTreeClearsItsMarks) {
     MakeTree(cmd::MaximaTree);
-    const CVarnel& tree = tree_->GetDocument()->record;
+    const CVarnel& tree = tree_->GetDocument()->record();
     const std::uint32_t level = tree.treeHead.levels - 1;
     const varnel::TreeRec rec = varnel::LoadRec(tree.pRecs1, varnel::LoadU32(tree.pLevels1, level));
     const int x = static_cast<int>(std::uint64_t{rec.mid} * tree_->width() / tree.treeHead.extent);

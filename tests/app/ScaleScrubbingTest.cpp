@@ -28,7 +28,7 @@ protected:
 
     // Smooth Level run on a document holding the stretch, and that document.
     void SmoothLevelOfStretch(double level, CVarnel& stretch, CVarnel& result) {
-        ASSERT_TRUE(varnel::LoadStretch(source_->GetDocument()->record, {kFirst, kLength, kInterval}, stretch));
+        ASSERT_TRUE(varnel::LoadStretch(source_->GetDocument()->record(), {kFirst, kLength, kInterval}, stretch));
         std::uint32_t a = 0, b = 0;
         stretch.SmoothLevel(level, &a, &b, 0);
         ASSERT_FALSE(stretch.pvdData.empty());
@@ -51,7 +51,7 @@ TEST_F(ScaleScrubbingTest, TheOverlayIsSmoothLevelOfTheStretchAtTheLevelUnderThe
     MakeTree(cmd::MaximaTree);
     ScaleScrubber::SetSynchronous(true);
     ScaleScrubber& scrubber = *ScaleScrubber::Of(tree_);
-    const CVarnel& tree = tree_->GetDocument()->record;
+    const CVarnel& tree = tree_->GetDocument()->record();
     const std::uint32_t L = tree.treeHead.levels;
     for (std::uint32_t level : {0u, 20u, L - 1}) {
         const int y = static_cast<int>((std::uint64_t{level} * tree_->height() + L - 1) / L);
@@ -96,7 +96,7 @@ TEST_F(ScaleScrubbingTest, PlayLevelAndResidualPlayTheExpectedSamples) {
     services.player = &player;
     const varnel::Services previous = varnel::installServices(services);
     ScaleScrubber& scrubber = *ScaleScrubber::Of(tree_);
-    const std::uint32_t L = tree_->GetDocument()->record.treeHead.levels;
+    const std::uint32_t L = tree_->GetDocument()->record().treeHead.levels;
 
     scrubber.SetLevel(30);
     frame().Dispatch(cmd::PlayLevel);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/Varnel.h"
-#include "dsp/EditableSamples.h"
+#include "core/EditableSamples.h"
 
 using namespace varnel;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/Varnel.h"
-#include "dsp/EditableSamples.h"
+#include "core/EditableSamples.h"
 
 using namespace varnel;
 
