@@ -26,14 +26,25 @@ public:
         for (std::uint32_t c = 0; c < header->channels && c < 2 && n; ++c)
             mean[c] = firsts[c] - values[std::uint64_t{c} * n];
     }
+    // The extrema of the smoothing are not wanted here, and counting them changes no value.
+    void CountMax(const double*, const WaveHeader*, std::uint32_t* count1, std::uint32_t* count2, ExtremumRec*,
+                  ExtremumRec*, int) override {
+        if (count1) *count1 = 0;
+        if (count2) *count2 = 0;
+    }
+    // CVarnel::NormalizeDoubles's own steps, its gain kept.
     void NormalizeDoubles(double* values, const WaveHeader* header) override {
         const std::uint64_t count = std::uint64_t{SamplesPerChannel(*header)} * header->channels;
-        double peak = 0;
-        for (std::uint64_t i = 0; i < count; ++i) peak = std::fmax(peak, std::fabs(values[i]));
-        CVarnel::NormalizeDoubles(values, header);
-        double after = 0;
-        for (std::uint64_t i = 0; i < count; ++i) after = std::fmax(after, std::fabs(values[i]));
-        gain = peak > 0 ? after / peak : 1;
+        if (count == 0) return;
+        double smallest = values[0], largest = values[0];
+        for (std::uint64_t i = 1; i < count; ++i) {
+            if (values[i] < smallest) smallest = values[i];
+            if (values[i] > largest) largest = values[i];
+        }
+        if (smallest == largest) return;
+        const double peak = std::fmax(std::fabs(smallest), std::fabs(largest));
+        gain = 2147483647.0 / peak;
+        for (std::uint64_t i = 0; i < count; ++i) values[i] *= gain;
     }
 };
 
@@ -71,7 +82,8 @@ SmoothedStretch SmoothLevelValues(const CVarnel& record, double level) {
     const std::uint32_t n = SamplesPerChannel(h);
     if (h.formatTag != WAVE_FORMAT_PCM || n == 0) return out;
     // SmoothLevel's steps on a record of our own, without its progress bar and without the
-    // extremum counter's message (neither changes a double), so that nothing is shown.
+    // extremum count and its message (none of them changes a double), so that nothing is
+    // shown.
     Watched work(record.settings);
     HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{h.channels} * n), "Bad pvdData memory Allocation");
     work.DoubleFromPcm(result.data(), record.pBuffer.data(), 0, h.dataSize, 1, h.bitsPerSample, h.channels, 0);
@@ -81,7 +93,8 @@ SmoothedStretch SmoothLevelValues(const CVarnel& record, double level) {
         const ScopedCommandHelpers helpers(record.settings);
         work.SmoothGauss(values, HeaderOf(result.data()), level, n, &count1, &count2, nullptr, nullptr, 0, 0, 0);
     }
-    out.values.assign(values, values + std::uint64_t{h.channels} * n);
+    out.buffer = std::move(result);
+    out.count = std::uint64_t{h.channels} * n;
     out.gain = work.gain;
     out.mean[0] = work.mean[0];
     out.mean[1] = work.mean[1];
@@ -92,15 +105,13 @@ void LevelSignal(const CVarnel& record, const SmoothedStretch& level, bool resid
     const WaveHeader& h = record.wavHeader;
     const std::uint32_t n = SamplesPerChannel(h);
     const std::uint32_t channels = h.channels;
-    HeapBlock doubles = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * n), "Bad pvdData memory Allocation");
-    std::memcpy(doubles.data(), &h, kHeaderSize);
-    double* values = DoublesOf(doubles.data());
     if (!residual) {
-        std::copy(level.values.begin(), level.values.end(), values);
+        // The level's own buffer is what Smooth Level hands to its new document.
         out.settings = record.settings;
-        out.AdoptResult(doubles);
+        out.AdoptResult(level.buffer);
         return;
     }
+    const double* values = level.values();
     // The residual in sample units: the stretch's sample less the smoothing before its gain
     // and less the mean that was removed first.
     const bool eight = h.bitsPerSample == 8;
@@ -120,7 +131,7 @@ void LevelSignal(const CVarnel& record, const SmoothedStretch& level, bool resid
                 std::memcpy(&s, samples + 2 * i, 2);
                 sample = s;
             }
-            const double smooth = (level.values[std::uint64_t{c} * n + k] / level.gain + level.mean[c]) / unit;
+            const double smooth = (values[std::uint64_t{c} * n + k] / level.gain + level.mean[c]) / unit;
             const double r = std::nearbyint(sample - smooth);
             if (eight) {
                 payload[i] = static_cast<std::uint8_t>(std::clamp(r, -128.0, 127.0) + 128.0);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/Varnel.h"
+#include "core/WaveHeader.h"
+#include "platform/HeapBlock.h"
 
 namespace varnel {
 
@@ -21,9 +23,13 @@ struct StretchPlaceOf {
 bool LoadStretch(const CVarnel& source, const StretchPlaceOf& place, CVarnel& out);
 
 struct SmoothedStretch {
-    std::vector<double> values;  // channel-major: channel c's sample k at c x length + k
-    double gain = 1;             // what the normalisation multiplied the smoothing by
-    double mean[2] = {0, 0};     // what was removed from each channel first
+    HeapBlock buffer;          // the header image, then the doubles, as Smooth Level leaves them
+    std::size_t count = 0;     // doubles: channel-major, channel c's sample k at c x length + k
+    double gain = 1;           // what the normalisation multiplied the smoothing by
+    double mean[2] = {0, 0};   // what was removed from each channel first
+
+    const double* values() const { return count ? DoublesOf(buffer.data()) : nullptr; }
+    bool empty() const { return count == 0; }
 };
 
 // The doubles CVarnel::SmoothLevel leaves for the record at `level` (without its progress

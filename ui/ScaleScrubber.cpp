@@ -169,9 +169,10 @@ void ScaleScrubber::work() {
         } catch (...) {
             continue;  // no memory for this level: nothing is shown for it
         }
+        auto result = std::make_shared<varnel::SmoothedStretch>(std::move(values));
         QMetaObject::invokeMethod(
-            this, [this, generation = job.generation, level = job.level, v = std::move(values)]() mutable {
-                deliver(generation, level, std::move(v));
+            this, [this, generation = job.generation, level = job.level, result] {
+                deliver(generation, level, std::move(*result));
             },
             Qt::QueuedConnection);
     }
@@ -182,16 +183,16 @@ void ScaleScrubber::deliver(std::uint64_t generation, int level, varnel::Smoothe
         std::lock_guard lock(mutex_);
         if (generation != generation_) return;  // a later level is wanted
     }
-    if (!enabled || values.values.empty()) return;
+    if (!enabled || values.empty()) return;
     auto shown = std::make_unique<Shown>();
     shown->level = level;
     shown->values = std::move(values);
     const std::uint32_t channels = std::min<std::uint32_t>(stretch_->wavHeader.channels, 2);
-    const std::uint64_t n = shown->values.values.size() / std::max<std::uint32_t>(1, stretch_->wavHeader.channels);
+    const std::uint64_t n = shown->values.count / std::max<std::uint32_t>(1, stretch_->wavHeader.channels);
     // The extrema of the smoothing shown (the tree's own level lists come from its own
     // smoothing of the stretch, whose kernel may place them a sample or so apart).
     for (std::uint32_t c = 0; c < channels; ++c) {
-        const double* v = shown->values.values.data() + c * n;
+        const double* v = shown->values.values() + c * n;
         for (std::uint64_t k = 0; k < n && n > 2; ++k) {
             const double a = v[(k + n - 1) % n], b = v[k], d = v[(k + 1) % n];
             if ((b > a && b >= d) || (b < a && b <= d)) shown->extrema[c].push_back(k);
@@ -231,7 +232,7 @@ void ScaleScrubber::paintOnSource(QPainter& painter, const CVarnelView& sourceVi
     };
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int c = 0; c < channels; ++c) {
-        const double* v = shown_->values.values.data() + static_cast<std::uint64_t>(c) * n;
+        const double* v = shown_->values.values() + static_cast<std::uint64_t>(c) * n;
         const double middle = static_cast<double>(c) * height / channels + band / 2;
         auto yOf = [&](double value) { return middle - band * value / 4294967296.0; };
         // The level across the columns the stretch covers.

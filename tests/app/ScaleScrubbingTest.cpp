@@ -63,9 +63,9 @@ TEST_F(ScaleScrubbingTest, TheOverlayIsSmoothLevelOfTheStretchAtTheLevelUnderThe
         CVarnel stretch, result;
         SmoothLevelOfStretch(level / (L + 1.0), stretch, result);
         const double* expected = varnel::DoublesOf(stretch.pvdData.data());
-        const std::vector<double>& shown = scrubber.shown()->values;
-        ASSERT_EQ(shown.size(), kLength);
-        EXPECT_EQ(std::memcmp(shown.data(), expected, kLength * sizeof(double)), 0) << level;  // the same doubles
+        const varnel::SmoothedStretch& shown = *scrubber.shown();
+        ASSERT_EQ(shown.count, kLength);
+        EXPECT_EQ(std::memcmp(shown.values(), expected, kLength * sizeof(double)), 0) << level;  // the same doubles
     }
     // Up steps to the finer level.
     Key(Qt::Key_Up);
