@@ -90,12 +90,17 @@ public:
 
 signals:
     void changed(int what);
+    // Before the samples change: what reads them from another thread stops now.
+    void samplesChanging();
     void playMoved();
 
 private:
     // Every change of the samples is preceded by SamplesChanging, which stops a summary
     // being built from them in the background, and followed by SamplesChanged.
-    void SamplesChanging() { summaries.samplesChanging(); }
+    void SamplesChanging() {
+        summaries.samplesChanging();
+        emit samplesChanging();
+    }
     void SamplesChanged();
 
     QString title_;

@@ -29,10 +29,19 @@ SpectrogramPane::SpectrogramPane(CVarnelView* view, QWidget* parent) : QWidget(p
         update();
     });
     // New or edited samples: a spectrogram of them at the next paint.
-    if (ShownDocument* doc = view->GetDocument())
+    if (ShownDocument* doc = view->GetDocument()) {
         connect(doc, &ShownDocument::changed, this, [this](int what) {
             if (what & ShownDocument::Samples) update();
         });
+        // The spectrogram reads the samples in place: it goes before they change.
+        connect(doc, &ShownDocument::samplesChanging, this, [this] {
+            StopSummary();
+            summary_.reset();
+            frames_.reset();
+            spectrogram_.reset();
+            stale_ = true;
+        });
+    }
 }
 
 SpectrogramPane::~SpectrogramPane() { StopSummary(); }

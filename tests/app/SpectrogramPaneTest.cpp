@@ -94,6 +94,15 @@ TEST_F(SpectrogramPaneTest, SettingsShowThePaneWhichFollowsTheView) {
     for (int y = 0; y < summarised.height(); ++y)
         if (qGray(summarised.pixel(column, y)) > qGray(summarised.pixel(column, brightestNow))) brightestNow = y;
     EXPECT_NEAR(brightestNow, expected, summarised.height() / 129.0 + 1);
+    // An edit while the summary is being built: the build stops before the samples
+    // change, and the pane shows the new samples with a summary of them.
+    view.ShowPositions({10'000, 12'000});
+    frame().Dispatch(cmd::Normalize);
+    EXPECT_FALSE(pane.summarised());
+    view.ZoomToFit();
+    pane.picture();
+    for (int turn = 0; turn < 1'000'000 && !pane.summarised(); ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.summarised());
     frame().Dispatch(cmd::ViewSpectrogram);
     EXPECT_TRUE(pane.isHidden());
 }
