@@ -31,11 +31,6 @@ std::uint64_t StretchLength(const CVarnel& record) {
     return h.kind == TREE_MAXIMA || h.kind == TREE_SKELETON ? h.extent : 0;
 }
 
-double TreeHits::ColumnOf(std::uint64_t p, int width, Span span) {
-    if (span.to <= span.from) return 0;
-    return (static_cast<double>(p) - static_cast<double>(span.from)) * width / static_cast<double>(span.to - span.from);
-}
-
 TreeHits::TreeHits(const CVarnel& record) : record_(record) {
     if (record.wavHeader.formatTag != WAVE_FORMAT_VARNEL) return;
     kind_ = record.treeHead.kind;
@@ -81,11 +76,11 @@ std::optional<TreeItem> TreeHits::at(int x, int y, int width, int height, Span s
     // The axis position under the middle of the column.
     const double t = static_cast<double>(span.from) + (x + 0.5) * perColumn;
     if (kind_ == TREE_FULL) return node(c, row, band, t, tolerance, width, span);
-    return record(c, row, height, t, perColumn, tolerance, width, span);
+    return record(c, row, height, t, perColumn, tolerance);
 }
 
-std::optional<TreeItem> TreeHits::record(std::uint32_t c, int row, int height, double t, double perColumn, int tolerance,
-                                         int width, Span span) const {
+std::optional<TreeItem> TreeHits::record(std::uint32_t c, int row, int height, double t, double perColumn,
+                                         int tolerance) const {
     if (!buckets_[c].empty()) return std::nullopt;  // tables outside the buffer
     const std::uint64_t levels = record_.treeHead.levels;
     if (levels == 0) return std::nullopt;
@@ -135,16 +130,13 @@ std::optional<TreeItem> TreeHits::record(std::uint32_t c, int row, int height, d
     item.to = next.pos > r.pos ? next.pos : std::uint64_t{next.pos} + length_;
     if (end - first == 1) item.to = r.pos + length_;
     item.point = plotted(*best);
-    (void)width;
-    (void)span;
     return item;
 }
 
 std::optional<TreeItem> TreeHits::node(std::uint32_t c, int row, int band, double t, int tolerance, int width,
                                        Span span) const {
     if (buckets_[c].empty()) return std::nullopt;
-    const double scale = (row + 0.5) / band;
-    const int b = std::min(kBuckets - 1, static_cast<int>(scale * kBuckets));
+    const int b = std::min(kBuckets - 1, static_cast<int>((row + 0.5) / band * kBuckets));
     const auto& bucket = buckets_[c][b];
     const double perColumn = static_cast<double>(span.to - span.from) / width;
     const double reach = tolerance * perColumn + 1;
@@ -178,7 +170,6 @@ std::optional<TreeItem> TreeHits::node(std::uint32_t c, int row, int band, doubl
         best = item;
         bestDistance = d;
     }
-    (void)scale;
     return best;
 }
 

@@ -40,16 +40,13 @@ public:
     // within `tolerance` columns; nothing when none is that near.
     std::optional<TreeItem> at(int x, int y, int width, int height, Span span, int tolerance = 4) const;
 
-    // The column of a position of the stretch in that picture.
-    static double ColumnOf(std::uint64_t axisPosition, int width, Span span);
-
 private:
     struct Bucketed {
         std::uint64_t low;  // the smaller doubled midpoint of the node
         std::uint64_t index;
     };
-    std::optional<TreeItem> record(std::uint32_t c, int row, int height, double t, double perColumn, int tolerance,
-                                   int width, Span span) const;
+    std::optional<TreeItem> record(std::uint32_t c, int row, int height, double t, double perColumn,
+                                   int tolerance) const;
     std::optional<TreeItem> node(std::uint32_t c, int row, int band, double t, int tolerance, int width,
                                  Span span) const;
 
