@@ -14,7 +14,7 @@ namespace {
 // The record's smoothing, its gain and means kept as the steps of SmoothGauss pass.
 class Watched final : public CVarnel {
 public:
-    explicit Watched(const EngineSettings& settings) : CVarnel(settings) {}
+    explicit Watched(const EngineSettings& engine) : CVarnel(engine) {}
     double gain = 1;
     double mean[2] = {0, 0};
 

@@ -16,7 +16,8 @@ namespace {
 void Stereo(CVarnel& record) {
     std::vector<std::int16_t> samples(2 * 3000);
     for (std::size_t i = 0; i < 3000; ++i) {
-        samples[2 * i] = static_cast<std::int16_t>(std::lround(5000 * std::sin(i * 0.05) + 900 * std::sin(i * 1.3)));
+        const double t = static_cast<double>(i);
+        samples[2 * i] = static_cast<std::int16_t>(std::lround(5000 * std::sin(t * 0.05) + 900 * std::sin(t * 1.3)));
         samples[2 * i + 1] = static_cast<std::int16_t>(i % 97);
     }
     testfx::LoadSignal(record, testfx::PcmHeader(2, 16, 12000, 12000), samples);
