@@ -87,6 +87,7 @@ TEST_F(GuidePictures, ExploringATree) {
     EXPECT_GT(CountNear(demo, QColor(20, 90, 220)), 100);   // the smoothed level
     EXPECT_GT(CountNear(demo, QColor(248, 223, 185)), 100);  // the marked stretch, over white
     EXPECT_GT(CountNear(demo, QColor(188, 55, 84)), 100);   // the spectrogram's middle colours
-    if (const char* folder = std::getenv("VARNEL_GUIDE_PICTURES"))
+    if (const char* folder = std::getenv("VARNEL_GUIDE_PICTURES")) {
         EXPECT_TRUE(frame().mdiArea()->grab().save(QString::fromLocal8Bit(folder) + "/exploring-a-tree.png"));
+    }
 }

@@ -26,7 +26,7 @@ class SpectrogramPaneTest : public apptest::AppFixture {};
 std::vector<std::int16_t> Tone() {
     std::vector<std::int16_t> samples(40'000);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(std::lround(9000 * std::sin(2 * 3.141592653589793 * i / 8.0)));
+        samples[i] = static_cast<std::int16_t>(std::lround(9000 * std::sin(2 * 3.141592653589793 * static_cast<double>(i) / 8.0)));
     return samples;
 }
 
