@@ -51,6 +51,9 @@ public:
     void onLoadEeg();                 // 32808 "Load &EEG"
     void onAddChannel();              // 32814 "Add Channel"
     void onImport();                  // "Import...": a sound file or an EEG signal
+    // Imports the file as Import... does after its file dialog (files dropped on the
+    // window that are not documents come this way).
+    void ImportFile(const QString& path);
     // The file dialog of File Open; empty when cancelled.
     QString PromptOpenFileName();
     QPrinter& printer();

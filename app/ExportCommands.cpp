@@ -43,20 +43,31 @@ QString Stem(const CVarnelDoc& document) { return QFileInfo(document.GetTitle())
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The export's source: the file the source document was read from, else the source
+// as its caption names it.
+std::string SourceName(const varnel::ResultOrigin& from) {
+    if (!from.sourceFile.empty()) return QFileInfo(QString::fromStdString(from.sourceFile)).fileName().toStdString();
+    return from.sourceCaption.empty() ? from.source : from.source + " - " + from.sourceCaption;
+}
+
 }  // namespace
 
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
-    const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
+    const varnel::ResultOrigin& from = notes.origin;
+    const bool current = !from.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
     varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
                                     document.record.settings.ditherSeed};
     if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
-    origin.source = notes.source;
-    origin.command = notes.command;
-    for (const auto& [key, value] : notes.parameters)
+    origin.source = SourceName(from);
+    origin.command = from.command;
+    origin.description = varnel::Description(from);
+    for (const auto& [key, value] : from.parameters)
         origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
     if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
-    return varnel::io::DocumentTable(document.record, {notes.first, notes.interval}, origin);
+    return varnel::io::DocumentTable(document.record,
+                                     {static_cast<std::uint32_t>(from.first), static_cast<std::uint32_t>(from.interval)},
+                                     origin);
 }
 
 void ExportDocument(CVarnelDoc& document, QWidget* parent) {

@@ -185,6 +185,11 @@ void Workbench::publish(ShownDocument& source, varnel::HeapBlock pending, bool s
     pendingResult_ = std::move(pending);
     pendingIsSignal_ = signal;
     pendingNotes_ = std::move(notes);
+    if (!pendingNotes_.origin.empty()) {
+        // The notes name the source by its file too, and by what it holds itself.
+        if (const CVarnelDoc* from = find(&source)) pendingNotes_.origin.sourceFile = from->GetPathName().toStdString();
+        pendingNotes_.origin.sourceCaption = varnel::Description(source.notes.origin);
+    }
     resultSource_ = nullptr;
     OpenDocumentFile();
     resultSource_ = find(&source);

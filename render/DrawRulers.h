@@ -14,6 +14,9 @@ class CVarnel;
 
 namespace varnel {
 
+struct PositionScale;
+struct ValueScale;
+
 struct Tick {
     std::int64_t pixel;  // column (time) or row (amplitude) within the drawing area
     bool major;          // a major tick carries its label
@@ -28,9 +31,16 @@ double NiceStep(double least);
 // at least `spacing` pixels apart.
 std::vector<Tick> TimeTicks(Span span, int width, std::uint32_t sampleRate, bool seconds, int spacing);
 
+// Ticks of the position ruler in the units of `scale` (render/ResultAxes.h).
+std::vector<Tick> PositionTicks(Span span, int width, const PositionScale& scale, int spacing);
+
 // Ticks of the amplitude ruler for the record drawn `height` rows high; labels are at
 // least `spacing` pixels apart within each channel's band.
 std::vector<Tick> AmplitudeTicks(const CVarnel& record, int height, int spacing);
+
+// Ticks of the amplitude ruler of a signal in the units of `scale` (plain sample
+// values: AmplitudeTicks).
+std::vector<Tick> ValueTicks(const CVarnel& record, const ValueScale& scale, int height, int spacing);
 
 // True when the time ruler can count the record's axis in seconds (a PCM signal with
 // a sample rate).

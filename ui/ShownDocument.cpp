@@ -52,3 +52,11 @@ std::optional<std::uint64_t> ShownDocument::PlayPosition() const {
     if (at >= playing_->to) return std::nullopt;
     return at;
 }
+
+bool ShownDocument::StopPlaying() {
+    if (record.playing == 0) return false;
+    record.TogglePlay();
+    StartedPlaying(std::nullopt);
+    emit playMoved();
+    return true;
+}

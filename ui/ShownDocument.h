@@ -22,7 +22,7 @@ class ShownDocument : public QObject {
 
 public:
     // What changed, as the bits of changed()'s argument.
-    enum Change { Samples = 1, Title = 2, Modified = 4 };
+    enum Change { Samples = 1, Title = 2, Modified = 4, Notes = 8 };
 
     ShownDocument();
     ~ShownDocument() override;
@@ -41,6 +41,8 @@ public:
     // being built from them in the background.
     void SamplesChanging() { summaries.samplesChanging(); }
     void SamplesChanged();
+    // Tells the followers (the caption, the rulers) that the notes were set.
+    void NotesChanged() { emit changed(Notes); }
 
     // ---- what follows the samples ----
     // Changes with every change of the samples: the summary and the status counts
@@ -61,10 +63,14 @@ public:
     void StartedPlaying(std::optional<varnel::Span> played);
     // The frame reached; nothing when no selection plays or it has ended.
     std::optional<std::uint64_t> PlayPosition() const;
+    // Stops the sound Play started (Stop, Esc); false when nothing was playing.
+    bool StopPlaying();
 
 signals:
     void changed(int what);
     void playMoved();
+    // Something the user should hear of in passing (an undo step dropped).
+    void notice(const QString& text);
 
 private:
     QString title_;

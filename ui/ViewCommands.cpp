@@ -12,6 +12,7 @@
 
 #include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
+#include "core/PlaySpan.h"
 #include "core/ResultNumbers.h"
 #include "core/Varnel.h"
 #include "platform/Services.h"
@@ -19,6 +20,9 @@
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
+#include "render/DrawSpan.h"
+#include "render/ResultAxes.h"
+#include "ui/KeptMessages.h"
 #include "ui/ViewHost.h"
 
 namespace {
@@ -41,22 +45,53 @@ using Parameters = std::vector<std::pair<std::string, double>>;
 // kept before scaling them. Only the result of this run can be handed over: whatever
 // the record still held is dropped first. Without a result the new document stays
 // empty.
+// The stretch of the source a result covers: samples first, first + interval, ...
+// (length of them; 0 for the whole source).
+struct Stretch {
+    std::uint64_t first = 0, interval = 1, length = 0;
+};
+
 template <class Operation>
 void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters, Operation operation,
-                   std::uint32_t first = 0, std::uint32_t interval = 1) {
+                   Stretch stretch = {}) {
     ShownDocument& document = *view.GetDocument();
     CVarnel& record = document.record;
     record.pvdData.release();
-    ResultNotes notes{command, document.GetTitle().toStdString(), record.wavHeader, std::move(parameters),
-                      first, interval, {}, 0};
+    ResultNotes notes;
+    varnel::ResultOrigin& origin = notes.origin;
+    origin.command = command;
+    origin.source = document.GetTitle().toStdString();
+    origin.parameters = std::move(parameters);
+    origin.sourceRate = record.wavHeader.sampleRate;
+    origin.sourceBits = record.wavHeader.bitsPerSample;
+    origin.sourceChannels = record.wavHeader.channels;
+    origin.first = stretch.first;
+    origin.interval = stretch.interval;
+    origin.length = stretch.length;
+    notes.sourceHeader = record.wavHeader;
     {
         varnel::KeepResultNumbers keep(notes.numbers);
+        KeptMessages kept(notes.messages);
         // The dialog or question before it painted: the operation starts with the
         // upper vector state clear (platform/VectorState.h).
         varnel::ClearUpperVectorState();
         operation(record);
     }
+    // A spectrum's samples can be read in dB of magnitude (View > Decibels).
+    origin.decibels = varnel::SpectrumDecibels(
+        notes.numbers, stretch.length != 0 ? stretch.length : varnel::AxisLength(record));
     if (view.host()) view.host()->PublishResult(document, std::move(notes));
+}
+
+// The selected frames of a PCM signal when they are not all of it; nothing otherwise.
+std::optional<varnel::Span> SelectedFrames(const CVarnelView& view) {
+    const std::optional<varnel::Span> selected = view.selection();
+    const CVarnel& record = view.GetDocument()->record;
+    if (!selected || record.wavHeader.formatTag != varnel::WAVE_FORMAT_PCM) return std::nullopt;
+    const std::uint64_t frames = varnel::AxisLength(record);
+    const varnel::Span part{selected->from, std::min(selected->to, frames)};
+    if (part.to <= part.from || (part.from == 0 && part.to == frames)) return std::nullopt;
+    return part;
 }
 
 // Dialog 131, anew at level 0.5 with the derivative box cleared. False on Cancel.
@@ -106,7 +141,8 @@ template <class Analysis>
 void RunOverInterval(CVarnelView& view, const char* command, Analysis analysis) {
     IntervalChoice c{};
     if (!AskInterval(view, c)) return;
-    RunAndPublish(view, command, c.parameters(), [&](CVarnel& record) { analysis(record, c); }, c.first, c.interval);
+    RunAndPublish(view, command, c.parameters(), [&](CVarnel& record) { analysis(record, c); },
+                  {c.first, c.interval, c.length});
 }
 
 // "Use signal(Yes) or its derivation(No)?": 1 for the signal, 0 for its derivative.
@@ -134,6 +170,9 @@ void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
         doc.SamplesChanged();  // the edit may have changed some of them
         throw;
     }
+    // The samples no longer stand for the physical units or decibels they had.
+    doc.notes.origin.physical.reset();
+    doc.notes.origin.decibels.reset();
     RepaintChanged(view);
 }
 
@@ -208,10 +247,23 @@ void CVarnelView::onSmoothFft() {
 // ---- without parameters ----
 
 void CVarnelView::onFft() {
-    RunAndPublish(*this, "FFT", {}, [](CVarnel& record) {
+    // With a selection the spectrum is the selection's: a signal of its frames alone
+    // is transformed, and the result is as long as the selection.
+    const std::optional<varnel::Span> part = SelectedFrames(*this);
+    RunAndPublish(*this, "FFT", {}, [&](CVarnel& record) {
         std::uint32_t count1 = 0, count2 = 0;
-        record.Spectrum(0.5, &count1, &count2);
-    });
+        if (!part) {
+            record.Spectrum(0.5, &count1, &count2);
+            return;
+        }
+        CVarnel selected(record.settings);
+        const std::vector<std::uint8_t> image = varnel::SpanImage(record, part->from, part->to);
+        varnel::HeapBlock signal = varnel::HeapBlock::allocate(image.size(), "Bad Memory Allocation");
+        std::copy(image.begin(), image.end(), signal.data());
+        selected.AdoptSignal(signal);
+        selected.Spectrum(0.5, &count1, &count2);
+        record.pvdData = std::move(selected.pvdData);
+    }, part ? Stretch{part->from, 1, part->to - part->from} : Stretch{});
 }
 
 void CVarnelView::onResample2n() {
