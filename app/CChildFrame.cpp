@@ -98,6 +98,11 @@ CChildFrame::~CChildFrame() {
 
 QString CChildFrame::statusText() const { return pane_->text(); }
 
+QString CChildFrame::caption() const {
+    QString shown = windowTitle();
+    return shown.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QString CChildFrame::readoutText() const { return readout_->text(); }
 
 QString CChildFrame::selectionText() const { return selection_->text(); }

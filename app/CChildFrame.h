@@ -29,6 +29,8 @@ public:
     QStatusBar* statusBar() const { return statusBar_; }
     // The text of the status line.
     QString statusText() const;
+    // The caption as it shows: the title with its modified marker as "*" or nothing.
+    QString caption() const;
 
     // Rewrites the status line (and shows it at once) when the text differs.
     void ShowStatusText(const QString& text);

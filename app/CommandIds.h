@@ -67,6 +67,9 @@ inline constexpr int ZoomToFit = 32903;
 inline constexpr int ZoomToSelection = 32904;
 inline constexpr int ViewEnvelope = 32905;
 inline constexpr int ViewRulers = 32906;
+inline constexpr int ViewDecibels = 32907;          // a spectrum's values in dB
+inline constexpr int ViewMessagesInStatus = 32908;  // informational boxes kept in the status line
+inline constexpr int Stop = 32833;                  // File > Stop: stops playing
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

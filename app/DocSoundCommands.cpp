@@ -15,6 +15,7 @@ void CVarnelDoc::onRecord() {
         if (history.perform(record, IsModified(), "Record", [&] { record.RecordSignal(0); }) &&
             record.rewriteAnswer == 2)
             history.forgetLast();
+        if (const std::string text = history.takeNotice(); !text.empty()) emit notice(QString::fromStdString(text));
     } else {
         record.RecordSignal(recording);
     }

@@ -12,7 +12,9 @@
 #include "platform/Failure.h"
 #include "platform/VectorState.h"
 #include "ui/CVarnelView.h"
+#include "render/DrawAxes.h"
 #include "render/DrawSpan.h"
+#include "render/ResultOrigin.h"
 
 namespace {
 
@@ -96,8 +98,16 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
     CVarnel& record = document->record;
     const varnel::Span span = view.span();
-    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
-                                           span};
+    // The drawing at the view's size inside the frame and rulers that varnel-cli
+    // render --axes draws, in the units of the view's rulers, titled as the window is.
+    int width = 0, height = 0;
+    varnel::AxesPictureSize(view.width(), view.height(), width, height);
+    const std::string description = varnel::Description(document->notes.origin);
+    varnel::io::PictureLayout layout{width, height, true,
+                                     document->GetTitle().toStdString() + (description.empty() ? "" : " - " + description),
+                                     span};
+    layout.origin = &document->notes.origin;
+    layout.decibels = view.decibels();
     // The view's drawing (CVarnelView::OnDraw) at its size, zoom and envelope; the
     // envelope read from the samples draws what their summary draws.
     varnel::io::WritePicture(local, record, layout, [&](varnel::Surface& surface, int left, int top, int right,

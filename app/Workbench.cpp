@@ -98,7 +98,8 @@ CVarnelDoc* Workbench::OpenUntitled(const std::function<void(CVarnel&)>& fill) {
     return adopt(std::move(document));
 }
 
-CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
+CVarnelDoc* Workbench::OpenDocumentFile(const QString& path,
+                                        const std::function<bool(const varnel::Failure&)>& handled) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (const auto& open : documents_) {
         if (!canonical.isEmpty() && QFileInfo(open->GetPathName()).canonicalFilePath() == canonical) {
@@ -110,7 +111,9 @@ CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
     // An Add Channel merge takes its second channel from the active record.
     readModes_.activeRecord = activeRecord();
     const bool read = varnel::Guarded([&] { document->OnOpenDocument(path, &readModes_); },
-                                      [&](const varnel::Failure& failure) { ShowOpenFailure(failure, path); });
+                                      [&](const varnel::Failure& failure) {
+                                          if (!handled || !handled(failure)) ShowOpenFailure(failure, path);
+                                      });
     readModes_.activeRecord = nullptr;
     if (!read) return nullptr;
     emit fileUsed(path);

@@ -141,6 +141,11 @@ PlotArea AxesPlotArea(int width, int height) {
     return framed;
 }
 
+void AxesPictureSize(int plotWidth, int plotHeight, int& width, int& height) {
+    width = plotWidth + kLeftMargin + kRightMargin;
+    height = plotHeight + kTopMargin + kBottomMargin;
+}
+
 void DrawAxes(const CVarnel& record, Span span, const PlotArea& plot, int width, Surface& surface,
               Lettering& letters, const std::string& title, const ResultOrigin* origin, bool decibels) {
     if (!plot.framed) return;

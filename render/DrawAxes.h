@@ -23,6 +23,9 @@ struct PlotArea {
 
 PlotArea AxesPlotArea(int width, int height);
 
+// The size of a picture with axes whose plot area is plotWidth x plotHeight.
+void AxesPictureSize(int plotWidth, int plotHeight, int& width, int& height);
+
 // Draws the frame, the ticks and their labels for the span of the record's axis, the
 // axes' names and the title (centred above); nothing for an area without a frame. The
 // units are the record's own, or those of the origin when one is given

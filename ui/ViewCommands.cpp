@@ -173,6 +173,8 @@ void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
     // The samples no longer stand for the physical units or decibels they had.
     doc.notes.origin.physical.reset();
     doc.notes.origin.decibels.reset();
+    if (const std::string notice = doc.history.takeNotice(); !notice.empty())
+        emit doc.notice(QString::fromStdString(notice));
     RepaintChanged(view);
 }
 
