@@ -180,7 +180,7 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.main.statusBar()->setVisible(!c.main.statusBar()->isVisible()); }},
         {.id = ZoomIn, .text = "Zoom &In\tCtrl+=", .prompt = "Show a shorter stretch of the signal\nZoom In",
          .keys = {Key(Qt::CTRL | Qt::Key_Equal)}, .menu = {Popup::View, 201},
-         .enabled = kDoc, .run = [](Ctx c) { c.view->ZoomIn(); }},
+         .enabled = kDoc, .run = [](Ctx c) { c.view->ZoomIn(c.view->PointerColumn()); }},
         {.id = ZoomOut, .text = "Zoom &Out\tCtrl+-", .prompt = "Show a longer stretch of the signal\nZoom Out",
          .keys = {Key(Qt::CTRL | Qt::Key_Minus)}, .menu = {Popup::View, 202}, .enabled = kDoc,
          .run = [](Ctx c) { c.view->ZoomOut(c.view->PointerColumn()); }},

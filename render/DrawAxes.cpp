@@ -55,7 +55,8 @@ void HorizontalAxis(const CVarnel& record, const ResultOrigin* origin, Span span
     const double length = static_cast<double>(span.to - span.from);
     const double low = scale.offset + static_cast<double>(span.from) * perPosition;
     const double high = scale.offset + static_cast<double>(span.to) * perPosition;
-    const double step = NiceStep(high - low, width / (scale.clock ? 90 : 60));
+    const double step = scale.clock ? ClockStep((high - low) / std::max(width / 90, 1))
+                                    : NiceStep(high - low, width / 60);
     EachTick(low, high, step, [&](double value) {
         const double offset = (value - scale.offset) / perPosition - static_cast<double>(span.from);
         const double column = std::floor(offset * width / length + 1e-9);

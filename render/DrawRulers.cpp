@@ -56,15 +56,6 @@ void AddTicks(std::vector<Tick>& ticks, double step, double low, double high, bo
     AddTicks(ticks, step, low, high, wholeSteps, pixel, [step](double value) { return Label(value, step); });
 }
 
-// The steps of a clock: seconds in 1, 2, 5, 10, 15 and 30, then minutes likewise, then
-// hours in 1, 2, 5, ... Below a second the decimal steps.
-double ClockStep(double least) {
-    if (least < 1) return NiceStep(least);
-    for (const double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0})
-        if (step >= least * (1 - 1e-12)) return step;
-    return 3600 * NiceStep(least / 3600);
-}
-
 int ClockDecimals(double step) {
     return step >= 1 ? 0 : std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
 }

@@ -134,6 +134,21 @@ std::optional<PhysicalUnits> SpectrumDecibels(const ResultNumbers& numbers, std:
     return PhysicalUnits{20.0 * 65536.0 / gain, 20.0 * mean, "dB"};
 }
 
+double ClockStep(double least) {
+    if (!(least > 0)) return 1;
+    if (least < 1) {
+        const double power = std::pow(10.0, std::floor(std::log10(least)));
+        for (const double m : {1.0, 2.0, 5.0, 10.0})
+            if (m * power >= least * (1 - 1e-12)) return m * power;
+    }
+    for (const double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0})
+        if (step >= least * (1 - 1e-12)) return step;
+    const double hours = least / 3600, power = std::pow(10.0, std::floor(std::log10(hours)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= hours * (1 - 1e-12)) return 3600 * m * power;
+    return 36000 * power;
+}
+
 std::string ClockText(double seconds, int decimals) {
     const bool negative = seconds < 0;
     const double scale = std::pow(10.0, decimals);

@@ -50,6 +50,11 @@ ValueScale ValueScaleOf(const CVarnel& record, const ResultOrigin* origin, bool 
 // Seconds as h:mm:ss with `decimals` decimals ("0:29:59.994").
 std::string ClockText(double seconds, int decimals);
 
+// The step of a clock's labels, the smallest at least `least` seconds: seconds in 1,
+// 2, 5, 10, 15 and 30, minutes likewise, then hours in 1, 2, 5, ...; below a second
+// 1, 2 or 5 times a power of ten.
+double ClockStep(double least);
+
 // A value of the scale as the readout writes it ("1.234 s", "0:29:59.994", "5512.5 Hz",
 // "class -3", "sample 6089").
 std::string PositionText(const PositionScale& scale, std::uint64_t position, std::uint32_t rate);

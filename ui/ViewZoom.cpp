@@ -113,7 +113,7 @@ void CVarnelView::SetDecibels(bool on) {
 
 int CVarnelView::PointerColumn() const {
     const QPoint at = mapFromGlobal(QCursor::pos());
-    return rect().contains(at) ? at.x() : -1;
+    return isVisible() && rect().contains(at) ? at.x() : -1;
 }
 
 void CVarnelView::SetSelection(std::optional<varnel::Span> selection) {
