@@ -269,6 +269,7 @@ TEST_F(RoughEdges, InformationalBoxesCanGoToTheStatusLine) {
     const std::string path = WriteStereoSignal("sizes.wav", 2000);
     for (const bool kept : {false, true}) {
         SCOPED_TRACE(kept ? "kept" : "shown");
+        messages_.reset();  // gives back the services it replaced
         app_.reset();
         app_ = std::make_unique<CVarnelApp>();
         ASSERT_TRUE(app_->InitInstance({QStringLiteral("-Embedding")}));
