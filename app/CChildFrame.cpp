@@ -39,7 +39,7 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     auto* readoutLine = new QWidget(body);
     auto* readoutLayout = new QHBoxLayout(readoutLine);
     readoutLayout->setContentsMargins(4, 0, 4, 0);
-    readout_ = new QLabel(readoutLine);
+    readout_ = new QLabel(QStringLiteral(" "), readoutLine);
     readout_->setObjectName(QStringLiteral("readout"));
     selection_ = new QLabel(readoutLine);
     selection_->setObjectName(QStringLiteral("selection"));
@@ -103,7 +103,7 @@ QString CChildFrame::caption() const {
     return shown.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
 }
 
-QString CChildFrame::readoutText() const { return readout_->text(); }
+QString CChildFrame::readoutText() const { return readout_->text().trimmed(); }
 
 QString CChildFrame::selectionText() const { return selection_->text(); }
 
@@ -123,7 +123,9 @@ void CChildFrame::ShowReadout(int x, int y) {
     const std::string text = x < 0 ? std::string()
                                    : varnel::ReadoutAt(document_->record, view_->span(), view_->width(), view_->height(),
                                                        x, y, &document_->notes.origin, view_->decibels());
-    readout_->setText(QString::fromStdString(text));
+    // A blank keeps the line's height, so that the drawing does not move as the
+    // pointer comes and goes.
+    readout_->setText(text.empty() ? QStringLiteral(" ") : QString::fromStdString(text));
 }
 
 void CChildFrame::ShowSelection() {

@@ -129,9 +129,15 @@ std::optional<PhysicalUnits> SpectrumDecibels(const ResultNumbers& numbers, std:
     double largest = 0;
     for (const double value : magnitude->values) largest = std::max(largest, std::fabs(value - mean));
     if (!(largest > 0)) return std::nullopt;
-    // A 16-bit sample v is the double v x 65536 of the full 32-bit range.
+    // A 16-bit sample v is the double v x 65536 of the full 32-bit range. 0 dBFS is
+    // the magnitude of a full-scale sine in the N-point transform: 2^31 x N / 2.
+    double points = 0;
+    for (const auto& [name, value] : numbers.figures)
+        if (name == "transform_points") points = value;
+    if (!(points > 0)) return std::nullopt;
     const double gain = 2147483647.0 / largest;
-    return PhysicalUnits{20.0 * 65536.0 / gain, 20.0 * mean, "dB"};
+    const double fullScale = 20.0 * std::log10(2147483648.0 * points / 2);
+    return PhysicalUnits{20.0 * 65536.0 / gain, 20.0 * mean - fullScale, "dBFS"};
 }
 
 double ClockStep(double least) {

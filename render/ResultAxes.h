@@ -59,10 +59,11 @@ double ClockStep(double least);
 // "class -3", "sample 6089").
 std::string PositionText(const PositionScale& scale, std::uint64_t position, std::uint32_t rate);
 
-// The dB of magnitude a spectrum's 16-bit samples stand for, from the log magnitudes
-// its run kept (ResultNumbers' "log10_magnitude", one row per bin and channel) and its
-// samples per channel: the samples are the bins, each two samples wide, centred on
-// their common mean and scaled to full range. Nothing without those numbers.
+// The dB of magnitude a spectrum's 16-bit samples stand for, relative to a full-scale
+// sine (dBFS), from the log magnitudes its run kept (ResultNumbers' "log10_magnitude",
+// one row per bin and channel, and the "transform_points" figure) and its samples per
+// channel: the samples are the bins, each two samples wide, centred on their common
+// mean and scaled to full range. Nothing without those numbers.
 std::optional<PhysicalUnits> SpectrumDecibels(const ResultNumbers& numbers, std::uint64_t samplesPerChannel);
 
 // Signals of at least this many seconds count their time as h:mm:ss.fff.

@@ -35,7 +35,7 @@ struct ResultOrigin {
     std::optional<std::uint32_t> level;     // an extracted level
     std::string detail;                     // an import's choice: "channel 1", "mix", "signal C3"
     std::optional<PhysicalUnits> physical;  // an import that knows its samples' units
-    std::optional<PhysicalUnits> decibels;  // a spectrum: its samples in dB of magnitude
+    std::optional<PhysicalUnits> decibels;  // a spectrum: its samples in dB of a full-scale sine
 
     bool empty() const { return command.empty(); }
     // The value of a named parameter; `otherwise` when it has none.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -166,7 +167,8 @@ TEST_F(ResultOrigin, TheExportNamesTheSourceFileAndDescribesTheResult) {
     CChildFrame* tree = Run([](CVarnelView& v) { v.onMaximaTree(); });
     auto metaOf = [](const CVarnelDoc& document) {
         std::map<std::string, std::string> texts;
-        for (const varnel::io::MetaItem& item : ExportTableOf(document)->meta) texts[item.key] = item.text;
+        const auto table = ExportTableOf(document);
+        for (const varnel::io::MetaItem& item : table->meta) texts[item.key] = item.text;
         return texts;
     };
     auto meta = metaOf(*tree->document());
@@ -181,4 +183,24 @@ TEST_F(ResultOrigin, TheExportNamesTheSourceFileAndDescribesTheResult) {
     meta = metaOf(*level);
     EXPECT_EQ(meta["source"], (tree->document()->GetTitle() + " - Maxima Tree of pair.wav, samples 100 to 611, 32 levels").toStdString());
     EXPECT_EQ(meta["description"], "Level 0 of " + tree->document()->GetTitle().toStdString());
+}
+
+// View > Decibels reads a spectrum in dB of a full-scale sine: the peak of a
+// full-scale tone on a bin of the transform is 0 dBFS.
+TEST_F(ResultOrigin, DecibelsOfAFullScaleToneAreZeroAtItsPeak) {
+    std::vector<std::int16_t> tone(1024);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(std::lround(32767 * std::sin(2 * M_PI * 64 * static_cast<double>(i) / 1024)));
+    source_ = OpenFile(importfx::WriteMono16("tone.wav", tone));
+    app_->workbench().OnIdle();
+    CChildFrame* spectrum = Run([](CVarnelView& v) { v.onFft(); });
+    const varnel::ResultOrigin& origin = spectrum->document()->notes.origin;
+    ASSERT_TRUE(origin.decibels.has_value());
+    EXPECT_EQ(origin.decibels->unit, "dBFS");
+    const double peak = 32767 * origin.decibels->perUnit + origin.decibels->offset;
+    EXPECT_NEAR(peak, 0.0, 0.01);
+    app_->mainFrame()->UpdateMenus();
+    EXPECT_TRUE(app_->mainFrame()->action(cmd::ViewDecibels)->isEnabled());
+    app_->mainFrame()->Dispatch(cmd::ViewDecibels);
+    EXPECT_NE(ReadoutAt(spectrum, 60, 30).find(" dBFS"), std::string::npos);
 }

@@ -222,7 +222,7 @@ TEST_F(RoughEdges, EachIsMended) {
              CChildFrame* frame = t.Main().activeFrame();
              frame->view()->SetSelection(varnel::Span{11025, 22050});
              Readout(frame, frame->view()->width() - 2, frame->view()->height() - 2);
-             QCoreApplication::processEvents();
+             for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
              for (auto* label : {frame->findChild<QLabel*>("readout"), frame->findChild<QLabel*>("selection")}) {
                  ASSERT_NE(label, nullptr);
                  EXPECT_FALSE(label->text().isEmpty());
