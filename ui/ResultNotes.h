@@ -6,6 +6,7 @@
 // writes them while the result's samples are still the ones they describe (its
 // fingerprint); after an edit it exports the document itself. The caption, rulers,
 // readout and status line take their texts and units from the origin.
+#include <QPointer>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@
 #include "platform/HeapBlock.h"
 #include "render/ResultOrigin.h"
 
+class ShownDocument;
+
 struct ResultNotes {
     varnel::ResultOrigin origin;  // empty command: no notes
+    // The document the command ran on, while it is open (null once it has closed).
+    QPointer<ShownDocument> sourceDocument;
     varnel::WaveHeader sourceHeader{};
     varnel::ResultNumbers numbers;
     // The informational messages of the run, when they were kept here instead of

@@ -58,6 +58,7 @@ void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters
     CVarnel& record = document.record;
     record.pvdData.release();
     ResultNotes notes;
+    notes.sourceDocument = &document;
     varnel::ResultOrigin& origin = notes.origin;
     origin.command = command;
     origin.source = document.GetTitle().toStdString();
