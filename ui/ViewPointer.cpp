@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "analysis/ExtractLevel.h"
+#include "ops/Runs.h"
 #include "platform/Boundary.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
@@ -105,8 +105,7 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     // signal, a piece at a time (a head may claim an extent of gigabytes); after a
     // refusal the new document stays empty, as after any operation without result.
     record.pvdData.release();
-    CVarnel signal(record.settings);
-    const bool built = varnel::ExtractLevelSignal(record, static_cast<std::uint32_t>(level), left ? 0 : 1, signal);
+    varnel::ops::Output output = varnel::ops::ExtractLevel(record, {static_cast<std::uint32_t>(level), !left});
     if (!view.host()) return;
     // The level's samples lie where the tree's stretch lay in its source.
     ResultNotes notes;
@@ -124,8 +123,8 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     origin.interval = tree.interval;
     origin.length = tree.length;
     notes.sourceHeader = record.wavHeader;
-    if (built)
-        view.host()->PublishSignal(*view.GetDocument(), std::move(signal.pBuffer), std::move(notes));
+    if (output.kind == varnel::ops::Output::Kind::Signal)
+        view.host()->PublishSignal(*view.GetDocument(), std::move(output.block), std::move(notes));
     else
         view.host()->PublishResult(*view.GetDocument(), std::move(notes));
 }
