@@ -1,6 +1,8 @@
 #include "app/CChildFrame.h"
 
 #include <QCloseEvent>
+#include <QLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -35,6 +37,7 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     contents_->setObjectName(QStringLiteral("contents"));
     contents_->setMinimumWidth(1);  // its text never widens the frame
     statusBar_->addWidget(contents_);
+    statusBar_->installEventFilter(this);
     // The readout line: what lies under the pointer, and the selection.
     auto* readoutLine = new QWidget(body);
     auto* readoutLayout = new QHBoxLayout(readoutLine);
@@ -107,7 +110,7 @@ QString CChildFrame::readoutText() const { return readout_->text().trimmed(); }
 
 QString CChildFrame::selectionText() const { return selection_->text(); }
 
-QString CChildFrame::contentsText() const { return contents_->text(); }
+QString CChildFrame::contentsText() const { return contentsFull_; }
 
 bool CChildFrame::rulersShown() const { return !timeRuler_->isHidden(); }
 
@@ -148,13 +151,25 @@ void CChildFrame::ShowContents() {
     QString text = QString::fromStdString(varnel::ContentsText(document_->record, document_->notes.origin));
     for (const std::string& message : document_->notes.messages)
         text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + QString::fromStdString(message);
-    contents_->setText(text);
+    contentsFull_ = text;
     contents_->setToolTip(text);
+    ElideContents();
+}
+
+void CChildFrame::ElideContents() {
+    // What the fixed text leaves of the status line; the whole text is the tooltip.
+    const int room = statusBar_->width() - pane_->sizeHint().width() - 3 * statusBar_->layout()->spacing() - 16;
+    contents_->setText(contents_->fontMetrics().elidedText(contentsFull_, Qt::ElideRight, std::max(room, 0)));
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event) {
     QMdiSubWindow::resizeEvent(event);
     RefreshReadout();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar_ && event->type() == QEvent::Resize) ElideContents();
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
@@ -169,6 +184,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::ShowStatusText(const QString& text) {
     if (pane_->text() == text) return;
     pane_->setText(text);
+    ElideContents();
     pane_->repaint();
 }
 

@@ -54,6 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     void resizeEvent(QResizeEvent* event) override;
+    // The status line's new width elides the contents anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void documentChanged(int what);
@@ -62,6 +64,7 @@ private:
     void ShowSelection();
     void UpdateCaption();
     void ShowContents();
+    void ElideContents();
 
     CVarnelDoc* document_;
     Workbench& workbench_;
@@ -71,6 +74,7 @@ private:
     QLabel* readout_;
     QLabel* selection_;
     QLabel* contents_;
+    QString contentsFull_;  // contents_ shows it elided to the room the status line leaves
     int pointerX_ = -1, pointerY_ = -1;
     ViewRuler* timeRuler_;
     ViewRuler* amplitudeRuler_;
