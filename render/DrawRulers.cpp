@@ -70,21 +70,6 @@ double NiceStep(double least) {
     return 10 * power;
 }
 
-bool HasSeconds(const CVarnel& record) {
-    return record.wavHeader.formatTag == WAVE_FORMAT_PCM && record.wavHeader.sampleRate != 0;
-}
-
-std::vector<Tick> TimeTicks(Span span, int width, std::uint32_t sampleRate, bool seconds, int spacing) {
-    PositionScale scale;
-    if (seconds && sampleRate != 0) {
-        scale.perPosition = 1.0 / sampleRate;
-        scale.seconds = true;
-    } else {
-        scale.whole = true;
-    }
-    return PositionTicks(span, width, scale, spacing);
-}
-
 std::vector<Tick> PositionTicks(Span span, int width, const PositionScale& scale, int spacing) {
     std::vector<Tick> ticks;
     if (width <= 0 || span.to <= span.from || !(scale.perPosition > 0)) return ticks;

@@ -55,10 +55,6 @@ PositionScale SourceTime(double first, double perPosition, std::uint32_t rate, b
 
 }  // namespace
 
-bool CountsTime(const CVarnel& record, const ResultOrigin* origin) {
-    return PositionScaleOf(record, origin, true).seconds;
-}
-
 PositionScale PositionScaleOf(const CVarnel& record, const ResultOrigin* origin, bool seconds) {
     if (origin && origin->empty()) origin = nullptr;
     const double length = static_cast<double>(AxisLength(record));

@@ -37,10 +37,6 @@ struct ValueScale {
     bool plain() const { return unit.empty(); }
 };
 
-// Whether the record's positions can be counted in seconds (a signal, or a tree or
-// level whose source rate is known).
-bool CountsTime(const CVarnel& record, const ResultOrigin* origin);
-
 // The scale of the positions; `seconds` picks seconds over samples where both apply.
 PositionScale PositionScaleOf(const CVarnel& record, const ResultOrigin* origin, bool seconds);
 

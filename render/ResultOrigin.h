@@ -28,7 +28,6 @@ struct ResultOrigin {
     // The source's format.
     std::uint32_t sourceRate = 0;
     std::uint16_t sourceBits = 16;
-    std::uint16_t sourceChannels = 1;
     // The stretch of the source the result covers: samples first, first + interval, ...
     // (length of them; 0: the whole source).
     std::uint64_t first = 0, interval = 1, length = 0;

@@ -84,7 +84,6 @@ void RunAndPublish(CVarnelView& view, const varnel::ops::Operation& operation, c
     origin.parameters = std::move(run.parameters);
     origin.sourceRate = record.wavHeader.sampleRate;
     origin.sourceBits = record.wavHeader.bitsPerSample;
-    origin.sourceChannels = record.wavHeader.channels;
     origin.first = part ? part->from : run.first;
     origin.interval = part ? 1 : run.interval;
     origin.length = part ? part->to - part->from : run.length;

@@ -118,7 +118,6 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     origin.parameters = {{"level", static_cast<double>(level)}, {"linear", left ? 0 : 1}};
     origin.sourceRate = tree.empty() ? record.wavHeader.sampleRate : tree.sourceRate;
     origin.sourceBits = tree.empty() ? record.wavHeader.bitsPerSample : tree.sourceBits;
-    origin.sourceChannels = record.wavHeader.channels;
     origin.first = tree.first;
     origin.interval = tree.interval;
     origin.length = tree.length;
