@@ -4,6 +4,7 @@
 
 #include "core/Varnel.h"
 #include "platform/Failure.h"
+#include "platform/ScratchFile.h"
 
 namespace varnel {
 
@@ -31,7 +32,7 @@ void EditHistory::dropOldest() {
 
 bool EditHistory::spill(State& state) {
     if (state.file || state.size == 0) return true;
-    std::unique_ptr<std::FILE, FileCloser> file(std::tmpfile());
+    std::unique_ptr<std::FILE, FileCloser> file(OpenScratchFile());
     if (!file || std::fwrite(state.buffer.data(), 1, state.size, file.get()) != state.size ||
         std::fflush(file.get()) != 0)
         return false;
@@ -92,7 +93,7 @@ bool EditHistory::keep(const CVarnel& record, bool modified, const std::string& 
     }
     try {
         if (toDisk) {
-            State state{HeapBlock(), std::unique_ptr<std::FILE, FileCloser>(std::tmpfile()), size, record.wavHeader,
+            State state{HeapBlock(), std::unique_ptr<std::FILE, FileCloser>(OpenScratchFile()), size, record.wavHeader,
                         record.treeHead, modified, name};
             if (!state.file || std::fwrite(record.pBuffer.data(), 1, size, state.file.get()) != size ||
                 std::fflush(state.file.get()) != 0)

@@ -5,11 +5,12 @@
 // undoing puts that state back and keeps the state it replaces as the redo step.
 //
 // Steps are held in memory within a memory budget; steps that do not fit are written
-// to unnamed temporary files (removed when they close) within a disk budget, so that
-// even the states of long recordings can be taken back: the defaults keep at least 8
-// steps of a 1-hour stereo recording at 48000 Hz. When a budget is full the oldest
-// steps go first; an edit whose state cannot be kept at all cannot be undone and
-// clears the history. Each time a step is dropped the history says so (notice()).
+// to unnamed scratch files on disk (platform/ScratchFile.h; removed when they close)
+// within a disk budget, so that even the states of long recordings can be taken back:
+// the defaults keep at least 8 steps of a 1-hour stereo recording at 48000 Hz. When a
+// budget is full the oldest steps go first; an edit whose state cannot be kept at all
+// cannot be undone and clears the history. Each time a step is dropped the history
+// says so (notice()).
 #include <cstdint>
 #include <cstdio>
 #include <deque>
