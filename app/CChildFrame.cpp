@@ -11,15 +11,15 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "analysis/StatusText.h"
 #include "app/CVarnelDoc.h"
 #include "app/Icons.h"
 #include "app/Workbench.h"
-#include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
 #include "render/ResultContents.h"
 #include "render/ResultOrigin.h"
+#include "ui/CVarnelView.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
@@ -124,7 +124,7 @@ void CChildFrame::ShowReadout(int x, int y) {
     pointerY_ = y;
     if (!document_ || !view_) return;
     const std::string text = x < 0 ? std::string()
-                                   : varnel::ReadoutAt(document_->record, view_->span(), view_->width(), view_->height(),
+                                   : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(),
                                                        x, y, &document_->notes.origin, view_->decibels());
     // A blank keeps the line's height, so that the drawing does not move as the
     // pointer comes and goes.
@@ -134,7 +134,7 @@ void CChildFrame::ShowReadout(int x, int y) {
 void CChildFrame::ShowSelection() {
     const std::optional<varnel::Span> selected = view_->selection();
     selection_->setText(selected ? QString::fromStdString(
-                                       varnel::SelectionText(document_->record, *selected, &document_->notes.origin))
+                                       varnel::SelectionText(document_->record(), *selected, &document_->notes.origin))
                                  : QString());
 }
 
@@ -148,7 +148,7 @@ void CChildFrame::UpdateCaption() {
 }
 
 void CChildFrame::ShowContents() {
-    QString text = QString::fromStdString(varnel::ContentsText(document_->record, document_->notes.origin));
+    QString text = QString::fromStdString(varnel::ContentsText(document_->record(), document_->notes.origin));
     for (const std::string& message : document_->notes.messages)
         text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + QString::fromStdString(message);
     contentsFull_ = text;

@@ -117,7 +117,7 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::File, 107}, .toolbarSlot = 105, .icon = icons::Play, .enabled = kDoc,
          .run = [](Ctx c) { c.doc->onPlay(c.view ? c.view->selection() : std::nullopt); }},
         {.id = Stop, .text = "&Stop", .prompt = "Stop playing\nStop", .menu = {Popup::File, 108},
-         .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return c.doc->record.playing != 0; },
+         .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return c.doc->record().playing != 0; },
          .run = [](Ctx c) { c.doc->StopPlaying(); }},
         {.id = FileClose, .text = "&Close", .prompt = "Close the active document\nClose",
          .keys = {Key(Qt::CTRL | Qt::Key_W)}, .menu = {Popup::File, 109}, .enabled = kDoc,

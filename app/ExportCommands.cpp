@@ -15,6 +15,7 @@
 #include "render/DrawAxes.h"
 #include "render/DrawSpan.h"
 #include "render/ResultOrigin.h"
+#include "ui/FileDialogRunner.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ QString AskPath(QWidget* parent, const QString& caption, const QString& proposed
         };
         suffixFor(dialog.selectedNameFilter());
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front();
+        chosen = varnel::ui::RunFileDialog(dialog);
     }
     // The export that follows is engine work: what the dialog's painting and closing
     // left in the vector registers is cleared (platform/VectorState.h).
@@ -57,17 +57,17 @@ std::string SourceName(const varnel::ResultOrigin& from) {
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
     const varnel::ResultOrigin& from = notes.origin;
-    const bool current = !from.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
+    const bool current = !from.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
     varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
-                                    document.record.settings.ditherSeed};
-    if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
+                                    document.record().settings.ditherSeed};
+    if (!current) return varnel::io::DocumentTable(document.record(), {}, origin);
     origin.source = SourceName(from);
     origin.command = from.command;
     origin.description = varnel::Description(from);
     for (const auto& [key, value] : from.parameters)
         origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
     if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
-    return varnel::io::DocumentTable(document.record,
+    return varnel::io::DocumentTable(document.record(),
                                      {static_cast<std::uint32_t>(from.first), static_cast<std::uint32_t>(from.interval)},
                                      origin);
 }
@@ -96,7 +96,7 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
     const std::string local = Local(path);
     if (!varnel::io::IsSvgPath(local) && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
-    CVarnel& record = document->record;
+    CVarnel& record = document->operand();
     const varnel::Span span = view.span();
     // The drawing at the view's size inside the frame and rulers that varnel-cli
     // render --axes draws, in the units of the view's rulers, titled as the window is.

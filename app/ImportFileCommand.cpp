@@ -2,22 +2,23 @@
 // recording, opens as a new untitled document, marked modified since no file holds
 // it yet. A file of three or more channels, and every EEG recording, first asks
 // which channel or signal to take. A failure shows its box and opens nothing.
+#include "app/ImportFileCommand.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <memory>
 
-#include "app/ImportFileCommand.h"
-
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
+#include "app/ImportChannelDialog.h"
 #include "io/ImportFile.h"
 #include "io/ImportHint.h"
 #include "io/ImportText.h"
 #include "platform/Boundary.h"
 #include "platform/Services.h"
-#include "app/ImportChannelDialog.h"
+#include "ui/FileDialogRunner.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ std::string ChoiceText(const varnel::io::ImportLayout& layout, const varnel::io:
 }  // namespace
 
 void CVarnelApp::onImport() {
-    const QString path = QFileDialog::getOpenFileName(mainFrame(), QStringLiteral("Import"), QString(),
-                                                      QString::fromLatin1(kImportFilters));
+    QFileDialog chooser(mainFrame(), QStringLiteral("Import"), QString(), QString::fromLatin1(kImportFilters));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    const QString path = varnel::ui::RunFileDialog(chooser);
     if (path.isEmpty()) return;
     ImportFile(path);
 }
@@ -81,11 +83,11 @@ void CVarnelApp::ImportFile(const QString& path) {
         origin.source = QFileInfo(path).fileName().toStdString();
         origin.sourceFile = QFileInfo(path).absoluteFilePath().toStdString();
         origin.detail = detail;
-        origin.sourceRate = document->record.wavHeader.sampleRate;
+        origin.sourceRate = document->record().wavHeader.sampleRate;
         if (report.physical)
             origin.physical = varnel::PhysicalUnits{report.physical->perUnit, report.physical->offset,
                                                     report.physical->dimension};
-        document->notes.fingerprint = Fingerprint(document->record.pBuffer);
+        document->notes.fingerprint = Fingerprint(document->record().pBuffer);
         document->NotesChanged();
         if (const std::string text = ReportText(report); !text.empty()) varnel::messages().ok(text);
     });

@@ -32,17 +32,16 @@ namespace {
 
 // The three in-place edits change the document: it is marked modified and only this
 // view is redrawn (other views of the document keep their picture); the frames and
-// the status line hear of the new samples.
+// the status line then hear of the new samples (ShownDocument::EditSamples).
 void RepaintChanged(CVarnelView& view) {
     view.GetDocument()->SetModifiedFlag(true);
     view.InvalidateView();
-    view.GetDocument()->SamplesChanged();
 }
 
 // The selected frames of a PCM signal when they are not all of it; nothing otherwise.
 std::optional<varnel::Span> SelectedFrames(const CVarnelView& view) {
     const std::optional<varnel::Span> selected = view.selection();
-    const CVarnel& record = view.GetDocument()->record;
+    const CVarnel& record = view.GetDocument()->record();
     if (!selected || record.wavHeader.formatTag != varnel::WAVE_FORMAT_PCM) return std::nullopt;
     const std::uint64_t frames = varnel::AxisLength(record);
     const varnel::Span part{selected->from, std::min(selected->to, frames)};
@@ -71,7 +70,7 @@ std::unique_ptr<CVarnel> FramesOf(const CVarnel& record, varnel::Span part) {
 void RunAndPublish(CVarnelView& view, const varnel::ops::Operation& operation, const varnel::ops::MenuCommand& command,
                    const varnel::ops::Values& values) {
     ShownDocument& document = *view.GetDocument();
-    CVarnel& record = document.record;
+    CVarnel& record = document.operand();
     record.pvdData.release();
     varnel::ops::Notes run = varnel::ops::NotesOf(operation, values, &command);
     const std::optional<varnel::Span> part =
@@ -125,7 +124,7 @@ bool AskSmoothing(CVarnelView& view, varnel::ops::Values& values) {
 // The Interval Parameters dialog over the record's full length F, its Interval
 // spreading the default Length over the signal. False on Cancel.
 bool AskInterval(CVarnelView& view, varnel::ops::Values& values) {
-    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record.wavHeader);
+    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record().wavHeader);
     CDialog2 dialog(&view);
     dialog.fullLength = fullLength;
     dialog.fullLengthText = QString::number(fullLength);
@@ -160,19 +159,15 @@ void AskQuestions(const varnel::ops::Operation& operation, varnel::ops::Values& 
 template <class Edit>
 void EditInPlace(CVarnelView& view, const std::string& name, Edit edit) {
     ShownDocument& doc = *view.GetDocument();
-    doc.SamplesChanging();
-    try {
-        doc.history.perform(doc.record, doc.IsModified(), name, [&] { edit(doc.record); });
-    } catch (...) {
-        doc.SamplesChanged();  // the edit may have changed some of them
-        throw;
-    }
-    // The samples no longer stand for the physical units or decibels they had.
-    doc.notes.origin.physical.reset();
-    doc.notes.origin.decibels.reset();
+    doc.EditSamples([&](CVarnel& record) {
+        doc.history.perform(record, doc.IsModified(), name, [&] { edit(record); });
+        // The samples no longer stand for the physical units or decibels they had.
+        doc.notes.origin.physical.reset();
+        doc.notes.origin.decibels.reset();
+        RepaintChanged(view);
+    });
     if (const std::string notice = doc.history.takeNotice(); !notice.empty())
         emit doc.notice(QString::fromStdString(notice));
-    RepaintChanged(view);
 }
 
 }  // namespace
@@ -245,10 +240,10 @@ void CVarnelView::onRedo() { StepHistory(false); }
 void CVarnelView::StepHistory(bool back) {
     ShownDocument* doc = GetDocument();
     if (!doc || (back ? !doc->history.canUndo() : !doc->history.canRedo())) return;
-    doc->SamplesChanging();
-    const bool modified = back ? doc->history.undo(doc->record, doc->IsModified())
-                               : doc->history.redo(doc->record, doc->IsModified());
-    doc->SetModifiedFlag(modified);
-    InvalidateView();
-    doc->SamplesChanged();
+    doc->EditSamples([&](CVarnel& record) {
+        const bool modified =
+            back ? doc->history.undo(record, doc->IsModified()) : doc->history.redo(record, doc->IsModified());
+        doc->SetModifiedFlag(modified);
+        InvalidateView();
+    });
 }

@@ -130,7 +130,7 @@ TEST_F(ExportCommands, ResultsExportTheNumbersTheirAnalysisKept) {
             c.direct(direct);
         }
         ASSERT_FALSE(kept.empty());
-        EXPECT_GT(result->record.pBuffer.size(), varnel::kHeaderSize);
+        EXPECT_GT(result->record().pBuffer.size(), varnel::kHeaderSize);
 
         const std::string out = importfx::ScratchPath(std::string("kept") + c.extension);
         messages_->clear();
@@ -156,7 +156,7 @@ TEST_F(ExportCommands, ResultsExportTheNumbersTheirAnalysisKept) {
         Trigger(cmd::FileExport, edited);
         const testfx::ReadTable samples = ReadExport(edited);
         EXPECT_EQ(samples.names.front(), "sample");
-        EXPECT_EQ(samples.rows, result->record.wavHeader.dataSize / result->record.wavHeader.blockAlign);
+        EXPECT_EQ(samples.rows, result->record().wavHeader.dataSize / result->record().wavHeader.blockAlign);
         app_->workbench().CloseAllDocuments();
     }
 }
@@ -172,8 +172,8 @@ TEST_F(ExportCommands, FullTreeExportsItsNodesWithTheStretchOfTheDialog) {
         });
         v.onFullTree();
     });
-    ASSERT_EQ(tree->record.wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
-    const std::uint32_t n = tree->record.treeHead.count1;
+    ASSERT_EQ(tree->record().wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
+    const std::uint32_t n = tree->record().treeHead.count1;
     const std::string out = importfx::ScratchPath("tree.json");
     Trigger(cmd::FileExport, out);
     const auto json = testfx::ParseJson(testfx::ReadText(out));
@@ -181,7 +181,7 @@ TEST_F(ExportCommands, FullTreeExportsItsNodesWithTheStretchOfTheDialog) {
     EXPECT_EQ((*json)["rows"].number, 3.0 * n / 2 - 1);
     const std::vector<double> leaf = testfx::JsonColumn(*json, "leaf");
     EXPECT_EQ(std::count(leaf.begin(), leaf.end(), 1.0), n);
-    const std::uint32_t interval = varnel::DefaultInterval(varnel::FullLength(source->record.wavHeader));
+    const std::uint32_t interval = varnel::DefaultInterval(varnel::FullLength(source->record().wavHeader));
     EXPECT_EQ((*json)["meta"]["stretch"]["interval"].number, interval);
     EXPECT_EQ((*json)["meta"]["command"].text, "Full Tree");
     EXPECT_EQ((*json)["meta"]["parameters"]["levels"].number, 192);
@@ -194,16 +194,14 @@ TEST_F(ExportCommands, EmptyDocumentsAndUnknownFormatsAreRefusedAndWriteNothing)
     messages_->clear();
     {
         // Refused before any dialog; one that opened all the same is cancelled.
-        QTimer guard;
         bool dialogShown = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialogShown = true;
-                dialog->reject();
-            }
+        const varnel::ui::FileDialogRunner previous = varnel::ui::SetFileDialogRunner([&](QFileDialog& dialog) {
+            dialogShown = true;
+            dialog.reject();
+            return QString();
         });
-        guard.start(50);
         app_->mainFrame()->action(cmd::FileExport)->trigger();
+        varnel::ui::SetFileDialogRunner(previous);
         EXPECT_FALSE(dialogShown);
     }
     EXPECT_EQ(messages_->shown(), std::vector<std::string>{"Nothing to export: the document holds no samples."});
@@ -247,7 +245,7 @@ TEST_F(ExportCommands, PictureIsTheViewsDrawingWithItsRulers) {
         varnel::PixelLettering letters(raster);
         const varnel::io::PictureLayout layout{W, H, true, "demo.wav", view->span()};
         std::size_t inked = 0;
-        varnel::io::ComposePicture(raster, letters, document->record, layout,
+        varnel::io::ComposePicture(raster, letters, document->record(), layout,
                                    [&](varnel::Surface& surface, int left, int top, int, int) {
                                        for (int y = 0; y < h; ++y)
                                            for (int x = 0; x < w; ++x)

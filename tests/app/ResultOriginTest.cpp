@@ -61,9 +61,9 @@ protected:
     // The axes' texts of the document's picture, as Export Picture draws them.
     static std::string PictureTexts(CVarnelDoc* document) {
         varnel::io::SvgSurface svg(640, 400);
-        varnel::io::PictureLayout layout{640, 400, true, "", {0, varnel::AxisLength(document->record)}};
+        varnel::io::PictureLayout layout{640, 400, true, "", {0, varnel::AxisLength(document->record())}};
         layout.origin = &document->notes.origin;
-        varnel::io::ComposePicture(svg, svg, document->record, layout, [](varnel::Surface&, int, int, int, int) {});
+        varnel::io::ComposePicture(svg, svg, document->record(), layout, [](varnel::Surface&, int, int, int, int) {});
         return svg.document();
     }
 
@@ -114,7 +114,7 @@ TEST_F(ResultOrigin, EachKindHasItsCaptionUnitsAndContents) {
         CChildFrame* frame = Run(c.command);
         CVarnelDoc* result = frame->document();
         ASSERT_NE(result, source_);
-        ASSERT_FALSE(varnel::AxisLength(result->record) == 0) << "the result was adopted";
+        ASSERT_FALSE(varnel::AxisLength(result->record()) == 0) << "the result was adopted";
         EXPECT_EQ(result->notes.sourceDocument.data(), source_);
         EXPECT_EQ(frame->caption(), result->GetTitle() + " - " + QString::fromStdString(c.caption) + "*");
         const std::string readout = ReadoutAt(frame, 300, 20);

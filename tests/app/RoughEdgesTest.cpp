@@ -66,7 +66,7 @@ public:
     }
     static std::string Expected(CChildFrame* frame, int x, int y) {
         CVarnelView* view = frame->view();
-        return varnel::ReadoutAt(frame->document()->record, view->span(), view->width(), view->height(), x, y,
+        return varnel::ReadoutAt(frame->document()->record(), view->span(), view->width(), view->height(), x, y,
                                  &frame->document()->notes.origin, view->decibels());
     }
 };
@@ -112,7 +112,7 @@ TEST_F(RoughEdges, EachIsMended) {
          [](RoughEdges& t) {
              CChildFrame* frame = t.OpenSignal("undo.wav", 4000, 11025);
              CVarnelDoc* doc = frame->document();
-             const std::uint64_t snapshot = doc->record.pBuffer.size();
+             const std::uint64_t snapshot = doc->record().pBuffer.size();
              doc->history = varnel::EditHistory(snapshot + 10, 2 * snapshot);
              for (int i = 0; i < 3; ++i) frame->view()->onDerivative();
              EXPECT_EQ(doc->history.steps(), 3u);
@@ -140,7 +140,7 @@ TEST_F(RoughEdges, EachIsMended) {
              CChildFrame* frame = t.Main().activeFrame();
              ASSERT_NE(frame, nullptr) << (t.messages_->shown().empty() ? "" : t.messages_->shown()[0]);
              EXPECT_EQ(frame->caption(), frame->document()->GetTitle() + " - take.flac (imported)*");
-             EXPECT_EQ(varnel::AxisLength(frame->document()->record), 3000u);
+             EXPECT_EQ(varnel::AxisLength(frame->document()->record()), 3000u);
              EXPECT_TRUE(t.messages_->shown().empty());
          }},
         {"Stop, Space and Esc end playback; Esc then clears the selection",
@@ -188,7 +188,7 @@ TEST_F(RoughEdges, EachIsMended) {
              EXPECT_EQ(readout.substr(0, 11), varnel::ClockText(static_cast<double>(frame->view()->PositionAt(450)) / 8, 3));
              varnel::io::SvgSurface svg(900, 400);
              varnel::io::PictureLayout layout{900, 400, true, "", {0, 3600 * 8}};
-             varnel::io::ComposePicture(svg, svg, frame->document()->record, layout,
+             varnel::io::ComposePicture(svg, svg, frame->document()->record(), layout,
                                         [](varnel::Surface&, int, int, int, int) {});
              EXPECT_NE(svg.document().find(">0:30:00<"), std::string::npos);
          }},
@@ -286,7 +286,7 @@ TEST_F(RoughEdges, InformationalBoxesCanGoToTheStatusLine) {
         app_->workbench().OnIdle();
         CChildFrame* tree = Main().activeFrame();
         const std::vector<std::string>& shown = messages_->shown();
-        ASSERT_FALSE(tree->document()->record.pBuffer.empty());
+        ASSERT_FALSE(tree->document()->record().pBuffer.empty());
         if (!kept) {
             ASSERT_EQ(shown.size(), 2u);
             EXPECT_EQ(shown[0].rfind("Huge size: ", 0), 0u);
