@@ -59,7 +59,7 @@ std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& documen
     const varnel::ResultOrigin& from = notes.origin;
     const bool current = !from.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
     varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
-                                    document.record().settings.ditherSeed};
+                                    document.record().settings.ditherSeed, {}};
     if (!current) return varnel::io::DocumentTable(document.record(), {}, origin);
     origin.source = SourceName(from);
     origin.command = from.command;

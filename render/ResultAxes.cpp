@@ -152,6 +152,7 @@ double ClockStep(double least) {
 }
 
 std::string ClockText(double seconds, int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
     const bool negative = seconds < 0;
     const double scale = std::pow(10.0, decimals);
     const auto units = static_cast<long long>(std::llround(std::fabs(seconds) * scale));

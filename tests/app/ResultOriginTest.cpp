@@ -134,7 +134,7 @@ TEST_F(ResultOrigin, ReadoutsCountInTheSourcesSamplesAndTheResultsUnits) {
     const std::uint64_t position = varnel::PositionAt(view->span(), view->width(), 450);
     char hz[40];
     std::snprintf(hz, sizeof hz, "%.1f Hz  value ", static_cast<double>(position / 2) * 11025 / 2048 +
-                                                        (position % 2) * 11025.0 / 4096);
+                                                        static_cast<double>(position % 2) * 11025.0 / 4096);
     EXPECT_EQ(ReadoutAt(spectrum, 450, 20).rfind(hz, 0), 0u) << ReadoutAt(spectrum, 450, 20);
 
     Select(*ViewOf(source_), 1000, 1512);

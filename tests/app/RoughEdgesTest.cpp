@@ -49,7 +49,7 @@ public:
     CChildFrame* OpenSignal(const std::string& name, std::size_t frames, std::uint32_t rate) {
         std::vector<std::int16_t> samples(frames);
         for (std::size_t i = 0; i < frames; ++i)
-            samples[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05) + (i % 13) * 50);
+            samples[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05) + static_cast<double>(i % 13) * 50);
         const std::string path = importfx::ScratchPath(name);
         importfx::WriteBytes(path, importfx::WavBytes(1, 16, rate, importfx::Words(samples)));
         OpenFile(path);
