@@ -59,17 +59,24 @@ std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& documen
     const varnel::ResultOrigin& from = notes.origin;
     const bool current = !from.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
     varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
-                                    document.record().settings.ditherSeed, {}};
+                                    document.record().settings.ditherSeed};
     if (!current) return varnel::io::DocumentTable(document.record(), {}, origin);
     origin.source = SourceName(from);
     origin.command = from.command;
-    origin.description = varnel::Description(from);
     for (const auto& [key, value] : from.parameters)
         origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
-    if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
-    return varnel::io::DocumentTable(document.record(),
-                                     {static_cast<std::uint32_t>(from.first), static_cast<std::uint32_t>(from.interval)},
-                                     origin);
+    auto table = !notes.numbers.empty()
+                     ? varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin)
+                     : varnel::io::DocumentTable(document.record(),
+                                                 {static_cast<std::uint32_t>(from.first),
+                                                  static_cast<std::uint32_t>(from.interval)},
+                                                 origin);
+    // After the source: what the result holds, as its caption says.
+    auto after = table->meta.begin();
+    while (after != table->meta.end() && after->key != "source") ++after;
+    table->meta.insert(after == table->meta.end() ? after : after + 1,
+                       varnel::io::MetaItem::Text("description", varnel::Description(from)));
+    return table;
 }
 
 void ExportDocument(CVarnelDoc& document, QWidget* parent) {

@@ -48,7 +48,7 @@ int exportDocument(Context& context) {
     CVarnel record(context.settings);
     Open(record, context.args.input());
     const io::ExportOrigin origin{context.args.input(), "export", GivenOptions(context.args),
-                                  record.settings.ditherSeed, {}};
+                                  record.settings.ditherSeed};
     const auto table = io::DocumentTable(record, place, origin);
     io::WriteExport(*table, format, output);
     return kExitOk;
@@ -100,7 +100,7 @@ void KeptExport::parameter(const std::string& key, double value) {
 
 void KeptExport::write(const CVarnel& source, const ResultNumbers& numbers) const {
     if (path_.empty()) return;
-    const io::ExportOrigin origin{context_.args.input(), command_, parameters_, context_.settings.ditherSeed, {}};
+    const io::ExportOrigin origin{context_.args.input(), command_, parameters_, context_.settings.ditherSeed};
     io::WriteExport(*io::NumbersTable(numbers, source.wavHeader, origin), format_, path_);
 }
 

@@ -29,7 +29,6 @@ struct ExportOrigin {
     std::string command;                   // the command that produced the numbers
     std::vector<MetaItem> parameters;
     std::optional<std::uint32_t> seed;     // the dither seed, when fixed
-    std::string description;               // what the document holds, as its caption says; may be empty
 };
 
 // The document's table; it reads the record, which must outlive it. Throws Failure

@@ -11,7 +11,6 @@ namespace varnel::io {
 std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const WaveHeader& header) {
     std::vector<MetaItem> meta;
     meta.push_back(MetaItem::Text("source", origin.source));
-    if (!origin.description.empty()) meta.push_back(MetaItem::Text("description", origin.description));
     meta.push_back(MetaItem::Text("command", origin.command));
     meta.push_back(MetaItem::Group("parameters", origin.parameters));
     if (origin.seed)
