@@ -1,12 +1,15 @@
 #include "app/CChildFrame.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
+#include <QGridLayout>
+#include <QHBoxLayout>
 
 #include "analysis/StatusText.h"
 #include "app/CVarnelDoc.h"
@@ -14,6 +17,8 @@
 #include "app/Workbench.h"
 #include "platform/qt/StatusProgress.h"
 #include "render/DrawReadout.h"
+#include "render/ResultContents.h"
+#include "render/ResultOrigin.h"
 #include "ui/CVarnelView.h"
 #include "ui/ScaleScrubber.h"
 #include "ui/SpectrogramPane.h"
@@ -32,12 +37,30 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     pane_ = new QLabel(statusBar_);
     pane_->setObjectName(QStringLiteral("pane0"));
     statusBar_->addWidget(pane_, 1);
-    // After the fixed text: the readout of what lies under the pointer.
-    readout_ = new QLabel(statusBar_);
+    // After the fixed text: what a result holds.
+    contents_ = new QLabel(statusBar_);
+    contents_->setObjectName(QStringLiteral("contents"));
+    contents_->setMinimumWidth(1);  // its text never widens the frame
+    statusBar_->addWidget(contents_);
+    statusBar_->installEventFilter(this);
+    // The readout line: what lies under the pointer, and the selection.
+    auto* readoutLine = new QWidget(body);
+    auto* readoutLayout = new QHBoxLayout(readoutLine);
+    readoutLayout->setContentsMargins(4, 0, 4, 0);
+    readout_ = new QLabel(QStringLiteral(" "), readoutLine);
     readout_->setObjectName(QStringLiteral("readout"));
-    readout_->setMinimumWidth(1);  // its text never widens the frame
-    statusBar_->addWidget(readout_);
+    selection_ = new QLabel(readoutLine);
+    selection_->setObjectName(QStringLiteral("selection"));
+    for (QLabel* label : {readout_, selection_}) {
+        label->setWordWrap(true);  // a narrow (tiled) frame shows it on more lines
+        label->setMinimumWidth(1);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        readoutLayout->addWidget(label, 1);
+    }
     connect(view_, &CVarnelView::pointerMoved, this, &CChildFrame::ShowReadout);
+    // Whatever changes what lies under the pointer rewrites the readout.
+    connect(view_, &CVarnelView::spanChanged, this, &CChildFrame::RefreshReadout);
+    connect(view_, &CVarnelView::selectionChanged, this, &CChildFrame::ShowSelection);
     // The drawing is what the rulers leave: the amplitude ruler at its left, the time
     // ruler under it (reaching under the corner), then the scroll bar and status line.
     amplitudeRuler_ = new ViewRuler(view_, ViewRuler::Kind::Amplitude, body);
@@ -54,12 +77,14 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     connect(spectrogram_, &SpectrogramPane::readoutChanged, readout_, &QLabel::setText);
     layout->addWidget(spectrogram_, 2, 1);
     layout->addWidget(view_->scrollBar(), 3, 1);  // shown while the view is zoomed
-    layout->addWidget(statusBar_, 4, 0, 1, 2);
+    layout->addWidget(readoutLine, 4, 0, 1, 2);
+    layout->addWidget(statusBar_, 5, 0, 1, 2);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(1, 1);
     view_->SetEnvelope(true);
     setWidget(body);
-    setWindowTitle(document->GetTitle());
+    UpdateCaption();
+    ShowContents();
     setWindowIcon(AppIcon());
     // The window menu of the frame keeps its items but not their keys, which belong to
     // the accelerator table (Ctrl+W is File Close there).
@@ -67,6 +92,8 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
         for (QAction* item : menu->actions()) item->setShortcut(QKeySequence());
     document->AddView(view_);
     connect(document, &ShownDocument::changed, this, &CChildFrame::documentChanged);
+    // What an edit cost the undo history, for a while.
+    connect(document, &ShownDocument::notice, this, [this](const QString& text) { statusBar_->showMessage(text, 10000); });
 }
 
 CChildFrame::~CChildFrame() {
@@ -84,7 +111,16 @@ CChildFrame::~CChildFrame() {
 
 QString CChildFrame::statusText() const { return pane_->text(); }
 
-QString CChildFrame::readoutText() const { return readout_->text(); }
+QString CChildFrame::caption() const {
+    QString shown = windowTitle();
+    return shown.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+}
+
+QString CChildFrame::readoutText() const { return readout_->text().trimmed(); }
+
+QString CChildFrame::selectionText() const { return selection_->text(); }
+
+QString CChildFrame::contentsText() const { return contentsFull_; }
 
 bool CChildFrame::rulersShown() const { return !timeRuler_->isHidden(); }
 
@@ -100,10 +136,56 @@ void CChildFrame::SetSpectrogram(bool shown) {
 }
 
 void CChildFrame::ShowReadout(int x, int y) {
-    const std::string text =
-        x < 0 ? std::string()
-              : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(), x, y);
-    readout_->setText(QString::fromStdString(text));
+    pointerX_ = x;
+    pointerY_ = y;
+    if (!document_ || !view_) return;
+    const std::string text = x < 0 ? std::string()
+                                   : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(),
+                                                       x, y, &document_->notes.origin, view_->decibels());
+    // A blank keeps the line's height, so that the drawing does not move as the
+    // pointer comes and goes.
+    readout_->setText(text.empty() ? QStringLiteral(" ") : QString::fromStdString(text));
+}
+
+void CChildFrame::ShowSelection() {
+    const std::optional<varnel::Span> selected = view_->selection();
+    selection_->setText(selected ? QString::fromStdString(
+                                       varnel::SelectionText(document_->record(), *selected, &document_->notes.origin))
+                                 : QString());
+}
+
+void CChildFrame::UpdateCaption() {
+    const QString description = QString::fromStdString(varnel::Description(document_->notes.origin));
+    const QString title = document_->GetTitle();
+    // The document's name as it stands, what it holds, and Qt's modified marker.
+    setWindowTitle((description.isEmpty() ? title : title + QStringLiteral(" - ") + description) +
+                   QStringLiteral("[*]"));
+    setWindowModified(document_->IsModified());
+}
+
+void CChildFrame::ShowContents() {
+    QString text = QString::fromStdString(varnel::ContentsText(document_->record(), document_->notes.origin));
+    for (const std::string& message : document_->notes.messages)
+        text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + QString::fromStdString(message);
+    contentsFull_ = text;
+    contents_->setToolTip(text);
+    ElideContents();
+}
+
+void CChildFrame::ElideContents() {
+    // What the fixed text leaves of the status line; the whole text is the tooltip.
+    const int room = statusBar_->width() - pane_->sizeHint().width() - 3 * statusBar_->layout()->spacing() - 16;
+    contents_->setText(contents_->fontMetrics().elidedText(contentsFull_, Qt::ElideRight, std::max(room, 0)));
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    RefreshReadout();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar_ && event->type() == QEvent::Resize) ElideContents();
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
@@ -118,11 +200,17 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::ShowStatusText(const QString& text) {
     if (pane_->text() == text) return;
     pane_->setText(text);
+    ElideContents();
     pane_->repaint();
 }
 
 void CChildFrame::documentChanged(int what) {
-    if (what & ShownDocument::Title) setWindowTitle(document_->GetTitle());
+    if (what & (ShownDocument::Title | ShownDocument::Notes | ShownDocument::Modified)) UpdateCaption();
+    if (what & (ShownDocument::Samples | ShownDocument::Notes)) {
+        ShowContents();
+        ShowSelection();
+        RefreshReadout();
+    }
     // Only the status line in use shows the active record; the others keep their text
     // until their frame is active again.
     if ((what & ShownDocument::Samples) && workbench_.statusBar() == statusBar_)

@@ -75,6 +75,9 @@ inline constexpr int ViewScaleScrubbing = 32910;
 inline constexpr int PlayLevel = 32911;
 inline constexpr int PlayResidual = 32912;
 inline constexpr int SwitchListening = 32913;
+inline constexpr int ViewDecibels = 32914;          // a spectrum's values in dB
+inline constexpr int ViewMessagesInStatus = 32915;  // informational boxes kept in the status line
+inline constexpr int Stop = 32833;                  // File > Stop: stops playing
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

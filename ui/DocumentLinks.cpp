@@ -45,8 +45,8 @@ std::optional<StretchMap> MapToSource(const ShownDocument& result) {
     const CVarnel& r = result.record();
     StretchMap map;
     if (r.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL) {
-        map.first = result.notes.first;
-        map.interval = std::max<std::uint32_t>(result.notes.interval, 1);
+        map.first = result.notes.origin.first;
+        map.interval = std::max<std::uint64_t>(result.notes.origin.interval, 1);
         map.perSample = r.treeHead.kind == varnel::TREE_FULL ? 2 : 1;
         map.length = varnel::StretchLength(r);
         return map.length ? std::optional(map) : std::nullopt;

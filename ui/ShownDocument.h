@@ -26,7 +26,7 @@ class ShownDocument : public QObject {
 
 public:
     // What changed, as the bits of changed()'s argument.
-    enum Change { Samples = 1, Title = 2, Modified = 4 };
+    enum Change { Samples = 1, Title = 2, Modified = 4, Notes = 8 };
 
     ShownDocument();
     ~ShownDocument() override;
@@ -67,6 +67,8 @@ public:
     void SetTitle(const QString& title);
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true);
+    // Tells the followers (the caption, the rulers) that the notes were set.
+    void NotesChanged() { emit changed(Notes); }
 
     // ---- what follows the samples ----
     // Changes with every change of the samples: the summary and the status counts
@@ -87,12 +89,16 @@ public:
     void StartedPlaying(std::optional<varnel::Span> played);
     // The frame reached; nothing when no selection plays or it has ended.
     std::optional<std::uint64_t> PlayPosition() const;
+    // Stops the sound Play started (Stop, Esc); false when nothing was playing.
+    bool StopPlaying();
 
 signals:
     void changed(int what);
     // Before the samples change: what reads them from another thread stops now.
     void samplesChanging();
     void playMoved();
+    // Something the user should hear of in passing (an undo step dropped).
+    void notice(const QString& text);
 
 private:
     // Every change of the samples is preceded by SamplesChanging, which stops a summary
