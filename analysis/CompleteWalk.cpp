@@ -153,6 +153,17 @@ bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const
     return false;
 }
 
+// The refinements the walk may add between two neighbouring scale values of the
+// search, the coarser list A and the finer B: 64 for each pair B gains or loses and
+// 64 more. That parts each new pair from the next down to double precision, where
+// the walk would stop refining anyway, and it bounds the walk: at scales where the
+// smoothed stretch is flat to within its rounding, the count can change between any
+// two neighbouring doubles, and refining there would never come to an end.
+std::uint64_t RefinementBudget(const ScaleList& A, const ScaleList& B) {
+    const std::uint32_t a = A.count(), b = B.count();
+    return kRefinementsPerPair * ((a > b ? a - b : b - a) / 2 + 1);
+}
+
 }  // namespace
 
 std::vector<double> BracketScales(const double* mas1, const double* mas2, std::uint32_t half) {
@@ -179,6 +190,7 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
     std::vector<ScaleList> targets;
     ScaleList next;
     while (source.next(next)) {
+        std::uint64_t budget = RefinementBudget(current, next);
         targets.push_back(std::move(next));
         while (!targets.empty()) {
             const ScaleList& B = targets.back();
@@ -193,10 +205,11 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
             }
             if (!alignment || !Unambiguous(current, B, *alignment, length)) {
                 const double mid = current.scale + (B.scale - current.scale) / 2;
-                if (mid < current.scale && mid > B.scale) {
+                if (mid < current.scale && mid > B.scale && budget > 0) {
                     ScaleList between = source.at(mid);
                     targets.push_back(std::move(between));
                     ++refinements;
+                    --budget;
                     continue;
                 }
                 if (!alignment) {
