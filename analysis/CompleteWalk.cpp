@@ -154,9 +154,9 @@ bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const
 }
 
 // The refinements the walk may add between two neighbouring scale values of the
-// search, the coarser list A and the finer B: 64 for each pair B gains or loses and
-// 64 more. That parts each new pair from the next down to double precision, where
-// the walk would stop refining anyway, and it bounds the walk: at scales where the
+// search, the coarser list A and the finer B: kRefinementsPerPair for each pair B
+// gains or loses, and as many more. That is several times what parting the pairs
+// down to double precision takes (a halving per bit), and it bounds the walk: at scales where the
 // smoothed stretch is flat to within its rounding, the count can change between any
 // two neighbouring doubles, and refining there would never come to an end.
 std::uint64_t RefinementBudget(const ScaleList& A, const ScaleList& B) {
