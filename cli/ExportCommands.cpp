@@ -10,15 +10,12 @@
 
 namespace varnel::cli {
 
-namespace {
-
 io::ExportFormat FormatOrUsage(const std::string& path) {
     const auto format = io::FormatOfPath(path);
     if (!format) throw UsageError{"cannot export to " + path + ": the formats are " + io::kExportFormatList};
     return *format;
 }
 
-// The options of the command line, as given (the settings that change no number left out).
 std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
     std::vector<io::MetaItem> items;
     for (const auto& [name, value] : args.values)
@@ -27,6 +24,8 @@ std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
         if (flag != "quiet") items.push_back(io::MetaItem::Text(flag, "true"));
     return items;
 }
+
+namespace {
 
 int exportDocument(Context& context) {
     const std::string& output = context.args.outputPath();

@@ -8,10 +8,14 @@
 #include "analysis/CompleteFullTree.h"
 #include "analysis/ExtractLevel.h"
 #include "analysis/IntervalRule.h"
+#include "analysis/StretchCheck.h"
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
+#include "io/ExportDocument.h"
+#include "io/StreamedMaximaExport.h"
+#include "platform/Progress.h"
 #include "platform/Services.h"
 
 namespace varnel::cli {
@@ -56,6 +60,33 @@ std::optional<IntervalParameters> ReadInterval(const Context& context, const CVa
     return p;
 }
 
+// The stretch the run analysed, in source samples (the tree documents do not record
+// where it lay).
+void SayStretch(const Context& context, const IntervalParameters& p) {
+    if (context.args.flag("quiet")) return;
+    context.out << "stretch: first " << p.first << ", length " << p.length << ", interval " << p.interval
+                << " (source samples " << p.first << " to "
+                << std::uint64_t{p.first} + (p.length ? std::uint64_t{p.length} - 1 : 0) * p.interval << ")\n";
+}
+
+// The meta of a tree's export: the run's command and its effective parameters.
+io::ExportOrigin TreeOrigin(const Context& context, const char* command, const IntervalParameters& p) {
+    io::ExportOrigin origin{context.args.input(), command, GivenOptions(context.args), context.settings.ditherSeed};
+    auto set = [&](const std::string& key, double value) {
+        for (io::MetaItem& item : origin.parameters)
+            if (item.key == key) {
+                item = io::MetaItem::Number(key, value);
+                return;
+            }
+        origin.parameters.push_back(io::MetaItem::Number(key, value));
+    };
+    set("first", p.first);
+    set("length", p.length);
+    set("interval", p.interval);
+    set("levels", p.levels);
+    return origin;
+}
+
 // With a `command` name, --export FILE writes the numbers the operation kept.
 template <typename Operation>
 int RunInterval(Context& context, Operation operation, const char* command = nullptr) {
@@ -68,6 +99,7 @@ int RunInterval(Context& context, Operation operation, const char* command = nul
     if (!p) return kExitFailed;
     operation(record, *p);
     if (!AdoptAndSave(record, output)) return kExitFailed;
+    SayStretch(context, *p);
     if (kept) {
         kept->parameter("first", p->first);
         kept->parameter("length", p->length);
@@ -78,10 +110,40 @@ int RunInterval(Context& context, Operation operation, const char* command = nul
     return kExitOk;
 }
 
+// --export FILE: the records as CSV, JSON or NPY. Without -o they go straight to the
+// export, with no document (so any size); with -o the document is saved and exported.
 int MaximaTree(Context& context, std::uint16_t kind) {
-    return RunInterval(context, [kind](CVarnel& record, const IntervalParameters& p) {
-        record.MaximaTree(p.first, p.length, p.interval, p.levels, p.logScale, true, kind);
-    });
+    const char* command = kind == TREE_MAXIMA ? "maxima-tree" : "maxima-skeleton";
+    const auto exportPath = context.args.values.find(kExportOption);
+    if (exportPath == context.args.values.end())
+        return RunInterval(context, [kind](CVarnel& record, const IntervalParameters& p) {
+            record.MaximaTree(p.first, p.length, p.interval, p.levels, p.logScale, true, kind);
+        });
+    const io::ExportFormat format = FormatOrUsage(exportPath->second);
+    const bool document = context.args.output.has_value();
+    CVarnel record(context.settings);
+    Open(record, context.args.input());
+    const std::optional<IntervalParameters> p = ReadInterval(context, record);
+    if (!p) return kExitFailed;
+    const io::ExportOrigin origin = TreeOrigin(context, command, *p);
+    if (!document) {
+        if (!RequireStretch(record, p->first, p->length, p->interval) || !RequireLevels(record, p->levels))
+            return kExitFailed;
+        ProgressBar bar(0, static_cast<int>(static_cast<std::uint32_t>(p->levels) & 0xFFFF), 1);
+        const io::MaximaRun run{p->first, p->length, p->interval, static_cast<std::uint32_t>(p->levels), kind};
+        io::ExportMaximaLevels(record, run, &bar, origin, format, exportPath->second);
+        SayStretch(context, *p);
+        return kExitOk;
+    }
+    record.MaximaTree(p->first, p->length, p->interval, p->levels, p->logScale, true, kind);
+    HeapBlock result = std::move(record.pvdData);
+    CVarnel tree(context.settings);
+    if (!result || !tree.AdoptResult(result)) return kExitFailed;
+    WriteDocument(tree, context.args.outputPath());
+    SayStretch(context, *p);
+    const auto table = io::DocumentTable(tree, {p->first, p->interval}, origin);
+    io::WriteExport(*table, format, exportPath->second);
+    return kExitOk;
 }
 
 int maximaTree(Context& context) { return MaximaTree(context, TREE_MAXIMA); }
@@ -146,12 +208,18 @@ constexpr const char* kIntervalUsage =
 }  // namespace
 
 void AddTreeCommands(std::vector<Command>& table) {
-    table.push_back({"maxima-tree", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaTree,
-                     "Test > Maxima Tree: the extrema of the stretch at each smoothing level.", kIntervalHelp});
-    table.push_back({"maxima-skeleton", kIntervalUsage, kIntervalValues, {"log-scale"}, maximaSkeleton,
-                     "Test > Maxima Skeleton: the maxima tree drawn at the extrema themselves.", kIntervalHelp});
     std::vector<std::string> exportingValues = kIntervalValues;
     exportingValues.push_back(kExportOption);
+    std::vector<OptionHelp> maximaHelp = kIntervalHelp;
+    maximaHelp.push_back({"export", "FILE",
+                          "write the records as .csv, .json or .npy; without -o straight to FILE, with no document "
+                          "(any size)"});
+    const char* maximaUsage = "[--first N] [--length N] [--interval N] [--levels N] [--log-scale] "
+                              "[--export FILE] INPUT -o OUTPUT | ... --export FILE INPUT";
+    table.push_back({"maxima-tree", maximaUsage, exportingValues, {"log-scale"}, maximaTree,
+                     "Test > Maxima Tree: the extrema of the stretch at each smoothing level.", maximaHelp});
+    table.push_back({"maxima-skeleton", maximaUsage, exportingValues, {"log-scale"}, maximaSkeleton,
+                     "Test > Maxima Skeleton: the maxima tree drawn at the extrema themselves.", maximaHelp});
     std::vector<OptionHelp> exportingHelp = kIntervalHelp;
     exportingHelp.push_back(kExportHelp);
     const char* exportingUsage =
