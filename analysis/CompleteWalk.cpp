@@ -7,6 +7,7 @@
 #include "analysis/CyclicAlignment.h"
 #include "analysis/FullTreeWalk.h"
 #include "analysis/GrowingTree.h"
+#include "platform/Progress.h"
 
 namespace varnel {
 
@@ -193,6 +194,7 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
         std::uint64_t budget = RefinementBudget(current, next);
         targets.push_back(std::move(next));
         while (!targets.empty()) {
+            StopIfCancelled();
             const ScaleList& B = targets.back();
             const std::optional<Alignment> alignment =
                 AlignCyclic(current.recs.data(), current.count(), B.recs.data(), B.count(), length);

@@ -54,7 +54,13 @@ void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters
         // The dialog or question before it painted: the operation starts with the
         // upper vector state clear (platform/VectorState.h).
         varnel::ClearUpperVectorState();
-        operation(record);
+        // An operation that fails or is cancelled half-way leaves nothing in the slot.
+        try {
+            operation(record);
+        } catch (...) {
+            record.pvdData.release();
+            throw;
+        }
     }
     if (view.host()) view.host()->PublishResult(document, std::move(notes));
 }
