@@ -1,7 +1,9 @@
 // The workbench: varnel [FILE]
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CVarnelApp.h"
@@ -19,11 +21,17 @@ int main(int argc, char** argv) {
                     "varnel-cli runs the same operations without a window (varnel-cli --help).\n");
         return 0;
     }
-    // VARNEL_THREADS and VARNEL_SEED, read once: every document's record carries them.
-    varnel::installStartupSettings(varnel::SettingsFromEnvironment());
+    // VARNEL_THREADS, VARNEL_SEED and VARNEL_DITHER, read once: every document's record
+    // carries them.
+    varnel::EngineSettings engine = varnel::SettingsFromEnvironment();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
+    // The workbench's own setting Engine/Dither=off converts without the dither, unless
+    // the environment says otherwise.
+    if (!std::getenv("VARNEL_DITHER") && QSettings().value(QStringLiteral("Engine/Dither")).toString() == "off")
+        engine.dither = false;
+    varnel::installStartupSettings(engine);
     CVarnelApp varnel;
     if (!varnel.InitInstance(QApplication::arguments().mid(1))) return 1;
     return QApplication::exec();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace varnel {
 
@@ -37,6 +38,8 @@ EngineSettings SettingsFromEnvironment() {
         const unsigned long value = std::strtoul(text, &end, 10);
         if (*end == '\0') settings.ditherSeed = static_cast<std::uint32_t>(value);
     }
+    if (const char* text = std::getenv("VARNEL_DITHER"); text && std::string_view(text) == "off")
+        settings.dither = false;
     return settings;
 }
 

@@ -8,7 +8,8 @@
 //
 // Each program reads its start-up settings from the environment once, in main, and
 // installs them: VARNEL_THREADS (a count from 1 to kMaxThreads; anything else means
-// the machine's hardware threads) and VARNEL_SEED (a fixed seed; tests use it). A
+// the machine's hardware threads), VARNEL_SEED (a fixed seed; tests use it) and
+// VARNEL_DITHER ("off" converts without the dither). A
 // record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,9 @@ inline constexpr unsigned kMaxThreads = 1024;
 struct EngineSettings {
     unsigned threads = 0;                      // 0: the machine's hardware threads
     std::optional<std::uint32_t> ditherSeed;   // none: each conversion seeds with the time
+    // false: the conversions of samples into doubles for the analyses add no dither,
+    // so equal neighbouring samples stay equal (flat runs stay plateaus).
+    bool dither = true;
 };
 
 // The settings the program started with: those its main installed, else the
