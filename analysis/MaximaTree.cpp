@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/MaximaLevels.h"
 #include "analysis/MessageLine.h"
 #include "analysis/SlotBlocks.h"
@@ -129,16 +130,21 @@ HeapBlock MaximaTreeDocument(CVarnel& record, std::uint32_t first, std::uint32_t
 
 }  // namespace varnel
 
-void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
-                         bool /*logScale*/, bool showProgress, std::uint16_t kind) {
-    pvdData.release();
-    if (!RequireStretch(*this, first, length, interval) || !RequireLevels(*this, levels)) return;
+HeapBlock varnel::MaximaTreeResult(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                                   std::int16_t levels, bool showProgress, std::uint16_t kind) {
+    if (!RequireStretch(record, first, length, interval) || !RequireLevels(record, levels)) return {};
     if (kind != TREE_MAXIMA && kind != TREE_SKELETON) {
         messages().refuse(kBadKind);
-        return;
+        return {};
     }
     const std::uint32_t L = static_cast<std::uint32_t>(levels);
     std::optional<ProgressBar> bar;
     if (showProgress) bar.emplace(0, static_cast<int>(L & 0xFFFF), 1);
-    pvdData = MaximaTreeDocument(*this, first, length, interval, L, kind, bar ? &*bar : nullptr);
+    return MaximaTreeDocument(record, first, length, interval, L, kind, bar ? &*bar : nullptr);
+}
+
+void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
+                         bool /*logScale*/, bool showProgress, std::uint16_t kind) {
+    pvdData.release();
+    pvdData = MaximaTreeResult(*this, first, length, interval, levels, showProgress, kind);
 }
