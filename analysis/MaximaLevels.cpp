@@ -14,6 +14,8 @@ namespace varnel {
 
 namespace {
 
+constexpr std::uint64_t kLargeSlot = std::uint64_t{64} << 20;
+
 // The counts of the level in one slot, on a cache line of its own.
 struct alignas(64) LevelCounts {
     std::uint32_t n[2] = {0, 0};
@@ -45,8 +47,11 @@ void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length,
     // Per slot: the smoothed copy (header image and doubles), the extremum list of each
     // channel (room for every sample; only the pages a level fills are touched) and the
     // counts. They come before the jobs, which are stopped first on the way out.
+    // A level costs a little more than the one before, so levels far ahead gain little;
+    // for a long stretch, whose slots are large, one level a thread is enough.
     const std::uint64_t listBytes = sizeof(ExtremumRec) * std::uint64_t{length};
-    const JobWindow window{1, kHeaderSize + valueBytes + C * listBytes, 16};
+    const std::uint64_t slotBytes = kHeaderSize + valueBytes + C * listBytes;
+    const JobWindow window{1, slotBytes, slotBytes >= kLargeSlot ? 1u : 16u};
     const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
     SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
     SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation", SlotLayout::Array);

@@ -15,7 +15,6 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/MaximaLevels.h"
 #include "analysis/MessageLine.h"
-#include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
@@ -29,6 +28,8 @@ namespace {
 
 constexpr const char* kBadKind = "A maxima tree is of kind 0 (tree) or 1 (skeleton).";
 constexpr const char* kGrowFail = "Bad Treevoid memory Allocation";
+// Above the largest size the C library serves from its heap (32 MiB), a block is mapped.
+constexpr std::uint64_t kMappedStart = std::uint64_t{48} << 20;
 
 std::string TooLarge(std::uint64_t bytes, std::uint32_t level, std::uint32_t L, std::uint64_t limit) {
     char text[400];
@@ -52,9 +53,13 @@ public:
         const std::uint64_t reserved = std::uint64_t{extrema[0]} * L_ + (C_ == 2 ? std::uint64_t{extrema[1]} * L_ : 0);
         const std::uint64_t base = kTreeHeadersSize + tables_ * 4;
         if (base > limit_) throw Failure(TooLarge(base - kTreeHeadersSize, 0, L_, limit_));
-        tree_ = HeapBlock::allocate(std::min(limit_, base + 2 * sizeof(TreeRec) * std::uint64_t{extrema[0]}),
-                                    kGrowFail);
-        AskForLargePages(tree_);
+        // A tree that can hold every unsmoothed extremum on every level in a modest block
+        // gets that block at once (only the pages the levels fill are touched); a larger
+        // one starts from a block the system maps on its own, whose growth moves pages
+        // instead of copying bytes.
+        const std::uint64_t all = base + sizeof(TreeRec) * reserved;
+        const std::uint64_t start = all <= kMappedStart ? all : std::max(kMappedStart, base + 2 * sizeof(TreeRec) * std::uint64_t{extrema[0]});
+        tree_ = HeapBlock::allocate(std::min(limit_, start), kGrowFail);
         messages().ok(MessageLine("Huge size:", "%llu\n", static_cast<unsigned long long>(16 * reserved)));
         WaveHeader* header = HeaderOf(tree_.data());
         std::memcpy(header, &stretch, kHeaderSize);
@@ -105,7 +110,6 @@ private:
         if (needed <= block.size()) return;
         const std::uint64_t wanted = std::max<std::uint64_t>(needed, block.size() + block.size() / 2);
         block.resize(std::min(limit_, wanted), kGrowFail);
-        AskForLargePages(block);
     }
 
     std::uint16_t kind_;
