@@ -49,7 +49,8 @@ public:
         : kind_(kind), length_(length), L_(L), C_(C), tables_(std::uint64_t{C} * L), limit_(limit) {}
 
     void begin(const WaveHeader& stretch, const std::uint32_t extrema[2]) override {
-        // What the spec of the run reserves: every unsmoothed extremum on every level.
+        // The room of a record area sized for the worst case, every unsmoothed extremum on
+        // every level: the figure the first message shows.
         const std::uint64_t reserved = std::uint64_t{extrema[0]} * L_ + (C_ == 2 ? std::uint64_t{extrema[1]} * L_ : 0);
         const std::uint64_t base = kTreeHeadersSize + tables_ * 4;
         if (base > limit_) throw Failure(TooLarge(base - kTreeHeadersSize, 0, L_, limit_));
@@ -58,7 +59,9 @@ public:
         // one starts from a block the system maps on its own, whose growth moves pages
         // instead of copying bytes.
         const std::uint64_t all = base + sizeof(TreeRec) * reserved;
-        const std::uint64_t start = all <= kMappedStart ? all : std::max(kMappedStart, base + 2 * sizeof(TreeRec) * std::uint64_t{extrema[0]});
+        const std::uint64_t start =
+            all <= kMappedStart ? all
+                                : std::max(kMappedStart, base + 2 * sizeof(TreeRec) * std::uint64_t{extrema[0]});
         tree_ = HeapBlock::allocate(std::min(limit_, start), kGrowFail);
         messages().ok(MessageLine("Huge size:", "%llu\n", static_cast<unsigned long long>(16 * reserved)));
         WaveHeader* header = HeaderOf(tree_.data());

@@ -41,7 +41,7 @@ const std::vector<OptionHelp>& CommonOptions() {
         {"--seed", "S|time", "dither seed, 0 to 4294967295 (default: VARNEL_SEED, else 1, so runs repeat; time: "
                              "the clock, as the workbench)"},
         {"--dither", "on|off", "off: convert samples for the analyses without the sub-LSB dither, so flat runs "
-                               "stay plateaus (default on, as specified; VARNEL_DITHER=off starts with it off)"},
+                               "stay plateaus (default on; VARNEL_DITHER=off starts with it off)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
                            "processor)"},
         {"--quiet", "", "no informational messages"},
