@@ -84,8 +84,10 @@ void CChildFrame::SetRulers(bool shown) {
 }
 
 void CChildFrame::ShowReadout(int x, int y) {
-    const std::string text =
-        x < 0 ? std::string() : varnel::ReadoutAt(document_->record, view_->span(), view_->width(), view_->height(), x, y);
+    const std::optional<varnel::SourcePlace> place = SourcePlaceOf(document_->notes, document_->record);
+    const std::string text = x < 0 ? std::string()
+                                   : varnel::ReadoutAt(document_->record, view_->span(), view_->width(),
+                                                       view_->height(), x, y, place ? &*place : nullptr);
     readout_->setText(QString::fromStdString(text));
 }
 

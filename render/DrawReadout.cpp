@@ -11,7 +11,32 @@
 
 namespace varnel {
 
-std::string ReadoutAt(const CVarnel& record, Span span, int width, int height, int x, int y) {
+namespace {
+
+// "  source sample 12345  1.1197 s": the source sample at (possibly half) position p.
+std::string SourceText(const CVarnel& record, double p, const SourcePlace& place) {
+    const double sample = place.first + p * place.interval;
+    const std::uint32_t rate = record.wavHeader.sampleRate;
+    char text[96];
+    if (rate == 0) {
+        std::snprintf(text, sizeof text, "  source sample %.10g", sample);
+    } else {
+        const int decimals = static_cast<int>(std::ceil(std::log10(static_cast<double>(rate))));
+        std::snprintf(text, sizeof text, "  source sample %.10g  %.*f s", sample, decimals, sample / rate);
+    }
+    return text;
+}
+
+}  // namespace
+
+Span SourceSpan(const CVarnel& record, Span span, const SourcePlace& place) {
+    const bool doubled = record.treeHead.kind == TREE_FULL;
+    auto source = [&](std::uint64_t p) { return place.first + (doubled ? p / 2 : p) * std::uint64_t{place.interval}; };
+    return {source(span.from), source(span.to)};
+}
+
+std::string ReadoutAt(const CVarnel& record, Span span, int width, int height, int x, int y,
+                      const SourcePlace* place) {
     const std::int64_t channels = record.wavHeader.channels;
     if (x < 0 || y < 0 || x >= width || y >= height || channels <= 0 || span.to <= span.from) return {};
     if (span.to > AxisLength(record)) return {};
@@ -40,7 +65,8 @@ std::string ReadoutAt(const CVarnel& record, Span span, int width, int height, i
     }
     if (channel >= 2) return {};  // a tree carries the tables of at most two channels
     const std::int64_t row = y % band;
-    if (record.treeHead.kind == TREE_FULL) {
+    const bool full = record.treeHead.kind == TREE_FULL;
+    if (full) {
         std::snprintf(text, sizeof text, "position %llu  smoothing %.3f", static_cast<unsigned long long>(position),
                       static_cast<double>(row) / static_cast<double>(band));
     } else {
@@ -48,7 +74,9 @@ std::string ReadoutAt(const CVarnel& record, Span span, int width, int height, i
         std::snprintf(text, sizeof text, "position %llu  level %llu", static_cast<unsigned long long>(position),
                       static_cast<unsigned long long>(level));
     }
-    return text + ofChannel;
+    const std::string source =
+        place ? SourceText(record, full ? position / 2.0 : static_cast<double>(position), *place) : std::string();
+    return text + source + ofChannel;
 }
 
 }  // namespace varnel

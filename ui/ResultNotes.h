@@ -6,6 +6,7 @@
 // still the ones they describe (its fingerprint); after an edit it exports the
 // document itself.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/ResultNumbers.h"
 #include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
+#include "render/DrawReadout.h"
 
 struct ResultNotes {
     std::string command;  // empty: no notes
@@ -23,6 +25,10 @@ struct ResultNotes {
     varnel::ResultNumbers numbers;
     std::uint64_t fingerprint = 0;  // of the record's buffer once it holds the result
 };
+
+// Where the stretch of a tree document made by a command lay in its source; nothing
+// for a signal or a tree opened from a file (its document does not say).
+std::optional<varnel::SourcePlace> SourcePlaceOf(const ResultNotes& notes, const CVarnel& record);
 
 // A 64-bit FNV-1a hash of the buffer's bytes.
 std::uint64_t Fingerprint(const varnel::HeapBlock& buffer);

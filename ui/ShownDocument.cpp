@@ -6,6 +6,12 @@ std::uint64_t Fingerprint(const varnel::HeapBlock& buffer) {
     return hash;
 }
 
+std::optional<varnel::SourcePlace> SourcePlaceOf(const ResultNotes& notes, const CVarnel& record) {
+    // A tree document is not edited, so the notes of the command that made it hold.
+    if (notes.command.empty() || record.wavHeader.formatTag != varnel::WAVE_FORMAT_VARNEL) return std::nullopt;
+    return varnel::SourcePlace{notes.first, notes.interval ? notes.interval : 1};
+}
+
 ShownDocument::ShownDocument() {
     playCursor_.setInterval(40);
     connect(&playCursor_, &QTimer::timeout, this, [this] {

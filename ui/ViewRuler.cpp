@@ -7,6 +7,7 @@
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
 #include "render/DrawRulers.h"
+#include "ui/ShownDocument.h"
 
 namespace {
 constexpr int kTimeHeight = 22;
@@ -53,10 +54,13 @@ void ViewRuler::paintEvent(QPaintEvent*) {
     // ruler's corner): its ticks are placed from the drawing's own origin.
     const QPoint origin = view_->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
     if (kind_ == Kind::Time) {
-        const bool seconds = seconds_ && varnel::HasSeconds(record);
+        // A tree made by a command is counted in its source's time.
+        const std::optional<varnel::SourcePlace> place = SourcePlaceOf(view_->GetDocument()->notes, record);
+        const bool seconds = seconds_ && (varnel::HasSeconds(record) || (place && record.wavHeader.sampleRate > 0));
+        const varnel::Span span = place ? varnel::SourceSpan(record, view_->span(), *place) : view_->span();
         const int left = origin.x();
         painter.drawLine(left, 0, width() - 1, 0);
-        for (const varnel::Tick& tick : varnel::TimeTicks(view_->span(), view_->width(), record.wavHeader.sampleRate,
+        for (const varnel::Tick& tick : varnel::TimeTicks(span, view_->width(), record.wavHeader.sampleRate,
                                                           seconds, 90)) {
             const int x = left + static_cast<int>(tick.pixel);
             painter.drawLine(x, 0, x, tick.major ? kMajor : kMinor);

@@ -16,7 +16,10 @@
 #include "PaintedProgress.h"
 #include "app/CommandIds.h"
 #include "io/ImportFileFixtures.h"
+#include "ui/CDialog2.h"
+#include "ui/CVarnelView.h"
 #include "ui/ExchangeDialog.h"
+#include "render/DrawReadout.h"
 #include "ui/WorkbenchFixture.h"
 
 using namespace apptest;
@@ -191,4 +194,36 @@ TEST_F(ProgressDisplayTest, EscOrCancelAbandonsTheAnalysisAndOpensNothing) {
     frame().Dispatch(cmd::MaximaTree);
     Idle();
     EXPECT_EQ(app_->workbench().documents().size(), documents + 1);
+}
+
+// A maxima tree made by the command knows where its stretch lay: its readout adds the
+// source sample and time under the pointer, and its time ruler counts seconds. A
+// tree opened from a file does not (its document does not say).
+TEST_F(ProgressDisplayTest, ATreeMadeByTheCommandReadsOutInSourceTime) {
+    Start({QString::fromLatin1(VARNEL_EXAMPLES) + "/demo.wav"});
+    ASSERT_NE(active(), nullptr);
+    Idle();
+    std::uint32_t first = 0, interval = 0;
+    {
+        varnel::ui::DialogRunner previous = varnel::ui::SetDialogRunner([&](varnel::ui::ExchangeDialog& dialog) {
+            dialog.show();
+            if (auto* d = dynamic_cast<CDialog2*>(&dialog)) first = d->first, interval = d->interval;
+            QTest::mouseClick(qobject_cast<QPushButton*>(dialog.Control(varnel::ui::kDialogOk)), Qt::LeftButton);
+            return dialog.result();
+        });
+        frame().Dispatch(cmd::MaximaTree);
+        varnel::ui::SetDialogRunner(std::move(previous));
+    }
+    Idle();
+    ASSERT_GT(interval, 1u);
+    CVarnelDoc& tree = *active();
+    ASSERT_EQ(tree.record.wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
+    CChildFrame& child = *frame().activeFrame();
+    CVarnelView& view = *child.findChild<CVarnelView*>();
+    QTest::mouseMove(&view, QPoint(120, 40));
+    const varnel::SourcePlace place{first, interval};
+    const std::string expected =
+        varnel::ReadoutAt(tree.record, view.span(), view.width(), view.height(), 120, 40, &place);
+    EXPECT_NE(expected.find("source sample "), std::string::npos) << expected;
+    EXPECT_EQ(child.readoutText().toStdString(), expected);
 }

@@ -122,4 +122,15 @@ TEST(DrawRulers, ReadoutNamesWhatLiesUnderThePointer) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(varnel::ReadoutAt(*c.record, c.span, 1000, 400, c.x, c.y), c.text) << c.x << "," << c.y;
+
+    // A tree whose stretch began at source sample 1000, every 3rd sample: the readout
+    // adds the source sample and its time, and the time ruler's span is the source's
+    // (a full tree's doubled positions halved).
+    const varnel::SourcePlace place{1000, 3};
+    EXPECT_EQ(varnel::ReadoutAt(tree, {0, 160}, 1000, 400, 320, 150, &place),
+              "position 51  level 15  source sample 1153  0.10458 s");
+    EXPECT_EQ(varnel::ReadoutAt(full, {0, 200}, 1000, 400, 5, 300, &place),
+              "position 1  smoothing 0.750  source sample 1001.5  0.09084 s");
+    EXPECT_EQ(varnel::SourceSpan(tree, {10, 160}, place), (varnel::Span{1030, 1480}));
+    EXPECT_EQ(varnel::SourceSpan(full, {10, 200}, place), (varnel::Span{1015, 1300}));
 }
