@@ -330,8 +330,10 @@ TEST(StreamedMaximaExport, SameBytesAsTheDocumentsExport) {
     {
         fixtures::Bytes samples;
         for (int i = 0; i < 3000; ++i) {
-            fixtures::Put16(samples, static_cast<std::uint16_t>(9000 * std::sin(i * 0.013) + (i * 7919 % 601) - 300));
-            fixtures::Put16(samples, static_cast<std::uint16_t>((i * 104729 % 20011) - 10005));
+            const auto left = static_cast<std::int16_t>(9000 * std::sin(i * 0.013) + (i * 7919 % 601) - 300);
+            const auto right = static_cast<std::int16_t>((i * 104729 % 20011) - 10005);
+            fixtures::Put16(samples, static_cast<std::uint16_t>(left));
+            fixtures::Put16(samples, static_cast<std::uint16_t>(right));
         }
         fixtures::Format format;
         format.channels = 2;
