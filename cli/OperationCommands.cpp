@@ -88,7 +88,11 @@ const OptionHelp kRecordsExportHelp = {
 // does not record where the stretch lay).
 void SayStretch(const Context& context, const ops::Interval& p) {
     if (context.args.flag("quiet")) return;
-    context.out << "stretch: first " << p.first << ", length " << p.length << ", interval " << p.interval
+    // Standard output may be taking the document or the export.
+    const auto exported = context.args.values.find(kExportOption);
+    const bool taken = (context.args.output && *context.args.output == "-") ||
+                       (exported != context.args.values.end() && exported->second == "-");
+    (taken ? context.err : context.out) << "stretch: first " << p.first << ", length " << p.length << ", interval " << p.interval
                 << " (source samples " << p.first << " to "
                 << std::uint64_t{p.first} + (p.length ? std::uint64_t{p.length} - 1 : 0) * p.interval << ")\n";
 }
