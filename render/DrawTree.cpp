@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -112,15 +113,19 @@ std::uint64_t Fingerprint(const CVarnel& record) {
     return h;
 }
 
-const LevelOrder& OrderOf(const CVarnel& record) {
+// Shared, so that a paint keeps the order it uses while another paint drops it.
+std::shared_ptr<const LevelOrder> OrderOf(const CVarnel& record) {
     static std::mutex mutex;
-    static std::deque<LevelOrder> kept;  // the last few tree documents drawn
-    const std::lock_guard<std::mutex> lock(mutex);
+    static std::deque<std::shared_ptr<const LevelOrder>> kept;  // the last few tree documents drawn
     const std::uint64_t fingerprint = Fingerprint(record);
-    for (const LevelOrder& o : kept)
-        if (o.buffer == record.pBuffer.data() && o.size == record.pBuffer.size() && o.fingerprint == fingerprint)
-            return o;
-    LevelOrder order;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& o : kept)
+            if (o->buffer == record.pBuffer.data() && o->size == record.pBuffer.size() && o->fingerprint == fingerprint)
+                return o;
+    }
+    auto made = std::make_shared<LevelOrder>();
+    LevelOrder& order = *made;
     order.buffer = record.pBuffer.data();
     order.size = record.pBuffer.size();
     order.fingerprint = fingerprint;
@@ -143,9 +148,10 @@ const LevelOrder& OrderOf(const CVarnel& record) {
             order.sorted_[c][l] = inOrder;
         }
     }
+    const std::lock_guard<std::mutex> lock(mutex);
     if (kept.size() == 4) kept.pop_front();
-    kept.push_back(std::move(order));
-    return kept.back();
+    kept.push_back(made);
+    return made;
 }
 
 // The columns of the pixels one level lights, in any order and possibly repeated:
@@ -197,7 +203,7 @@ void DrawLevels(CVarnel& record, Surface& surface, const Rect& r, const SpanDraw
     const std::int64_t channels = record.wavHeader.channels;
     if (r.width <= 0 || levels == 0 || channels == 0) return;
     const std::int64_t band = r.height / channels;
-    const LevelOrder& order = OrderOf(record);
+    const std::shared_ptr<const LevelOrder> order = OrderOf(record);
     // A tree carries the tables of at most two channels.
     for (std::int64_t c = 0; c < std::min<std::int64_t>(channels, 2); ++c) {
         const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
@@ -220,7 +226,7 @@ void DrawLevels(CVarnel& record, Surface& surface, const Rect& r, const SpanDraw
                     std::min<std::uint64_t>(level + 1 < levels ? LoadU32(table, level + 1) : n, n);
                 LevelRecords records{recs, first, end, head.kind == TREE_MAXIMA};
                 columns.clear();
-                LevelColumns(records, order.sorted(static_cast<int>(c), level), r, how, columns);
+                LevelColumns(records, order->sorted(static_cast<int>(c), level), r, how, columns);
                 summed = level;
             }
             for (const std::int64_t x : columns) surface.setPixel(Coordinate(x), Coordinate(yc + row), Rgb{});
