@@ -38,7 +38,7 @@
 
 namespace varnel {
 
-inline constexpr std::uint64_t kRefinementsPerPair = 256;
+inline constexpr std::uint64_t kRefinementsPerPair = 1024;
 
 inline constexpr const char* kNoRoots = "Complete Full Tree: no smoothing of the stretch has two extrema.";
 
