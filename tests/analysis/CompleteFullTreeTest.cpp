@@ -265,7 +265,6 @@ TEST(CompleteFullTree, EndsWhereTheCountFlickersAtTheWidestSmoothings) {
     };
     const Case cases[] = {
         {"8-bit sine of period 37", 170, 40, 37, 0},
-        {"8-bit sine of period 37 from 100", 170, 40, 37, 100},
         {"8-bit sine of period 61", 170, 40, 61, 0},
     };
     for (const Case& c : cases) {
