@@ -47,11 +47,12 @@ void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length,
     // Per slot: the smoothed copy (header image and doubles), the extremum list of each
     // channel (room for every sample; only the pages a level fills are touched) and the
     // counts. They come before the jobs, which are stopped first on the way out.
-    // A level costs a little more than the one before, so levels far ahead gain little;
-    // for a long stretch, whose slots are large, one level a thread is enough.
+    // A level costs a little more than the one before, so levels far ahead gain little
+    // and their slots hold memory: two levels a thread ahead, one for a long stretch,
+    // whose slots are large.
     const std::uint64_t listBytes = sizeof(ExtremumRec) * std::uint64_t{length};
     const std::uint64_t slotBytes = kHeaderSize + valueBytes + C * listBytes;
-    const JobWindow window{1, slotBytes, slotBytes >= kLargeSlot ? 1u : 16u};
+    const JobWindow window{1, slotBytes, slotBytes >= kLargeSlot ? 1u : 2u};
     const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
     SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
     SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation", SlotLayout::Array);
