@@ -40,7 +40,7 @@
 namespace varnel {
 
 // Threads for an analysis run with these settings (its record's): their count when
-// one is set, else the machine's hardware threads (at least 1).
+// one is set, else the processors the process may use (platform/ProcessorCount.h).
 unsigned WorkerThreads(const EngineSettings& settings);
 
 // Collects the messages of a worker thread; questions get the default answer.

@@ -3,8 +3,8 @@
 #include <QSettings>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/CVarnelApp.h"
 #include "platform/EngineSettings.h"
@@ -22,14 +22,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     // VARNEL_THREADS, VARNEL_SEED and VARNEL_DITHER, read once: every document's record
-    // carries them.
-    varnel::EngineSettings engine = varnel::SettingsFromEnvironment();
+    // carries them. A value the workbench cannot take is named on stderr and left out.
+    const varnel::EnvironmentReading environment = varnel::ReadEnvironment();
+    for (const std::string& fault : environment.faults) std::fprintf(stderr, "varnel: %s (ignored)\n", fault.c_str());
+    varnel::EngineSettings engine = environment.settings;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
     // The workbench's own setting Engine/Dither=off converts without the dither, unless
     // the environment says otherwise.
-    if (!std::getenv("VARNEL_DITHER") && QSettings().value(QStringLiteral("Engine/Dither")).toString() == "off")
+    if (!environment.ditherGiven && QSettings().value(QStringLiteral("Engine/Dither")).toString() == "off")
         engine.dither = false;
     varnel::installStartupSettings(engine);
     CVarnelApp varnel;

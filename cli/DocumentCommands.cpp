@@ -13,7 +13,7 @@ namespace {
 
 int info(Context& context) {
     CVarnel record(context.settings);
-    Open(record, context.args.input());
+    Open(record, context.args.input(), EmptyInput::Accepted);
     if (context.args.flag("json")) return InfoJson(context, record);
     context.out << StatusLineText(record) << '\n';
     return kExitOk;

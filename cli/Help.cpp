@@ -43,8 +43,10 @@ const std::vector<OptionHelp>& CommonOptions() {
         {"--dither", "on|off", "off: convert samples for the analyses without the sub-LSB dither, so flat runs "
                                "stay plateaus (default on; VARNEL_DITHER=off starts with it off)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
-                           "processor)"},
-        {"--quiet", "", "no informational messages"},
+                           "processor the process may run on)"},
+        {"--quiet", "", "no informational messages (and no progress line, unless --progress)"},
+        {"--progress", "", "the progress line of a long analysis (done, elapsed, left) on stderr even when it is "
+                           "not a terminal (on a terminal it is shown anyway)"},
         {"--help, -h", "", "this command's help"},
     };
     return options;

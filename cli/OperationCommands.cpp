@@ -123,7 +123,7 @@ int RunOperation(Context& context, const Operation& operation) {
                                                         : context.args.values.end();
     const bool exportRecords = recordsExport != context.args.values.end();
     const std::optional<io::ExportFormat> recordsFormat =
-        exportRecords ? std::optional(FormatOrUsage(recordsExport->second)) : std::nullopt;
+        exportRecords ? std::optional(FormatOrUsage(context.args, recordsExport->second)) : std::nullopt;
     // Without -o the records go straight to the export.
     const bool streamed = exportRecords && !context.args.output;
     static const std::string kNoOutput;
@@ -213,8 +213,9 @@ Command CommandOf(const Operation& operation) {
     parts.insert(parts.begin(), variants.begin(), variants.end());
     if (operation.keepsNumbers() || ExportsRecords(operation)) {
         parts.push_back("[--" + kExportOption + " " + kExportHelp.value + "]");
-        command.valueOptions.push_back(kExportOption);
+        command.valueOptions.insert(command.valueOptions.end(), kExportOptions.begin(), kExportOptions.end());
         command.options.push_back(ExportsRecords(operation) ? kRecordsExportHelp : kExportHelp);
+        command.options.push_back(kFormatHelp);
     }
     parts.push_back(ExportsRecords(operation) ? "INPUT (-o OUTPUT | --export FILE)" : "INPUT -o OUTPUT");
     for (const std::string& part : parts) command.usage += (command.usage.empty() ? "" : " ") + part;

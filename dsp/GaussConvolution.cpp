@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dsp/GaussLanes.h"
+#include "platform/KernelCap.h"
 #include "platform/Progress.h"
 #include "platform/TypedArray.h"
 
@@ -123,9 +124,10 @@ bool GaussLoopRuns(GaussLoop loop) {
 }
 
 GaussLoop WidestGaussLoop() {
-    static const GaussLoop widest = GaussLoopRuns(GaussLoop::Avx512) ? GaussLoop::Avx512
-                                    : GaussLoopRuns(GaussLoop::Avx)  ? GaussLoop::Avx
-                                                                     : GaussLoop::Plain;
+    static const GaussLoop widest =
+        GaussLoopRuns(GaussLoop::Avx512) && KernelsAllowed(KernelLevel::Avx512) ? GaussLoop::Avx512
+        : GaussLoopRuns(GaussLoop::Avx) && KernelsAllowed(KernelLevel::Avx2)    ? GaussLoop::Avx
+                                                                                : GaussLoop::Plain;
     return widest;
 }
 

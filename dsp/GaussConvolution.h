@@ -67,7 +67,8 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
 // built for AVX-512). All give the same doubles; SmoothChannels runs the widest.
 enum class GaussLoop { Plain, Avx, Avx512 };
 
-// Whether this processor runs `loop`, and the widest loop it runs.
+// Whether this processor runs `loop`, and the widest loop it runs within the kernel
+// cap (platform/KernelCap.h).
 bool GaussLoopRuns(GaussLoop loop);
 GaussLoop WidestGaussLoop();
 

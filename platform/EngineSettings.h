@@ -7,12 +7,15 @@
 // with, varnel-cli those of its command line (--threads, --seed).
 //
 // Each program reads its start-up settings from the environment once, in main, and
-// installs them: VARNEL_THREADS (a count from 1 to kMaxThreads; anything else means
-// the machine's hardware threads), VARNEL_SEED (a fixed seed; tests use it) and
-// VARNEL_DITHER ("off" converts without the dither). A
-// record made without settings of its own starts with them.
+// installs them: VARNEL_THREADS (a count from 1 to kMaxThreads) and VARNEL_SEED (a
+// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it) and
+// VARNEL_DITHER (on or off: off converts without the dither); VARNEL_CPU is read by
+// the kernel choice itself (platform/KernelCap.h). A value outside these
+// is ignored and named in the reading's faults, which varnel-cli refuses. A record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace varnel {
 
@@ -35,7 +38,23 @@ EngineSettings installStartupSettings(const EngineSettings& settings);
 
 // A thread count "1" to "1024"; nothing for any other text (or none).
 std::optional<unsigned> ParseThreadCount(const char* text);
-// The settings the environment asks for.
+// A dither seed as a user gives it: "time" (the clock) or 0 to 4294967295 in decimal.
+struct SeedChoice {
+    std::optional<std::uint32_t> fixed;  // none: the clock
+};
+std::optional<SeedChoice> ParseSeed(const char* text);
+
+// "on" or "off"; nothing for any other text (or none).
+std::optional<bool> ParseDither(const char* text);
+
+struct EnvironmentReading {
+    EngineSettings settings;
+    bool seedGiven = false;           // VARNEL_SEED named a seed or the clock
+    bool ditherGiven = false;         // VARNEL_DITHER said on or off
+    std::vector<std::string> faults;  // "VARNEL_X=VALUE: what it takes", one per refused variable
+};
+EnvironmentReading ReadEnvironment();
+// The settings the environment asks for (its refused values left out).
 EngineSettings SettingsFromEnvironment();
 
 }  // namespace varnel

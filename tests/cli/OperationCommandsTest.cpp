@@ -1,5 +1,6 @@
 // Every operation of the operation table is a command of varnel-cli, with an option
-// for each of its parameters (and --export for those that keep their numbers).
+// for each of its parameters (and --export and its --format for those that keep their
+// numbers).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ TEST(OperationCommands, EveryOperationIsACommandWithAnOptionPerParameter) {
         for (const auto& p : op.parameters) expected.insert(p.name);
         // The maxima tree and skeleton export their records.
         const std::string name = op.name;
-        if (op.keepsNumbers() || name == "maxima-tree" || name == "maxima-skeleton") expected.insert("export");
+        if (op.keepsNumbers() || name == "maxima-tree" || name == "maxima-skeleton")
+            expected.insert({"export", "format"});
         EXPECT_EQ(options, expected);
         for (const auto& p : op.parameters) {
             const auto& list = p.type == varnel::ops::Type::Flag ? command->flagOptions : command->valueOptions;
