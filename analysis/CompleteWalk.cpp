@@ -156,10 +156,10 @@ bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const
 
 // The refinements the walk may add between two neighbouring scale values of the
 // search, the coarser list A and the finer B: kRefinementsPerPair for each pair B
-// gains or loses, and as many more. That is several times what parting the pairs
-// down to double precision takes (a halving per bit), and it bounds the walk: at scales where the
-// smoothed stretch is flat to within its rounding, the count can change between any
-// two neighbouring doubles, and refining there would never come to an end.
+// gains or loses, and as many more: four times the most real stretches have been seen
+// to use (257 a pair), so their walks are as without a bound. It bounds the walk: at
+// scales where the smoothed stretch is flat to within its rounding, the count can
+// change between any two neighbouring doubles, and refining there would never end.
 std::uint64_t RefinementBudget(const ScaleList& A, const ScaleList& B) {
     const std::uint32_t a = A.count(), b = B.count();
     return kRefinementsPerPair * ((a > b ? a - b : b - a) / 2 + 1);
