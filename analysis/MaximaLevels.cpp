@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/SlotBlocks.h"
-#include "analysis/WorkerPool.h"
+#include "platform/SlotBlocks.h"
+#include "platform/WorkerPool.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"

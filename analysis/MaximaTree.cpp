@@ -21,6 +21,8 @@
 #include "platform/Failure.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
+#include "platform/SlotBlocks.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 

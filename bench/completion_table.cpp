@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/CompleteFullTree.h"
-#include "analysis/WorkerPool.h"
+#include "platform/WorkerPool.h"
 #include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
 #include "core/PcmHeader.h"
@@ -71,15 +71,15 @@ std::vector<Row> Table() {
     for (double period : {5.0, 9.0, 13.0, 23.0, 37.0, 61.0, 97.0, 150.0, 257.0, 400.0, 700.0, 1500.0}) {
         for (const auto& [amplitude, base] : {std::pair{40.0, 170.0}, {100.0, 128.0}, {3.0, 128.0}})
             rows.push_back({"sine8 " + std::to_string(int(period)) + " x" + std::to_string(int(amplitude)),
-                            Bytes8([&](std::size_t i) { return base + amplitude * std::sin(tau * i / period); }), 8, 0});
+                            Bytes8([&](std::size_t i) { return base + amplitude * std::sin(tau * static_cast<double>(i) / period); }), 8, 0});
         rows.push_back({"sine16 " + std::to_string(int(period)), Bytes16([&](std::size_t i) {
-                            return 12000 * std::sin(tau * i / period) + 3000 * std::sin(tau * i / (period * 2.7 + 1));
+                            return 12000 * std::sin(tau * static_cast<double>(i) / period) + 3000 * std::sin(tau * static_cast<double>(i) / (period * 2.7 + 1));
                         }), 16, 0});
     }
     for (std::uint32_t first : {100u, 150u, 170u})
         for (double period : {37.0, 61.0})
             rows.push_back({"sine8 " + std::to_string(int(period)) + " x40 @" + std::to_string(first),
-                            Bytes8([&](std::size_t i) { return 170 + 40 * std::sin(tau * i / period); }), 8, first});
+                            Bytes8([&](std::size_t i) { return 170 + 40 * std::sin(tau * static_cast<double>(i) / period); }), 8, first});
     std::mt19937 engine(5);
     for (int k = 0; k < 10; ++k) {
         const double spread8[] = {1, 3, 10, 40, 80}, spread16[] = {10, 300, 3000, 9000, 20000};

@@ -59,7 +59,7 @@ CVarnel& Tree() {
         const double gap = static_cast<double>(kLength) / static_cast<double>(counts[l]);
         std::uniform_real_distribution<double> jitter(0, gap * 0.9);
         std::vector<std::uint32_t> pos(counts[l]);
-        for (std::uint64_t k = 0; k < counts[l]; ++k) pos[k] = static_cast<std::uint32_t>(k * gap + jitter(engine));
+        for (std::uint64_t k = 0; k < counts[l]; ++k) pos[k] = static_cast<std::uint32_t>(static_cast<double>(k) * gap + jitter(engine));
         for (std::uint64_t k = 0; k < counts[l]; ++k) {
             const std::uint32_t next = pos[(k + 1) % counts[l]];
             const std::uint32_t mid = k + 1 == counts[l] ? (pos[k] + ((next - pos[k] + kLength) >> 1)) % kLength

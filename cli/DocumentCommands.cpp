@@ -1,10 +1,10 @@
 // info and save: the document itself, without an operation.
 #include <ostream>
 
+#include "analysis/StatusText.h"
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 
 namespace varnel::cli {

@@ -2,8 +2,8 @@
 // info --json; and the --export FILE of the operations that keep their numbers.
 #include <ostream>
 
+#include "analysis/StatusText.h"
 #include "cli/ExportCli.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
 #include "platform/Failure.h"

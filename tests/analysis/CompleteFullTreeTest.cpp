@@ -272,7 +272,7 @@ TEST(CompleteFullTree, EndsWhereTheCountFlickersAtTheWidestSmoothings) {
         Collect collect;
         std::vector<std::uint8_t> samples(1200);
         for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::uint8_t>(std::lround(c.base + c.amplitude * std::sin(2 * M_PI * i / c.period)));
+            samples[i] = static_cast<std::uint8_t>(std::lround(c.base + c.amplitude * std::sin(2 * M_PI * static_cast<double>(i) / c.period)));
         CVarnel record;
         Load8(record, samples);
         Outcome one, many;

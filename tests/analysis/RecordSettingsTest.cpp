@@ -131,15 +131,20 @@ TEST(RecordSettings, DitherOffKeepsFlatRunsPlateaus) {
         EXPECT_EQ(v[0] == -3000 * 65536.0 && v[1] == v[0], !dither);
         std::uint32_t n1 = 0, n2 = 0;
         record.CountMax(v, HeaderOf(doubles.data()), &n1, &n2, nullptr, nullptr, 0);
-        if (!dither) EXPECT_EQ(n1, 16u);  // one flat maximum and one flat minimum per period
-        if (dither) EXPECT_GT(n1, 16u);
+        if (dither) {
+            EXPECT_GT(n1, 16u);
+        } else {
+            EXPECT_EQ(n1, 16u);  // one flat maximum and one flat minimum per period
+        }
 
         CVarnel flat(EngineSettings{1, 1, dither});
         Load16(flat, std::vector<std::int16_t>(1024, 300));
         collect.clear();
         CompleteFullTree(flat, 0, 1024, 1, false);
         EXPECT_EQ(flat.pvdData.empty(), !dither);
-        if (!dither) EXPECT_EQ(collect.shown(), std::vector<std::string>{kTooFewExtrema});
+        if (!dither) {
+            EXPECT_EQ(collect.shown(), std::vector<std::string>{kTooFewExtrema});
+        }
     }
 }
 

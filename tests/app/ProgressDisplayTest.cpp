@@ -104,7 +104,7 @@ TEST_F(ProgressDisplayTest, LongImportPaintsAMovingBarWithOrWithoutADocument) {
         frame().Dispatch(cmd::FileImport);
         ExpectMovingBar(painted, statusBar, 10);
         ASSERT_EQ(app_->workbench().documents().size(), documents + 1);
-        EXPECT_EQ(app_->workbench().documents().back()->record.wavHeader.dataSize, 2u * 1200000);
+        EXPECT_EQ(app_->workbench().documents().back()->record().wavHeader.dataSize, 2u * 1200000);
         Idle();
     }
 }
@@ -164,19 +164,22 @@ TEST_F(ProgressDisplayTest, EscOrCancelAbandonsTheAnalysisAndOpensNothing) {
         frame().mdiArea()->setActiveSubWindow(source);
         Idle();
         const std::size_t documents = app_->workbench().documents().size();
-        CVarnel& record = active()->record;
+        const CVarnel& record = active()->record();
         const std::vector<std::uint8_t> before = Samples(record);
         messages_.clear();
         std::optional<ClickCancel> click;
         if (!escape) click.emplace();
         {
             ConfirmThen confirm([source, escape] {
-                if (escape)
+                if (escape) {
                     QCoreApplication::postEvent(source, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                }
             });
             frame().Dispatch(cmd::MaximaTree);
         }
-        if (click) EXPECT_TRUE(click->clicked);
+        if (click) {
+            EXPECT_TRUE(click->clicked);
+        }
         EXPECT_EQ(app_->workbench().documents().size(), documents);
         EXPECT_EQ(Samples(record), before);
         EXPECT_TRUE(record.pvdData.empty());
@@ -217,13 +220,13 @@ TEST_F(ProgressDisplayTest, ATreeMadeByTheCommandReadsOutInSourceTime) {
     Idle();
     ASSERT_GT(interval, 1u);
     CVarnelDoc& tree = *active();
-    ASSERT_EQ(tree.record.wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
+    ASSERT_EQ(tree.record().wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
     CChildFrame& child = *frame().activeFrame();
     CVarnelView& view = *child.findChild<CVarnelView*>();
     QTest::mouseMove(&view, QPoint(120, 40));
     const varnel::SourcePlace place{first, interval};
     const std::string expected =
-        varnel::ReadoutAt(tree.record, view.span(), view.width(), view.height(), 120, 40, &place);
+        varnel::ReadoutAt(tree.record(), view.span(), view.width(), view.height(), 120, 40, &place);
     EXPECT_NE(expected.find("source sample "), std::string::npos) << expected;
     EXPECT_EQ(child.readoutText().toStdString(), expected);
 }

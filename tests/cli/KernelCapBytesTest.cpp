@@ -62,7 +62,9 @@ TEST(KernelCapBytes, EveryCapGivesTheSameBytes) {
                 continue;
             }
             EXPECT_EQ(testfx::ReadBytes(out), document) << cap << " against " << caps.front();
-            if (exports) EXPECT_EQ(testfx::ReadBytes(exported + ".npy"), numbers) << cap << " against " << caps.front();
+            if (exports) {
+                EXPECT_EQ(testfx::ReadBytes(exported + ".npy"), numbers) << cap << " against " << caps.front();
+            }
         }
     }
     // A cap that names no level is refused before anything runs.

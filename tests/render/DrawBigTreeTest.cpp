@@ -27,9 +27,11 @@ Pixels Literal(const std::vector<std::vector<Rec>>& levels, std::uint16_t kind, 
         for (const Rec& r : levels[level]) {
             const std::uint64_t p = kind == varnel::TREE_MAXIMA ? r.mid : r.pos;
             if (!whole && (p < span.from || p >= span.to)) continue;
-            const __int128 offset = (static_cast<__int128>(p) - span.from) * width;
-            const __int128 length = span.to - span.from;
-            const std::int64_t x = static_cast<std::int64_t>(offset / length - (offset % length != 0 && offset < 0));
+            // Positions and widths of the test fit 64 bits; the span holds p here or
+            // lies wholly to its left or right.
+            const std::int64_t offset = (static_cast<std::int64_t>(p) - static_cast<std::int64_t>(span.from)) * width;
+            const std::int64_t length = static_cast<std::int64_t>(span.to - span.from);
+            const std::int64_t x = offset / length - (offset % length != 0 && offset < 0);
             if (x >= 0 && x < width) lit.insert({static_cast<int>(x), row});
         }
     }
@@ -45,6 +47,7 @@ Pixels Sorted(Pixels p) {
 TEST(DrawBigTree, ColumnSumsAreThePictureOfEveryRecord) {
     constexpr std::uint32_t extent = 60000;
     std::mt19937 random(7);
+    auto draw = [&](std::uint32_t below) { return static_cast<std::uint32_t>(random() % below); };
     for (const std::uint16_t kind : {varnel::TREE_MAXIMA, varnel::TREE_SKELETON}) {
         for (const bool damaged : {false, true}) {
             // Level l: extrema about every 2 + l samples, a few levels without any.
@@ -52,7 +55,7 @@ TEST(DrawBigTree, ColumnSumsAreThePictureOfEveryRecord) {
             for (std::uint32_t l = 0; l < 24; ++l) {
                 std::vector<Rec> recs;
                 if (l % 7 != 6)
-                    for (std::uint32_t pos = random() % 5; pos < extent; pos += 2 + l + random() % (3 + l))
+                    for (std::uint32_t pos = draw(5); pos < extent; pos += 2 + l + draw(3 + l))
                         recs.push_back({pos, 0});
                 for (std::size_t k = 0; k < recs.size(); ++k) {
                     const std::uint32_t next = recs[(k + 1) % recs.size()].pos;

@@ -22,7 +22,7 @@
 //
 // While a worker has no job it may start, it helps the running ones: a job that
 // smooths on a worker spreads the blocks of its convolution over the idle workers
-// (dsp/GaussConvolution.h), which changes no number.
+// (ConvolutionHelpers.h), which changes no number.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/GaussConvolution.h"
+#include "platform/ConvolutionHelpers.h"
 #include "platform/EngineSettings.h"
 #include "platform/Messages.h"
 

@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "TreeFixtures.h"
-#include "analysis/WorkerPool.h"
+#include "analysis/TreeFixtures.h"
+#include "platform/WorkerPool.h"
 #include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 #include "platform/ProcessorCount.h"
