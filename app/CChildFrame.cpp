@@ -15,6 +15,9 @@
 #include "platform/qt/StatusProgress.h"
 #include "render/DrawReadout.h"
 #include "ui/CVarnelView.h"
+#include "ui/ScaleScrubber.h"
+#include "ui/SpectrogramPane.h"
+#include "ui/ViewLinks.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
@@ -22,6 +25,8 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose);
     auto* body = new QWidget(this);
     view_ = new CVarnelView(document, &workbench, body);
+    new ViewLinks(view_);
+    new ScaleScrubber(view_);
     statusBar_ = new QStatusBar(body);
     statusBar_->setSizeGripEnabled(false);
     pane_ = new QLabel(statusBar_);
@@ -43,8 +48,13 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     layout->addWidget(amplitudeRuler_, 0, 0);
     layout->addWidget(view_, 0, 1);
     layout->addWidget(timeRuler_, 1, 0, 1, 2);
-    layout->addWidget(view_->scrollBar(), 2, 1);  // shown while the view is zoomed
-    layout->addWidget(statusBar_, 3, 0, 1, 2);
+    // View > Spectrogram: the pane under the time ruler, hidden at first.
+    spectrogram_ = new SpectrogramPane(view_, body);
+    spectrogram_->hide();
+    connect(spectrogram_, &SpectrogramPane::readoutChanged, readout_, &QLabel::setText);
+    layout->addWidget(spectrogram_, 2, 1);
+    layout->addWidget(view_->scrollBar(), 3, 1);  // shown while the view is zoomed
+    layout->addWidget(statusBar_, 4, 0, 1, 2);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(1, 1);
     view_->SetEnvelope(true);
@@ -81,6 +91,12 @@ bool CChildFrame::rulersShown() const { return !timeRuler_->isHidden(); }
 void CChildFrame::SetRulers(bool shown) {
     timeRuler_->setVisible(shown);
     amplitudeRuler_->setVisible(shown);
+}
+
+void CChildFrame::SetSpectrogram(bool shown) {
+    spectrogram_->setVisible(shown);
+    // The pane takes as much of the height as the view when shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(widget()->layout())) grid->setRowStretch(2, shown ? 1 : 0);
 }
 
 void CChildFrame::ShowReadout(int x, int y) {

@@ -11,6 +11,7 @@ class CVarnelDoc;
 class CVarnelView;
 class QLabel;
 class QStatusBar;
+class SpectrogramPane;
 class ViewRuler;
 class Workbench;
 
@@ -40,6 +41,9 @@ public:
     void SetRulers(bool shown);
     ViewRuler* timeRuler() const { return timeRuler_; }
     ViewRuler* amplitudeRuler() const { return amplitudeRuler_; }
+    // View > Spectrogram: the pane under the view (hidden at first).
+    SpectrogramPane* spectrogram() const { return spectrogram_; }
+    void SetSpectrogram(bool shown);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,4 +60,5 @@ private:
     QLabel* readout_;
     ViewRuler* timeRuler_;
     ViewRuler* amplitudeRuler_;
+    SpectrogramPane* spectrogram_;
 };

@@ -31,6 +31,12 @@
 #include "app/PrintCommands.h"
 #include "ops/Operation.h"
 #include "ui/CVarnelView.h"
+#include "ui/LinkCommands.h"
+#include "ui/SpectrogramPane.h"
+#include "app/ExploreCommands.h"
+#include "ui/LevelListening.h"
+#include "ui/ScaleScrubber.h"
+#include "dsp/Spectrogram.h"
 
 using namespace cmd;
 
@@ -200,6 +206,40 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::View, 302}, .enabled = kDoc, .check = Check::On,
          .checked = [](Ctx c) { return c.frame->rulersShown(); },
          .run = [](Ctx c) { c.frame->SetRulers(!c.frame->rulersShown()); }},
+        {.id = ViewLinkViews, .text = "&Link Views",
+         .prompt = "Keep the zoom and scroll of a result and its source in step\nLink Views",
+         .menu = {Popup::View, 303}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return LinkViewsChecked(*c.doc); },
+         .enabledWhen = [](Ctx c) { return LinkViewsPossible(*c.doc); },
+         .run = [](Ctx c) { ToggleLinkViews(*c.doc); }},
+        {.id = ViewSpectrogram, .text = "Spectro&gram", .prompt = "Show the short-time power spectrum under the signal\nSpectrogram",
+         .menu = {Popup::View, 304}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return !c.frame->spectrogram()->isHidden(); },
+         .enabledWhen = [](Ctx c) { return varnel::PcmValuesOf(c.doc->record()).has_value(); },
+         .run = [](Ctx c) { c.frame->SetSpectrogram(c.frame->spectrogram()->isHidden()); }},
+        {.id = SpectrogramSettings, .text = "Spectrogram &Settings...",
+         .prompt = "Choose the window length, hop and window function of the spectrogram\nSpectrogram Settings",
+         .menu = {Popup::View, 305}, .enabled = Enabled::When,
+         .enabledWhen = [](Ctx c) { return varnel::PcmValuesOf(c.doc->record()).has_value(); },
+         .run = [](Ctx c) { AskSpectrogram(*c.frame); }},
+        {.id = ViewScaleScrubbing, .text = "Scale Scru&bbing",
+         .prompt = "Show the source smoothed at the level under the pointer of a tree\nScale Scrubbing",
+         .menu = {Popup::View, 401}, .enabled = kDoc, .check = Check::On,
+         .checked = [](Ctx) { return ScaleScrubber::Enabled(); },
+         .run = [](Ctx) { ScaleScrubber::SetEnabled(!ScaleScrubber::Enabled()); }},
+        {.id = PlayLevel, .text = "Play Le&vel\tCtrl+Shift+L",
+         .prompt = "Play the stretch smoothed at the tree's level\nPlay Level", .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+         .menu = {Popup::View, 402}, .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return CanListen(*c.view); },
+         .run = [](Ctx c) { LevelListening::Instance().Play(*c.view, Listening::Level); }},
+        {.id = PlayResidual, .text = "Play Resi&dual\tCtrl+Shift+R",
+         .prompt = "Play the stretch less the tree's level\nPlay Residual", .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+         .menu = {Popup::View, 403}, .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return CanListen(*c.view); },
+         .run = [](Ctx c) { LevelListening::Instance().Play(*c.view, Listening::Residual); }},
+        {.id = SwitchListening, .text = "Switch Source/Level/Residual\tCtrl+Shift+Y",
+         .prompt = "Go on playing the stretch as source, level or residual in turn\nSwitch Listening",
+         .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)}, .menu = {Popup::View, 404}, .enabled = Enabled::When,
+         .enabledWhen = [](Ctx c) { return CanListen(*c.view); },
+         .run = [](Ctx c) { LevelListening::Instance().Switch(*c.view); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",

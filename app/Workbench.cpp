@@ -246,6 +246,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
         document->history.clear();
         document->notes = std::move(pendingNotes_);
         document->notes.fingerprint = Fingerprint(record.pBuffer);
+        document->links.Adopted(*document, resultSource_);
         pendingNotes_ = {};
         document->SetModifiedFlag();
         pendingResult_.release();

@@ -62,6 +62,8 @@ public:
     void ZoomToSelection();
     void ScrollToStart();
     void ScrollToEnd();
+    // Shows the span (a linked view following another).
+    void ShowPositions(varnel::Span shown) { ShowSpan(shown, false); }
     // With the envelope each column shows the span of its samples (off: the plain
     // drawing, one sample per column).
     void SetEnvelope(bool on);

@@ -15,6 +15,7 @@
 #include "core/Varnel.h"
 #include "render/DrawSpan.h"
 #include "render/DrawSummaryCache.h"
+#include "ui/DocumentLinks.h"
 #include "ui/ResultNotes.h"
 
 class ShownDocument : public QObject {
@@ -60,6 +61,7 @@ public:
     std::int32_t recording = 0;      // 1 while a capture started by Record runs
     std::int32_t recordPending = 0;  // 1 from a Record command until the view showed it
     ResultNotes notes;               // of the command that made the document's result, if one did
+    DocumentLinks links;             // to the document its result was made from, for linked views
 
     const QString& GetTitle() const { return title_; }
     void SetTitle(const QString& title);
@@ -88,12 +90,17 @@ public:
 
 signals:
     void changed(int what);
+    // Before the samples change: what reads them from another thread stops now.
+    void samplesChanging();
     void playMoved();
 
 private:
     // Every change of the samples is preceded by SamplesChanging, which stops a summary
     // being built from them in the background, and followed by SamplesChanged.
-    void SamplesChanging() { summaries.samplesChanging(); }
+    void SamplesChanging() {
+        summaries.samplesChanging();
+        emit samplesChanging();
+    }
     void SamplesChanged();
 
     QString title_;

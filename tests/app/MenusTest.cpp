@@ -86,7 +86,11 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
     EXPECT_EQ(Items(Popup(frame(), "&View")),
               Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {32901, "Zoom &In\tCtrl+="},
                         {32902, "Zoom &Out\tCtrl+-"}, {32903, "Zoom to &Fit\tCtrl+0"},
-                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}, {32906, "&Rulers"}}));
+                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}, {32906, "&Rulers"},
+                        {32907, "&Link Views"}, {32908, "Spectro&gram"}, {32909, "Spectrogram &Settings..."}, {0, ""},
+                        {32910, "Scale Scru&bbing"}, {32911, "Play Le&vel\tCtrl+Shift+L"},
+                        {32912, "Play Resi&dual\tCtrl+Shift+R"},
+                        {32913, "Switch Source/Level/Residual\tCtrl+Shift+Y"}}));
     EXPECT_TRUE(frame().action(cmd::ViewEnvelope)->isChecked());
     EXPECT_TRUE(frame().action(cmd::ViewRulers)->isChecked());
     EXPECT_EQ(Items(Popup(frame(), "&Help")),
@@ -110,8 +114,9 @@ TEST_F(MenusTest, AcceleratorTable128) {
         {"Ctrl+R", 32773}, {"Ctrl+S", 57603}, {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635},
         {"F1", 57667}, {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
         {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643},
-        // what the workbench adds: redo and zoom
-        {"Ctrl+Shift+Z", 57644}, {"Ctrl+=", 32901}, {"Ctrl+-", 32902}, {"Ctrl+0", 32903}, {"Ctrl+E", 32904}};
+        // what the workbench adds: redo, zoom and listening by level
+        {"Ctrl+Shift+Z", 57644}, {"Ctrl+=", 32901}, {"Ctrl+-", 32902}, {"Ctrl+0", 32903}, {"Ctrl+E", 32904},
+        {"Ctrl+Shift+L", 32911}, {"Ctrl+Shift+R", 32912}, {"Ctrl+Shift+Y", 32913}};
     EXPECT_EQ(keys, expected);
 }
 
