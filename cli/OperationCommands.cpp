@@ -122,8 +122,9 @@ int RunOperation(Context& context, const Operation& operation) {
     const auto recordsExport = ExportsRecords(operation) ? context.args.values.find(kExportOption)
                                                         : context.args.values.end();
     const bool exportRecords = recordsExport != context.args.values.end();
-    const std::optional<io::ExportFormat> recordsFormat =
-        exportRecords ? std::optional(FormatOrUsage(context.args, recordsExport->second)) : std::nullopt;
+    // The format is only read when the records are exported.
+    const io::ExportFormat recordsFormat =
+        exportRecords ? FormatOrUsage(context.args, recordsExport->second) : io::ExportFormat::Npy;
     // Without -o the records go straight to the export.
     const bool streamed = exportRecords && !context.args.output;
     static const std::string kNoOutput;
@@ -154,7 +155,7 @@ int RunOperation(Context& context, const Operation& operation) {
         const std::uint16_t kind = std::string(operation.name) == "maxima-tree" ? TREE_MAXIMA : TREE_SKELETON;
         const io::MaximaRun run{stretch.first, stretch.length, stretch.interval,
                                 static_cast<std::uint32_t>(stretch.levels), kind};
-        io::ExportMaximaLevels(record, run, &bar, RecordsOrigin(context, operation, stretch), *recordsFormat,
+        io::ExportMaximaLevels(record, run, &bar, RecordsOrigin(context, operation, stretch), recordsFormat,
                                recordsExport->second);
         SayStretch(context, stretch);
         return kExitOk;
@@ -172,7 +173,7 @@ int RunOperation(Context& context, const Operation& operation) {
     if (exportRecords) {
         const auto table =
             io::DocumentTable(*result.document, {stretch.first, stretch.interval}, RecordsOrigin(context, operation, stretch));
-        io::WriteExport(*table, *recordsFormat, recordsExport->second);
+        io::WriteExport(*table, recordsFormat, recordsExport->second);
     }
     if (keep) {
         for (const auto& [key, value] : result.notes.meta) kept->parameter(key, value);

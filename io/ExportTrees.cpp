@@ -115,8 +115,8 @@ std::unique_ptr<ExportTable> TreeTable(const CVarnel& record, const StretchPlace
         const std::uint16_t C = record.wavHeader.channels;
         auto channel = [&](int c) {
             LevelRecords ch;
-            const std::uint8_t* table = payload + (c ? 4 * L : 0);
-            for (std::uint64_t l = 0; l < L; ++l) ch.starts.push_back(LoadU32(table, l));
+            const std::uint8_t* levelTable = payload + (c ? 4 * L : 0);
+            for (std::uint64_t l = 0; l < L; ++l) ch.starts.push_back(LoadU32(levelTable, l));
             ch.items = payload + 4 * L * C + (c ? 16ull * head.count1 : 0);
             ch.count = c ? head.count2 : head.count1;
             return ch;
