@@ -118,6 +118,7 @@ void RunBisection(ScaleProbes& probes, std::uint32_t half, double* mas1, double*
         planned = previous = 0;
         std::uint32_t last = 0;
         for (std::size_t n = 0; n < count; ++n) {
+            StopIfCancelled();
             const Probe probe = added.front();
             added.pop_front();
             const std::uint32_t k = half - probes.take() / 2;

@@ -7,6 +7,7 @@
 #include "analysis/CyclicAlignment.h"
 #include "analysis/FullTreeWalk.h"
 #include "analysis/GrowingTree.h"
+#include "platform/Progress.h"
 
 namespace varnel {
 
@@ -153,6 +154,17 @@ bool ForgetVanishedPair(GrowingTree& tree, ScaleList& A, std::uint32_t& m, const
     return false;
 }
 
+// The refinements the walk may add between two neighbouring scale values of the
+// search, the coarser list A and the finer B: kRefinementsPerPair for each pair B
+// gains or loses, and as many more: four times the most real stretches have been seen
+// to use (257 a pair), so their walks are as without a bound. It bounds the walk: at
+// scales where the smoothed stretch is flat to within its rounding, the count can
+// change between any two neighbouring doubles, and refining there would never end.
+std::uint64_t RefinementBudget(const ScaleList& A, const ScaleList& B) {
+    const std::uint32_t a = A.count(), b = B.count();
+    return kRefinementsPerPair * ((a > b ? a - b : b - a) / 2 + 1);
+}
+
 }  // namespace
 
 std::vector<double> BracketScales(const double* mas1, const double* mas2, std::uint32_t half) {
@@ -179,8 +191,10 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
     std::vector<ScaleList> targets;
     ScaleList next;
     while (source.next(next)) {
+        std::uint64_t budget = RefinementBudget(current, next);
         targets.push_back(std::move(next));
         while (!targets.empty()) {
+            StopIfCancelled();
             const ScaleList& B = targets.back();
             const std::optional<Alignment> alignment =
                 AlignCyclic(current.recs.data(), current.count(), B.recs.data(), B.count(), length);
@@ -193,10 +207,11 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
             }
             if (!alignment || !Unambiguous(current, B, *alignment, length)) {
                 const double mid = current.scale + (B.scale - current.scale) / 2;
-                if (mid < current.scale && mid > B.scale) {
+                if (mid < current.scale && mid > B.scale && budget > 0) {
                     ScaleList between = source.at(mid);
                     targets.push_back(std::move(between));
                     ++refinements;
+                    --budget;
                     continue;
                 }
                 if (!alignment) {

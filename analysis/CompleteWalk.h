@@ -10,9 +10,14 @@
 // no extremum moving as far as half the way to a neighbour, and the finer list
 // holding every extremum of the coarser. Otherwise the scale between the two is
 // refined by a further smoothing at the midpoint, step by step, until the midpoint
-// can no longer be told apart from an end in double precision. A step that is still
-// ambiguous then is taken as its best alignment says; new pairs that share one
-// segment split it in positional order at the same scale value.
+// can no longer be told apart from an end in double precision or the refinements
+// between the two neighbouring scale values of the search reach their bound
+// (kRefinementsPerPair for every pair gained or lost between them, and as many
+// more). A step that is still ambiguous then is taken as its best alignment says; new
+// pairs that share one segment split it in positional order at the same scale value.
+// Every pass of the walk either adds a refinement, takes a list off the stack or
+// forgets a pair of the current list, so the walk ends after at most a bounded
+// number of smoothings.
 //
 // Smoothing a sampled cycle is not perfectly causal: near the widest smoothing above
 // all, whose kernel is cut off at half the cycle, a slightly coarser scale can show a
@@ -32,6 +37,8 @@
 #include "platform/HeapBlock.h"
 
 namespace varnel {
+
+inline constexpr std::uint64_t kRefinementsPerPair = 1024;
 
 inline constexpr const char* kNoRoots = "Complete Full Tree: no smoothing of the stretch has two extrema.";
 

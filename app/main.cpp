@@ -1,5 +1,6 @@
 // The workbench: varnel [FILE]
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
@@ -20,14 +21,19 @@ int main(int argc, char** argv) {
                     "varnel-cli runs the same operations without a window (varnel-cli --help).\n");
         return 0;
     }
-    // VARNEL_THREADS and VARNEL_SEED, read once: every document's record carries them.
-    // A value the workbench cannot take is named on stderr and left out.
+    // VARNEL_THREADS, VARNEL_SEED and VARNEL_DITHER, read once: every document's record
+    // carries them. A value the workbench cannot take is named on stderr and left out.
     const varnel::EnvironmentReading environment = varnel::ReadEnvironment();
     for (const std::string& fault : environment.faults) std::fprintf(stderr, "varnel: %s (ignored)\n", fault.c_str());
-    varnel::installStartupSettings(environment.settings);
+    varnel::EngineSettings engine = environment.settings;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));
+    // The workbench's own setting Engine/Dither=off converts without the dither, unless
+    // the environment says otherwise.
+    if (!environment.ditherGiven && QSettings().value(QStringLiteral("Engine/Dither")).toString() == "off")
+        engine.dither = false;
+    varnel::installStartupSettings(engine);
     CVarnelApp varnel;
     if (!varnel.InitInstance(QApplication::arguments().mid(1))) return 1;
     return QApplication::exec();

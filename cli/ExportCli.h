@@ -16,6 +16,13 @@ void AddExportCommands(std::vector<Command>& table);
 // info --json: the status-line facts and, for a tree document, its head fields.
 int InfoJson(Context& context, CVarnel& record);
 
+// The options of the command line as given, for the meta (the settings that change
+// no number left out).
+std::vector<io::MetaItem> GivenOptions(const Invocation& args);
+// --format, else the extension of the path; a path without one ("-" for standard
+// output among them) needs --format. A UsageError otherwise.
+io::ExportFormat FormatOrUsage(const Invocation& args, const std::string& path);
+
 // The option and its usage text, for the commands that take it.
 inline const std::string kExportOption = "export";
 inline const OptionHelp kExportHelp = {

@@ -9,10 +9,6 @@
 
 namespace varnel::cli {
 
-namespace {
-
-// --format, else the extension of the path; a path without one ("-" for standard
-// output among them) needs --format.
 io::ExportFormat FormatOrUsage(const Invocation& args, const std::string& path) {
     if (auto given = args.values.find(kFormatOption); given != args.values.end()) {
         const auto format = io::FormatOfPath("." + given->second);
@@ -27,7 +23,6 @@ io::ExportFormat FormatOrUsage(const Invocation& args, const std::string& path) 
     return *format;
 }
 
-// The options of the command line, as given (the settings that change no number left out).
 std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
     std::vector<io::MetaItem> items;
     for (const auto& [name, value] : args.values)
@@ -37,6 +32,8 @@ std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
         if (flag != "quiet" && flag != "progress") items.push_back(io::MetaItem::Text(flag, "true"));
     return items;
 }
+
+namespace {
 
 int exportDocument(Context& context) {
     const std::string& output = context.args.outputPath();

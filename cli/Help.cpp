@@ -40,6 +40,8 @@ const std::vector<OptionHelp>& CommonOptions() {
         {"--jobs", "N", "with -O, run up to N inputs at once, 1 to 1024 (default 1)"},
         {"--seed", "S|time", "dither seed, 0 to 4294967295 (default: VARNEL_SEED, else 1, so runs repeat; time: "
                              "the clock, as the workbench)"},
+        {"--dither", "on|off", "off: convert samples for the analyses without the sub-LSB dither, so flat runs "
+                               "stay plateaus (default on; VARNEL_DITHER=off starts with it off)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
                            "processor the process may run on)"},
         {"--quiet", "", "no informational messages (and no progress line, unless --progress)"},

@@ -14,8 +14,14 @@
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
+#include "analysis/StretchCheck.h"
+#include "core/TreeFormat.h"
 #include "core/Varnel.h"
+#include "io/ExportDocument.h"
+#include "io/StreamedMaximaExport.h"
 #include "ops/Operation.h"
+#include "ops/Parameters.h"
+#include "platform/Progress.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
 
@@ -67,10 +73,62 @@ void AskQuestions(Context& context, const Operation& operation, ops::Values& val
     }
 }
 
+// The maxima tree and skeleton export their records with --export FILE: without -o
+// straight to the file, with no document (so of any size); with -o from the document
+// saved there.
+bool ExportsRecords(const Operation& operation) {
+    const std::string name = operation.name;
+    return name == "maxima-tree" || name == "maxima-skeleton";
+}
+const OptionHelp kRecordsExportHelp = {
+    "export", "FILE",
+    "write the records as .csv, .json or .npy; without -o straight to FILE, with no document (any size)"};
+
+// The stretch an interval operation analysed, in source samples (its tree document
+// does not record where the stretch lay).
+void SayStretch(const Context& context, const ops::Interval& p) {
+    if (context.args.flag("quiet")) return;
+    // Standard output may be taking the document or the export.
+    const auto exported = context.args.values.find(kExportOption);
+    const bool taken = (context.args.output && *context.args.output == "-") ||
+                       (exported != context.args.values.end() && exported->second == "-");
+    (taken ? context.err : context.out) << "stretch: first " << p.first << ", length " << p.length << ", interval " << p.interval
+                << " (source samples " << p.first << " to "
+                << std::uint64_t{p.first} + (p.length ? std::uint64_t{p.length} - 1 : 0) * p.interval << ")\n";
+}
+
+// The meta of the records' export: the command and its effective parameters.
+io::ExportOrigin RecordsOrigin(const Context& context, const Operation& operation, const ops::Interval& p) {
+    io::ExportOrigin origin{context.args.input(), operation.name, GivenOptions(context.args),
+                            context.settings.ditherSeed};
+    auto set = [&](const std::string& key, double value) {
+        for (io::MetaItem& item : origin.parameters)
+            if (item.key == key) {
+                item = io::MetaItem::Number(key, value);
+                return;
+            }
+        origin.parameters.push_back(io::MetaItem::Number(key, value));
+    };
+    set("first", p.first);
+    set("length", p.length);
+    set("interval", p.interval);
+    set("levels", p.levels);
+    return origin;
+}
+
 int RunOperation(Context& context, const Operation& operation) {
     ops::Values given;
     ReadReals(context, operation, given);
-    const std::string& output = context.args.outputPath();
+    const auto recordsExport = ExportsRecords(operation) ? context.args.values.find(kExportOption)
+                                                        : context.args.values.end();
+    const bool exportRecords = recordsExport != context.args.values.end();
+    // The format is only read when the records are exported.
+    const io::ExportFormat recordsFormat =
+        exportRecords ? FormatOrUsage(context.args, recordsExport->second) : io::ExportFormat::Npy;
+    // Without -o the records go straight to the export.
+    const bool streamed = exportRecords && !context.args.output;
+    static const std::string kNoOutput;
+    const std::string& output = streamed ? kNoOutput : context.args.outputPath();
     ReadOptions(context, operation, given, [](const Parameter& p) {
         return p.type != Type::Real && p.type != Type::Entry;
     });
@@ -87,6 +145,21 @@ int RunOperation(Context& context, const Operation& operation) {
         return kExitFailed;
     }
     AskQuestions(context, operation, values);
+    const bool interval = operation.form == ops::Form::IntervalDialog;
+    const ops::Interval stretch = interval ? ops::Interval::From(values) : ops::Interval{};
+    if (streamed) {
+        if (!RequireStretch(record, stretch.first, stretch.length, stretch.interval) ||
+            !RequireLevels(record, stretch.levels))
+            return kExitFailed;
+        ProgressBar bar(0, static_cast<int>(static_cast<std::uint32_t>(stretch.levels) & 0xFFFF), 1);
+        const std::uint16_t kind = std::string(operation.name) == "maxima-tree" ? TREE_MAXIMA : TREE_SKELETON;
+        const io::MaximaRun run{stretch.first, stretch.length, stretch.interval,
+                                static_cast<std::uint32_t>(stretch.levels), kind};
+        io::ExportMaximaLevels(record, run, &bar, RecordsOrigin(context, operation, stretch), recordsFormat,
+                               recordsExport->second);
+        SayStretch(context, stretch);
+        return kExitOk;
+    }
 
     const bool keep = kept && kept->wanted();
     ops::Result result = ops::Run(operation, record, values, context.settings, keep);
@@ -96,6 +169,12 @@ int RunOperation(Context& context, const Operation& operation) {
     }
     if (!result.document) return kExitFailed;
     WriteDocument(*result.document, output);
+    if (interval) SayStretch(context, stretch);
+    if (exportRecords) {
+        const auto table =
+            io::DocumentTable(*result.document, {stretch.first, stretch.interval}, RecordsOrigin(context, operation, stretch));
+        io::WriteExport(*table, recordsFormat, recordsExport->second);
+    }
     if (keep) {
         for (const auto& [key, value] : result.notes.meta) kept->parameter(key, value);
         kept->write(record, result.numbers);
@@ -133,13 +212,13 @@ Command CommandOf(const Operation& operation) {
         if (p.variant) command.flagOptions.push_back(p.name);
     command.options.insert(command.options.begin(), variantHelp.begin(), variantHelp.end());
     parts.insert(parts.begin(), variants.begin(), variants.end());
-    if (operation.keepsNumbers()) {
+    if (operation.keepsNumbers() || ExportsRecords(operation)) {
         parts.push_back("[--" + kExportOption + " " + kExportHelp.value + "]");
         command.valueOptions.insert(command.valueOptions.end(), kExportOptions.begin(), kExportOptions.end());
-        command.options.push_back(kExportHelp);
+        command.options.push_back(ExportsRecords(operation) ? kRecordsExportHelp : kExportHelp);
         command.options.push_back(kFormatHelp);
     }
-    parts.push_back("INPUT -o OUTPUT");
+    parts.push_back(ExportsRecords(operation) ? "INPUT (-o OUTPUT | --export FILE)" : "INPUT -o OUTPUT");
     for (const std::string& part : parts) command.usage += (command.usage.empty() ? "" : " ") + part;
     if (*operation.inputNote) command.usage += std::string(" (") + operation.inputNote + ")";
     return command;

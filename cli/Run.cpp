@@ -15,6 +15,15 @@ namespace varnel::cli {
 
 namespace {
 
+// --dither on|off: whether the conversions for the analyses add the sub-LSB dither
+// (else what the program started with).
+bool DitherOf(const Invocation& args, bool started) {
+    const auto text = args.values.find("dither");
+    if (text == args.values.end()) return started;
+    if (auto dither = ParseDither(text->second.c_str())) return *dither;
+    throw UsageError{"--dither takes on or off"};
+}
+
 // --seed S, --seed time (the clock, as the workbench), or the seed the program
 // started with (VARNEL_SEED, else the fixed default).
 std::optional<std::uint32_t> SeedOf(const Invocation& args) {
@@ -120,6 +129,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 context.settings.ditherSeed = SeedOf(invocation);
                 if (auto threads = invocation.integer("threads", 1, kMaxThreads))
                     context.settings.threads = static_cast<unsigned>(*threads);
+                context.settings.dither = DitherOf(invocation, context.settings.dither);
                 const bool writesFile = *command->outputExtension != '\0';
                 if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
                     status = RunBatch(*command, invocation, out, err);

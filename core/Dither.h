@@ -7,22 +7,28 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/EngineSettings.h"
+
 namespace varnel::dither {
 
 class Generator {
 public:
-    explicit Generator(std::uint32_t seed) : state_(seed) {}
+    // A silent generator advances the same way and yields 0 at every draw.
+    explicit Generator(std::uint32_t seed, bool silent = false) : state_(seed), silent_(silent) {}
     int draw() {
         state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
+        return silent_ ? 0 : static_cast<int>((state_ >> 16) & 0x7FFF);
     }
 
 private:
     std::uint32_t state_;
+    bool silent_;
 };
 
 // The generator of one conversion: seeded with `fixedSeed` if there is one, else with
 // the time in seconds.
 Generator ForConversion(const std::optional<std::uint32_t>& fixedSeed);
+// The same for a record's settings: silent when they turn the dither off.
+Generator ForConversion(const EngineSettings& settings);
 
 }  // namespace varnel::dither

@@ -35,7 +35,7 @@ void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std:
                             std::uint32_t dataSize, std::uint32_t step, std::uint16_t bits,
                             std::uint16_t channels, std::uint16_t selector) {
     std::memcpy(dest, source, kHeaderSize);
-    dither::Generator noise = dither::ForConversion(settings.ditherSeed);
+    dither::Generator noise = dither::ForConversion(settings);
     const std::uint32_t n = SamplesPerChannel(dataSize, bits, channels);
 
     std::uint32_t first = 0, end = 0;

@@ -12,7 +12,7 @@ PcmChannels::PcmChannels(const CVarnel& record)
       bits_(record.wavHeader.bitsPerSample),
       channels_(record.wavHeader.channels),
       n_(SamplesPerChannel(record.wavHeader)),
-      start_(dither::ForConversion(record.settings.ditherSeed)) {}
+      start_(dither::ForConversion(record.settings)) {}
 
 dither::Generator PcmChannels::drawsAt(std::uint32_t c, std::uint64_t first) const {
     dither::Generator draws = start_;

@@ -1,5 +1,7 @@
 #include "io/ExportTrees.h"
 
+#include "io/LevelTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,71 +22,6 @@ struct Channel {
     const std::uint8_t* table = nullptr;  // level table (kinds 0, 1)
     const std::uint8_t* items = nullptr;  // records or nodes
     std::uint64_t count = 0;
-};
-
-// Kinds 0 and 1: channel, level, the level's smoothing value and Gaussian width,
-// record index (within the channel's list), pos and its time, mid, diff, whether the
-// extremum is a maximum (1) or a minimum (-1: its successor is higher; 0 when equal),
-// and the index of the successor that mid and diff refer to.
-class LevelTable final : public ExportTable {
-public:
-    LevelTable(const TreeHead& head, const WaveHeader& header, const std::uint8_t* payload, StretchPlace place)
-        : head_(head), place_(place), rate_(header.sampleRate) {
-        const std::uint64_t L = head.levels;
-        channels_[0] = {payload, payload + 4 * L * header.channels, head.count1};
-        if (header.channels == 2) channels_[1] = {payload + 4 * L, channels_[0].items + 16ull * head.count1, head.count2};
-        for (const char* name : {"channel", "level"}) fields_.push_back({name, "", true, true});
-        fields_.push_back({"smoothing", "", false, true});
-        fields_.push_back({"width", "samples", false, true});
-        fields_.push_back({"width_time", "s", false, true});
-        fields_.push_back({"record", "", true, true});
-        fields_.push_back({"pos", "samples", true, true});
-        fields_.push_back({"time", "s", false, true});
-        fields_.push_back({"mid", "samples", true, true});
-        fields_.push_back({"diff", "", false, true});
-        fields_.push_back({"kind", "", true, true});
-        fields_.push_back({"next", "", true, true});
-    }
-    const std::vector<ExportField>& fields() const override { return fields_; }
-    std::uint64_t rows() const override { return channels_[0].count + channels_[1].count; }
-    void row(std::uint64_t r, double* v) const override {
-        const int c = r < channels_[0].count ? 0 : 1;
-        const Channel& ch = channels_[c];
-        const std::uint64_t i = c ? r - channels_[0].count : r;
-        // The level whose first record is the last one not after i; records ahead of
-        // level 0's first (a table that does not start at 0) count as level 0.
-        const std::uint32_t L = head_.levels;
-        std::uint32_t lo = 0, hi = L;  // first level whose start is beyond i
-        while (lo < hi) {
-            const std::uint32_t mid = lo + (hi - lo) / 2;
-            if (LoadU32(ch.table, mid) <= i) lo = mid + 1; else hi = mid;
-        }
-        const std::uint32_t level = lo ? lo - 1 : 0;
-        const std::uint64_t start = LoadU32(ch.table, level);
-        const std::uint64_t end = level + 1 < L ? LoadU32(ch.table, level + 1) : ch.count;
-        const TreeRec rec = LoadRec(ch.items, i);
-        const double x = static_cast<double>(level) / (L + 1.0);
-        const double sigma = NarrowGaussSigma(x, head_.extent);
-        v[0] = c + 1;
-        v[1] = level;
-        v[2] = x;
-        v[3] = sigma;
-        v[4] = sigma * place_.interval / rate_;
-        v[5] = static_cast<double>(i);
-        v[6] = rec.pos;
-        v[7] = (place_.first + static_cast<double>(rec.pos) * place_.interval) / rate_;
-        v[8] = rec.mid;
-        v[9] = rec.ampl;
-        v[10] = rec.ampl < 0 ? 1 : rec.ampl > 0 ? -1 : 0;
-        v[11] = static_cast<double>(i + 1 < end || i < start ? i + 1 : start);
-    }
-
-private:
-    TreeHead head_;
-    StretchPlace place_;
-    double rate_;
-    Channel channels_[2];
-    std::vector<ExportField> fields_;
 };
 
 // Kind 2: channel, node, parent (-1 for the two top nodes), the three children (-1 for
@@ -174,10 +111,67 @@ std::unique_ptr<ExportTable> TreeTable(const CVarnel& record, const StretchPlace
         table = std::make_unique<NodeTable>(head, record.wavHeader, payload, nodes1, nodes2, place);
     } else {
         if (head.levels == 0) throw Failure(kNoRecords);
-        table = std::make_unique<LevelTable>(head, record.wavHeader, payload, place);
+        const std::uint64_t L = head.levels;
+        const std::uint16_t C = record.wavHeader.channels;
+        auto channel = [&](int c) {
+            LevelRecords ch;
+            const std::uint8_t* levelTable = payload + (c ? 4 * L : 0);
+            for (std::uint64_t l = 0; l < L; ++l) ch.starts.push_back(LoadU32(levelTable, l));
+            ch.items = payload + 4 * L * C + (c ? 16ull * head.count1 : 0);
+            ch.count = c ? head.count2 : head.count1;
+            return ch;
+        };
+        table = std::make_unique<LevelTable>(head.levels, head.extent, record.wavHeader.sampleRate, channel(0),
+                                             C == 2 ? channel(1) : LevelRecords{}, place);
     }
     if (table->rows() == 0) throw Failure(kNoRecords);
     return table;
+}
+
+LevelTable::LevelTable(std::uint32_t levels, std::uint32_t extent, double sampleRate, LevelRecords channel1,
+                       LevelRecords channel2, StretchPlace place)
+    : levels_(levels), extent_(extent), place_(place), rate_(sampleRate) {
+    channels_[0] = std::move(channel1);
+    channels_[1] = std::move(channel2);
+    for (const char* name : {"channel", "level"}) fields_.push_back({name, "", true, true});
+    fields_.push_back({"smoothing", "", false, true});
+    fields_.push_back({"width", "samples", false, true});
+    fields_.push_back({"width_time", "s", false, true});
+    fields_.push_back({"record", "", true, true});
+    fields_.push_back({"pos", "samples", true, true});
+    fields_.push_back({"time", "s", false, true});
+    fields_.push_back({"mid", "samples", true, true});
+    fields_.push_back({"diff", "", false, true});
+    fields_.push_back({"kind", "", true, true});
+    fields_.push_back({"next", "", true, true});
+}
+
+void LevelTable::row(std::uint64_t r, double* v) const {
+    const int c = r < channels_[0].count ? 0 : 1;
+    const LevelRecords& ch = channels_[c];
+    const std::uint64_t i = c ? r - channels_[0].count : r;
+    // The level whose first record is the last one not after i; records ahead of
+    // level 0's first (a table that does not start at 0) count as level 0.
+    const std::uint32_t L = levels_;
+    const auto after = std::upper_bound(ch.starts.begin(), ch.starts.end(), i);
+    const std::uint32_t level = after == ch.starts.begin() ? 0 : static_cast<std::uint32_t>(after - ch.starts.begin() - 1);
+    const std::uint64_t start = ch.starts[level];
+    const std::uint64_t end = level + 1 < L ? ch.starts[level + 1] : ch.count;
+    const TreeRec rec = LoadRec(ch.items, i);
+    const double x = static_cast<double>(level) / (L + 1.0);
+    const double sigma = NarrowGaussSigma(x, extent_);
+    v[0] = c + 1;
+    v[1] = level;
+    v[2] = x;
+    v[3] = sigma;
+    v[4] = sigma * place_.interval / rate_;
+    v[5] = static_cast<double>(i);
+    v[6] = rec.pos;
+    v[7] = (place_.first + static_cast<double>(rec.pos) * place_.interval) / rate_;
+    v[8] = rec.mid;
+    v[9] = rec.ampl;
+    v[10] = rec.ampl < 0 ? 1 : rec.ampl > 0 ? -1 : 0;
+    v[11] = static_cast<double>(i + 1 < end || i < start ? i + 1 : start);
 }
 
 }  // namespace varnel::io

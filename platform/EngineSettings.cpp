@@ -42,6 +42,13 @@ std::optional<SeedChoice> ParseSeed(const char* text) {
     return SeedChoice{value};
 }
 
+std::optional<bool> ParseDither(const char* text) {
+    if (!text) return std::nullopt;
+    if (std::strcmp(text, "on") == 0) return true;
+    if (std::strcmp(text, "off") == 0) return false;
+    return std::nullopt;
+}
+
 EnvironmentReading ReadEnvironment() {
     EnvironmentReading reading;
     if (const char* text = std::getenv("VARNEL_THREADS"); text && *text) {
@@ -58,6 +65,14 @@ EnvironmentReading ReadEnvironment() {
         } else {
             reading.faults.push_back(std::string("VARNEL_SEED=") + text +
                                      ": takes a seed from 0 to 4294967295, or time");
+        }
+    }
+    if (const char* text = std::getenv("VARNEL_DITHER"); text && *text) {
+        if (auto dither = ParseDither(text)) {
+            reading.settings.dither = *dither;
+            reading.ditherGiven = true;
+        } else {
+            reading.faults.push_back(std::string("VARNEL_DITHER=") + text + ": takes on or off");
         }
     }
     if (const char* text = std::getenv("VARNEL_CPU"); text && *text && !ParseKernelLevel(text))

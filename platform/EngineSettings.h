@@ -8,8 +8,9 @@
 //
 // Each program reads its start-up settings from the environment once, in main, and
 // installs them: VARNEL_THREADS (a count from 1 to kMaxThreads) and VARNEL_SEED (a
-// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it); VARNEL_CPU
-// is read by the kernel choice itself (platform/KernelCap.h). A value outside these
+// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it) and
+// VARNEL_DITHER (on or off: off converts without the dither); VARNEL_CPU is read by
+// the kernel choice itself (platform/KernelCap.h). A value outside these
 // is ignored and named in the reading's faults, which varnel-cli refuses. A record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,9 @@ inline constexpr unsigned kMaxThreads = 1024;
 struct EngineSettings {
     unsigned threads = 0;                      // 0: the machine's hardware threads
     std::optional<std::uint32_t> ditherSeed;   // none: each conversion seeds with the time
+    // false: the conversions of samples into doubles for the analyses add no dither,
+    // so equal neighbouring samples stay equal (flat runs stay plateaus).
+    bool dither = true;
 };
 
 // The settings the program started with: those its main installed, else the
@@ -40,9 +44,13 @@ struct SeedChoice {
 };
 std::optional<SeedChoice> ParseSeed(const char* text);
 
+// "on" or "off"; nothing for any other text (or none).
+std::optional<bool> ParseDither(const char* text);
+
 struct EnvironmentReading {
     EngineSettings settings;
     bool seedGiven = false;           // VARNEL_SEED named a seed or the clock
+    bool ditherGiven = false;         // VARNEL_DITHER said on or off
     std::vector<std::string> faults;  // "VARNEL_X=VALUE: what it takes", one per refused variable
 };
 EnvironmentReading ReadEnvironment();

@@ -14,7 +14,8 @@ class Failure : public std::runtime_error {
 public:
     enum class Kind {
         Fatal,      // shown in an OK box; the operation leaves no result
-        FileFormat  // a file ended inside a fixed-size field: shown with a warning icon
+        FileFormat,  // a file ended inside a fixed-size field: shown with a warning icon
+        Cancelled    // the user cancelled the operation: abandoned like a failure, shown nowhere
     };
 
     explicit Failure(const std::string& text, Kind kind = Kind::Fatal)
@@ -36,5 +37,7 @@ private:
 // file that cannot be opened at all.
 inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
 inline constexpr const char* kFailedToOpenDocument = "Failed to open document.";
+// The text of a cancelled operation (printed by varnel-cli; the workbench shows nothing).
+inline constexpr const char* kCancelled = "Cancelled.";
 
 }  // namespace varnel

@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/Failure.h"
+
 namespace varnel {
 
 namespace {
@@ -43,7 +45,13 @@ ProgressBar::~ProgressBar() {
 }
 
 void ProgressBar::stepIt() {
-    if (progress_) progress_->stepIt();
+    if (!progress_) return;
+    progress_->stepIt();
+    if (progress_->cancelRequested()) throw Failure(kCancelled, Failure::Kind::Cancelled);
+}
+
+void StopIfCancelled() {
+    if (Progress* p = progress(); p && p->cancelRequested()) throw Failure(kCancelled, Failure::Kind::Cancelled);
 }
 
 }  // namespace varnel

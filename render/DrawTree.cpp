@@ -1,9 +1,14 @@
 // Tree documents over a span of their position axis: a maxima tree or skeleton as
-// the points of each level, row by row; a full tree as one stroke per node, cut at
+// the points of each level, row by row (a level summed up per column, so a tree of a
+// whole recording paints as fast as a short one); a full tree as one stroke per node, cut at
 // the edges of the rectangle when the span is a part of the axis. The levels stay
 // rows whatever the span.
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
@@ -45,6 +50,151 @@ bool CutToColumns(const Rect& r, Stroke& s) {
     return true;
 }
 
+// The records of one level and the position each is drawn at (mid for a maxima tree,
+// pos for a skeleton). Records first to end - 1; a first beyond end means none.
+struct LevelRecords {
+    const std::uint8_t* recs;
+    std::uint64_t first, end;
+    bool mid;
+    std::uint64_t at(std::uint64_t i) const {
+        const TreeRec rec = LoadRec(recs, i);
+        return mid ? rec.mid : rec.pos;
+    }
+    // The first index in [lo, hi) whose position is not below p (positions non-decreasing there).
+    std::uint64_t lowerBound(std::uint64_t lo, std::uint64_t hi, std::uint64_t p) const {
+        while (lo < hi) {
+            const std::uint64_t m = lo + (hi - lo) / 2;
+            if (at(m) < p) lo = m + 1; else hi = m;
+        }
+        return lo;
+    }
+};
+
+// Whether the drawn positions of each level run in non-decreasing order (a maxima
+// tree's last record, whose midpoint wraps round the cycle, left out), found once per
+// tree document and kept for its next paints: a level in order is summed up per
+// column by binary searches, so a paint costs the columns, not the records.
+class LevelOrder {
+public:
+    bool sorted(int channel, std::uint64_t level) const {
+        const std::vector<std::uint8_t>& v = sorted_[channel];
+        return level < v.size() && v[level];
+    }
+    std::uint64_t fingerprint = 0;
+    const std::uint8_t* buffer = nullptr;
+    std::size_t size = 0;
+    std::vector<std::uint8_t> sorted_[2];
+};
+
+// A digest of what the order depends on beyond the buffer's place and size: the head,
+// the level tables and the ends of every level.
+std::uint64_t Fingerprint(const CVarnel& record) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t bytes) {
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const TreeHead& head = record.treeHead;
+    mix(&head, sizeof head);
+    for (int c = 0; c < std::min<int>(record.wavHeader.channels, 2); ++c) {
+        const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
+        const std::uint8_t* recs = c == 0 ? record.pRecs1 : record.pRecs2;
+        const std::uint64_t n = c == 0 ? head.count1 : head.count2;
+        if (!Inside(record.pBuffer, table, std::uint64_t{head.levels} * 4) ||
+            !Inside(record.pBuffer, recs, n * sizeof(TreeRec)))
+            continue;
+        mix(table, std::uint64_t{head.levels} * 4);
+        for (std::uint64_t l = 0; l < head.levels; ++l) {
+            const std::uint64_t first = LoadU32(table, l);
+            if (first < n) mix(recs + first * sizeof(TreeRec), sizeof(TreeRec));
+        }
+        if (n > 0) mix(recs + (n - 1) * sizeof(TreeRec), sizeof(TreeRec));
+    }
+    return h;
+}
+
+// Shared, so that a paint keeps the order it uses while another paint drops it.
+std::shared_ptr<const LevelOrder> OrderOf(const CVarnel& record) {
+    static std::mutex mutex;
+    static std::deque<std::shared_ptr<const LevelOrder>> kept;  // the last few tree documents drawn
+    const std::uint64_t fingerprint = Fingerprint(record);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& o : kept)
+            if (o->buffer == record.pBuffer.data() && o->size == record.pBuffer.size() && o->fingerprint == fingerprint)
+                return o;
+    }
+    auto made = std::make_shared<LevelOrder>();
+    LevelOrder& order = *made;
+    order.buffer = record.pBuffer.data();
+    order.size = record.pBuffer.size();
+    order.fingerprint = fingerprint;
+    const TreeHead& head = record.treeHead;
+    for (int c = 0; c < std::min<int>(record.wavHeader.channels, 2); ++c) {
+        const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
+        const std::uint8_t* recs = c == 0 ? record.pRecs1 : record.pRecs2;
+        const std::uint64_t n = c == 0 ? head.count1 : head.count2;
+        if (!Inside(record.pBuffer, table, std::uint64_t{head.levels} * 4) ||
+            !Inside(record.pBuffer, recs, n * sizeof(TreeRec)))
+            continue;
+        order.sorted_[c].assign(head.levels, 0);
+        for (std::uint64_t l = 0; l < head.levels; ++l) {
+            const std::uint64_t first = LoadU32(table, l);
+            const std::uint64_t end = std::min<std::uint64_t>(l + 1 < head.levels ? LoadU32(table, l + 1) : n, n);
+            const LevelRecords level{recs, first, end, head.kind == TREE_MAXIMA};
+            const std::uint64_t last = level.mid && end > first ? end - 1 : end;
+            bool inOrder = true;
+            for (std::uint64_t i = first; i + 1 < last && inOrder; ++i) inOrder = level.at(i) <= level.at(i + 1);
+            order.sorted_[c][l] = inOrder;
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (kept.size() == 4) kept.pop_front();
+    kept.push_back(made);
+    return made;
+}
+
+// The columns of the pixels one level lights, in any order and possibly repeated:
+// those of its records inside the span (all of them, when the span is the whole axis).
+// A level in order needs one binary search per lit column: the first record of the
+// next column follows from the column's right end.
+void LevelColumns(const LevelRecords& level, bool sorted, const Rect& r, const SpanDrawing& how,
+                  std::vector<std::int64_t>& columns) {
+    const std::uint64_t from = how.span.from, to = how.span.to;
+    auto direct = [&](std::uint64_t lo, std::uint64_t hi) {
+        for (std::uint64_t i = lo; i < hi; ++i) {
+            const std::uint64_t p = level.at(i);
+            if (!how.whole && (p < from || p >= to)) continue;
+            columns.push_back(Column(r, how.span, p));
+        }
+    };
+    if (level.first >= level.end) return;
+    const std::uint64_t count = level.end - level.first;
+    if (!sorted || to <= from || count <= 2 * static_cast<std::uint64_t>(r.width)) {
+        direct(level.first, level.end);
+        return;
+    }
+    // A maxima tree's last record of the level is drawn on its own.
+    const std::uint64_t last = level.mid ? level.end - 1 : level.end;
+    direct(last, level.end);
+    const std::uint64_t lo = level.lowerBound(level.first, last, from);
+    const std::uint64_t hi = level.lowerBound(lo, last, to);
+    if (how.whole) {
+        direct(level.first, lo);
+        direct(hi, last);
+    }
+    const Wide length = static_cast<Wide>(to - from);
+    for (std::uint64_t i = lo; i < hi;) {
+        const std::int64_t x = Column(r, how.span, level.at(i));
+        columns.push_back(x);
+        // The first position of column x + 1: from + ceil((x + 1 - left) x length / W).
+        const Wide k = static_cast<Wide>(x - r.left + 1);
+        const Wide start = static_cast<Wide>(from) + (k * length + r.width - 1) / r.width;
+        if (start >= static_cast<Wide>(to)) break;
+        i = level.lowerBound(i + 1, hi, static_cast<std::uint64_t>(start));
+    }
+}
+
 }  // namespace
 
 void DrawLevels(CVarnel& record, Surface& surface, const Rect& r, const SpanDrawing& how) {
@@ -53,6 +203,7 @@ void DrawLevels(CVarnel& record, Surface& surface, const Rect& r, const SpanDraw
     const std::int64_t channels = record.wavHeader.channels;
     if (r.width <= 0 || levels == 0 || channels == 0) return;
     const std::int64_t band = r.height / channels;
+    const std::shared_ptr<const LevelOrder> order = OrderOf(record);
     // A tree carries the tables of at most two channels.
     for (std::int64_t c = 0; c < std::min<std::int64_t>(channels, 2); ++c) {
         const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
@@ -61,19 +212,24 @@ void DrawLevels(CVarnel& record, Surface& surface, const Rect& r, const SpanDraw
         if (!Inside(record.pBuffer, table, levels * 4) || !Inside(record.pBuffer, recs, n * sizeof(TreeRec)))
             continue;
         const std::int64_t yc = BandTop(r, c, channels);
+        // A level shown on several rows is summed up once.
+        std::uint64_t summed = levels;
+        std::vector<std::int64_t> columns;
         for (std::int64_t row = 0; row < band; ++row) {
             const std::uint64_t level =
                 static_cast<std::uint64_t>(channels) * levels * static_cast<std::uint64_t>(row) /
                 static_cast<std::uint64_t>(r.height);
             if (level >= levels) break;
-            const std::uint64_t first = LoadU32(table, level);
-            const std::uint64_t end = std::min<std::uint64_t>(level + 1 < levels ? LoadU32(table, level + 1) : n, n);
-            for (std::uint64_t i = first; i < end; ++i) {
-                const TreeRec rec = LoadRec(recs, i);
-                const std::uint64_t p = head.kind == TREE_MAXIMA ? rec.mid : rec.pos;
-                if (!how.whole && (p < how.span.from || p >= how.span.to)) continue;
-                surface.setPixel(Coordinate(Column(r, how.span, p)), Coordinate(yc + row), Rgb{});
+            if (level != summed) {
+                const std::uint64_t first = LoadU32(table, level);
+                const std::uint64_t end =
+                    std::min<std::uint64_t>(level + 1 < levels ? LoadU32(table, level + 1) : n, n);
+                LevelRecords records{recs, first, end, head.kind == TREE_MAXIMA};
+                columns.clear();
+                LevelColumns(records, order->sorted(static_cast<int>(c), level), r, how, columns);
+                summed = level;
             }
+            for (const std::int64_t x : columns) surface.setPixel(Coordinate(x), Coordinate(yc + row), Rgb{});
         }
     }
 }

@@ -8,6 +8,7 @@
 // readout and status line take their texts and units from the origin.
 #include <QPointer>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 

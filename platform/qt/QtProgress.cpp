@@ -20,4 +20,6 @@ void QtProgress::stepIt() {
 
 void QtProgress::end() { bar_.reset(); }
 
+bool QtProgress::cancelRequested() { return bar_ && bar_->cancelRequested(); }
+
 }  // namespace varnel

@@ -20,6 +20,7 @@ public:
     void begin(int low, int high, int step) override;
     void stepIt() override;
     void end() override;
+    bool cancelRequested() override;
 
 private:
     std::function<QStatusBar*()> barOf_;

@@ -253,6 +253,41 @@ TEST(CompleteFullTree, SameBytesAndMessagesOnAnyThreadCount) {
     }
 }
 
+// Stretches whose widest smoothings are flat to within their rounding, so that the
+// extremum count changes between neighbouring scale values down to the last bit:
+// the walk bounds its refinements there and still ends with a whole tree, the same
+// on one thread as on many.
+TEST(CompleteFullTree, EndsWhereTheCountFlickersAtTheWidestSmoothings) {
+    struct Case {
+        const char* name;
+        double base, amplitude, period;
+        std::uint32_t first;
+    };
+    const Case cases[] = {
+        {"8-bit sine of period 37", 170, 40, 37, 0},
+        {"8-bit sine of period 61", 170, 40, 61, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collect collect;
+        std::vector<std::uint8_t> samples(1200);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::uint8_t>(std::lround(c.base + c.amplitude * std::sin(2 * M_PI * static_cast<double>(i) / c.period)));
+        CVarnel record;
+        Load8(record, samples);
+        Outcome one, many;
+        record.settings.threads = 1;
+        CompleteFullTree(record, c.first, 1024, 1, false);
+        one.bytes = Bytes(record.pvdData);
+        record.settings.threads = 9;
+        CompleteFullTree(record, c.first, 1024, 1, false);
+        many.bytes = Bytes(record.pvdData);
+        ASSERT_TRUE(one.done());
+        EXPECT_EQ(DocumentProblem(one.bytes, 1024), "");
+        EXPECT_EQ(one.bytes, many.bytes);
+    }
+}
+
 TEST(CompleteFullTree, RefusesWhatTheFullTreeRefuses) {
     struct Case {
         const char* name;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "TreeFixtures.h"
+#include "analysis/CompleteFullTree.h"
+#include "analysis/StretchCheck.h"
 #include "platform/EngineSettings.h"
 
 using namespace varnel;
@@ -104,6 +106,46 @@ TEST(RecordSettings, TheRecordsSeedFixesItsDither) {
     const std::vector<std::uint8_t> five = convert(5u);
     EXPECT_NE(convert(6u), five);
     EXPECT_EQ(convert(5u), five) << "a conversion of another record in between changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// With the dither off, the conversion gives the samples' exact double form and flat
+// runs stay plateaus: a constant stretch has no extremum (the complete full tree
+// refuses it) where the dither alone makes a tree of it; a stretch of flat steps has
+// one flat extremum per step. The dither stays on by default.
+TEST(RecordSettings, DitherOffKeepsFlatRunsPlateaus) {
+    EXPECT_TRUE(EngineSettings{}.dither);
+    Collect collect;
+    for (const bool dither : {true, false}) {
+        SCOPED_TRACE(dither ? "dither on" : "dither off");
+        CVarnel record(EngineSettings{1, 1, dither});
+        std::vector<std::int16_t> steps(1024);
+        for (std::size_t i = 0; i < steps.size(); ++i) steps[i] = static_cast<std::int16_t>((i / 64) % 2 ? 3000 : -3000);
+        Load16(record, steps);
+        HeapBlock doubles = HeapBlock::allocate(DoubleBufferBytes(1024), "test");
+        record.DoubleFromPcm(doubles.data(), record.pBuffer.data(), 0, 2048, 1, 16, 1, 0);
+        const double* v = Values(doubles);
+        EXPECT_EQ(v[0] == -3000 * 65536.0 && v[1] == v[0], !dither);
+        std::uint32_t n1 = 0, n2 = 0;
+        record.CountMax(v, HeaderOf(doubles.data()), &n1, &n2, nullptr, nullptr, 0);
+        if (dither) {
+            EXPECT_GT(n1, 16u);
+        } else {
+            EXPECT_EQ(n1, 16u);  // one flat maximum and one flat minimum per period
+        }
+
+        CVarnel flat(EngineSettings{1, 1, dither});
+        Load16(flat, std::vector<std::int16_t>(1024, 300));
+        collect.clear();
+        CompleteFullTree(flat, 0, 1024, 1, false);
+        EXPECT_EQ(flat.pvdData.empty(), !dither);
+        if (!dither) {
+            EXPECT_EQ(collect.shown(), std::vector<std::string>{kTooFewExtrema});
+        }
+    }
 }
 
 }  // namespace

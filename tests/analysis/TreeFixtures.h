@@ -45,6 +45,16 @@ inline void Load16(CVarnel& record, const std::vector<std::int16_t>& samples, st
     record.SetViews();
 }
 
+// A mono record holding 8-bit samples.
+inline void Load8(CVarnel& record, const std::vector<std::uint8_t>& samples) {
+    const auto bytes = static_cast<std::uint32_t>(samples.size());
+    record.wavHeader = PcmHeader(1, 8, bytes);
+    record.pBuffer = varnel::HeapBlock::allocate(varnel::kHeaderSize + bytes, "test");
+    std::memcpy(record.pBuffer.data(), &record.wavHeader, varnel::kHeaderSize);
+    std::memcpy(record.pBuffer.data() + varnel::kHeaderSize, samples.data(), bytes);
+    record.SetViews();
+}
+
 // n samples of a sum of sines: periods[i] samples per cycle, amplitude amps[i].
 inline std::vector<std::int16_t> Sines(std::uint32_t n, std::vector<double> periods, std::vector<double> amps) {
     std::vector<std::int16_t> s(n);

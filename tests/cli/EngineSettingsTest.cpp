@@ -27,4 +27,27 @@ TEST(EngineSettings, ThreadsAndSeedLastForOneCommandLine) {
     EXPECT_EQ(RunCli({"maxima-tree", "--threads", "0", input, "-o", one}).status, 2);
 }
 
+// --dither off converts without the dither for that command line only: the result
+// differs from the dithered one and repeats; anything but on or off is a usage error.
+TEST(EngineSettings, DitherOffForOneCommandLine) {
+    const std::string input = std::string(VARNEL_EXAMPLES) + "/demo.wav";
+    const std::string on = importfx::ScratchPath("dither-on.wav");
+    const std::string off = importfx::ScratchPath("dither-off.wav");
+    const std::string again = importfx::ScratchPath("dither-off-again.wav");
+    const std::vector<std::string> common = {"maxima-tree", "--quiet", "--levels", "8", "--length", "1024", input};
+    auto run = [&](std::vector<std::string> extra, const std::string& out) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"-o", out});
+        return RunCli(args).status;
+    };
+    ASSERT_EQ(run({"--dither", "on"}, on), 0);
+    ASSERT_EQ(run({"--dither", "off", "--seed", "5"}, off), 0);
+    ASSERT_EQ(run({"--dither=off", "--seed", "6"}, again), 0);
+    EXPECT_NE(importfx::ReadBytes(on), importfx::ReadBytes(off));
+    EXPECT_EQ(importfx::ReadBytes(off), importfx::ReadBytes(again)) << "without the dither the seed changes nothing";
+    EXPECT_TRUE(varnel::startupSettings().dither);
+    EXPECT_EQ(run({"--dither", "maybe"}, off), 2);
+}
+
 }  // namespace

@@ -319,3 +319,67 @@ TEST(ExportCommands, RenderAxesCarryTheTitle) {
     ASSERT_EQ(RunCli({"render", "--axes", kDemo, "-o", svg}).status, 0);
     EXPECT_NE(testfx::ReadText(svg).find(">demo.wav</text>"), std::string::npos);
 }
+
+namespace {
+
+// maxima-tree --export FILE without -o writes the records straight to the export: the
+// same bytes as the export of the document the same run saves (mono and stereo, every
+// format), without a document at the output; and it says the stretch it analysed.
+TEST(StreamedMaximaExport, SameBytesAsTheDocumentsExport) {
+    const std::string stereo = Scratch("streamed-stereo.wav");
+    {
+        fixtures::Bytes samples;
+        for (int i = 0; i < 3000; ++i) {
+            const auto left = static_cast<std::int16_t>(9000 * std::sin(i * 0.013) + (i * 7919 % 601) - 300);
+            const auto right = static_cast<std::int16_t>((i * 104729 % 20011) - 10005);
+            fixtures::Put16(samples, static_cast<std::uint16_t>(left));
+            fixtures::Put16(samples, static_cast<std::uint16_t>(right));
+        }
+        fixtures::Format format;
+        format.channels = 2;
+        testfx::WriteBytes(stereo, fixtures::CanonicalPcm(format, samples));
+    }
+    struct Case {
+        std::string input, command;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases = {
+        {kDemo, "maxima-tree", {"--first", "300", "--length", "5000", "--interval", "2", "--levels", "40"}},
+        {kDemo, "maxima-skeleton", {"--length", "2048", "--levels", "3"}},
+        {stereo, "maxima-tree", {"--length", "2500", "--interval", "1", "--levels", "25"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* ext : {".npy", ".csv", ".json"}) {
+            SCOPED_TRACE(c.command + " " + c.input + ext);
+            const std::string streamed = Scratch(std::string("streamed") + ext);
+            const std::string fromDocument = Scratch(std::string("document") + ext);
+            const std::string document = Scratch("streamed-document.wav");
+            std::filesystem::remove(document);
+            std::vector<std::string> args = {c.command};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            std::vector<std::string> alone = args;
+            alone.insert(alone.end(), {"--export", streamed, c.input});
+            const Outcome one = clifx::RunCli(alone);
+            ASSERT_EQ(one.status, 0) << one.err;
+            EXPECT_NE(one.out.find("stretch: first "), std::string::npos) << one.out;
+            EXPECT_EQ(one.out.find("Huge size"), std::string::npos) << one.out;
+            std::vector<std::string> both = args;
+            both.insert(both.end(), {"--export", fromDocument, c.input, "-o", document});
+            ASSERT_EQ(RunCli(both).status, 0);
+            EXPECT_TRUE(Exists(document));
+            EXPECT_EQ(testfx::ReadBytes(streamed), testfx::ReadBytes(fromDocument));
+        }
+    }
+}
+
+TEST(StreamedMaximaExport, RefusesBeforeAnyLevel) {
+    const Outcome folder = RunCli({"maxima-tree", "--levels", "8", "--export", "/nonexistent-folder/x.npy", kDemo});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find("Failed to write /nonexistent-folder/x.npy"), std::string::npos) << folder.err;
+    const Outcome levels = RunCli({"maxima-tree", "--levels", "0", "--export", Scratch("none.npy"), kDemo});
+    EXPECT_EQ(levels.status, 1);
+    EXPECT_FALSE(Exists(Scratch("none.npy")));
+    EXPECT_EQ(RunCli({"maxima-tree", "--export", Scratch("x.txt"), kDemo}).status, 2);
+}
+
+}  // namespace

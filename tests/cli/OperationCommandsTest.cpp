@@ -25,7 +25,10 @@ TEST(OperationCommands, EveryOperationIsACommandWithAnOptionPerParameter) {
         options.insert(command->flagOptions.begin(), command->flagOptions.end());
         std::set<std::string> expected;
         for (const auto& p : op.parameters) expected.insert(p.name);
-        if (op.keepsNumbers()) expected.insert({"export", "format"});
+        // The maxima tree and skeleton export their records.
+        const std::string name = op.name;
+        if (op.keepsNumbers() || name == "maxima-tree" || name == "maxima-skeleton")
+            expected.insert({"export", "format"});
         EXPECT_EQ(options, expected);
         for (const auto& p : op.parameters) {
             const auto& list = p.type == varnel::ops::Type::Flag ? command->flagOptions : command->valueOptions;
