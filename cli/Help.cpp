@@ -42,6 +42,9 @@ const std::vector<OptionHelp>& CommonOptions() {
                              "the clock, as the workbench)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
                            "processor)"},
+        {"--smoothing", "auto|direct|filtered", "how the Gaussian smoothings sum: the direct loop, the FFT with exact "
+                                                "recomputation (the same bytes), or as a cost model picks (default: "
+                                                "VARNEL_SMOOTHING, else auto)"},
         {"--quiet", "", "no informational messages"},
         {"--help, -h", "", "this command's help"},
     };

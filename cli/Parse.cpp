@@ -10,7 +10,7 @@ namespace varnel::cli {
 
 namespace {
 
-const std::vector<std::string> kCommonValues = {"seed", "threads", "jobs"};
+const std::vector<std::string> kCommonValues = {"seed", "threads", "jobs", "smoothing"};
 const std::vector<std::string> kCommonFlags = {"quiet"};
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {

@@ -29,6 +29,14 @@ std::optional<unsigned> ParseThreadCount(const char* text) {
     return value;
 }
 
+std::optional<SmoothingPath> ParseSmoothingPath(const char* text) {
+    if (!text) return std::nullopt;
+    if (std::strcmp(text, "auto") == 0) return SmoothingPath::Auto;
+    if (std::strcmp(text, "direct") == 0) return SmoothingPath::Direct;
+    if (std::strcmp(text, "filtered") == 0) return SmoothingPath::Filtered;
+    return std::nullopt;
+}
+
 EngineSettings SettingsFromEnvironment() {
     EngineSettings settings;
     settings.threads = ParseThreadCount(std::getenv("VARNEL_THREADS")).value_or(0);
@@ -37,6 +45,7 @@ EngineSettings SettingsFromEnvironment() {
         const unsigned long value = std::strtoul(text, &end, 10);
         if (*end == '\0') settings.ditherSeed = static_cast<std::uint32_t>(value);
     }
+    settings.smoothing = ParseSmoothingPath(std::getenv("VARNEL_SMOOTHING")).value_or(SmoothingPath::Auto);
     return settings;
 }
 

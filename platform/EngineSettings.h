@@ -8,8 +8,9 @@
 //
 // Each program reads its start-up settings from the environment once, in main, and
 // installs them: VARNEL_THREADS (a count from 1 to kMaxThreads; anything else means
-// the machine's hardware threads) and VARNEL_SEED (a fixed seed; tests use it). A
-// record made without settings of its own starts with them.
+// the machine's hardware threads), VARNEL_SEED (a fixed seed; tests use it) and
+// VARNEL_SMOOTHING (auto, direct or filtered: how the Gaussian smoothings sum; anything
+// else means auto). A record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
 
@@ -18,9 +19,14 @@ namespace varnel {
 // The one accepted range of a thread count: 1 to kMaxThreads.
 inline constexpr unsigned kMaxThreads = 1024;
 
+// How SmoothGauss and SmoothGaussNarrow compute their sums: by the direct loop, by the
+// filtered FFT path (the same bytes, dsp/GaussFiltered.h), or as a cost model picks.
+enum class SmoothingPath { Auto, Direct, Filtered };
+
 struct EngineSettings {
     unsigned threads = 0;                      // 0: the machine's hardware threads
     std::optional<std::uint32_t> ditherSeed;   // none: each conversion seeds with the time
+    SmoothingPath smoothing = SmoothingPath::Auto;
 };
 
 // The settings the program started with: those its main installed, else the
@@ -31,6 +37,8 @@ EngineSettings installStartupSettings(const EngineSettings& settings);
 
 // A thread count "1" to "1024"; nothing for any other text (or none).
 std::optional<unsigned> ParseThreadCount(const char* text);
+// "auto", "direct" or "filtered"; nothing for any other text (or none).
+std::optional<SmoothingPath> ParseSmoothingPath(const char* text);
 // The settings the environment asks for.
 EngineSettings SettingsFromEnvironment();
 
