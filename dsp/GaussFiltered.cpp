@@ -1,14 +1,14 @@
 #include "dsp/GaussFiltered.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <thread>
+#include <new>
 #include <vector>
 
 #include "dsp/GaussDirectPoints.h"
 #include "dsp/GaussFftBound.h"
 #include "dsp/PcmSample.h"
+#include "platform/Failure.h"
 #include "platform/Progress.h"
 #include "platform/TypedArray.h"
 
@@ -22,6 +22,8 @@ constexpr const char* kFail = "Bad pdTemp memory Allocation";
 // one transform stage, and one pass of the bound and the decisions over a sample.
 constexpr double kStageCost = 16.0;
 constexpr double kSampleCost = 200.0;
+
+thread_local FilteredStats* t_stats = nullptr;
 
 double Below(double v) { return std::nextafter(v, -HUGE_VAL); }
 double Above(double v) { return std::nextafter(v, HUGE_VAL); }
@@ -113,7 +115,7 @@ private:
     }
     // Recomputes the wanted temps exactly, unless (not forced) that costs more than half
     // the direct loop. Steps the bar once a channel is done when `bar` is given.
-    bool recompute(ProgressBar* bar);
+    bool recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted);
     void stepChannel(ProgressBar* bar) const;
 
     double* x_;
@@ -134,7 +136,7 @@ void Filtered::stepChannel(ProgressBar* bar) const {
     for (std::size_t i = 0; i < call_.n; i += interval) bar->stepIt();
 }
 
-bool Filtered::recompute(ProgressBar* bar) {
+bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted) {
     const std::size_t n = call_.n;
     std::vector<std::vector<std::uint32_t>> wanted(call_.channels);
     double cost = 0.0;
@@ -145,6 +147,8 @@ bool Filtered::recompute(ProgressBar* bar) {
     }
     const double direct = static_cast<double>(total_) * static_cast<double>(kernel_.reach() + 1);
     if (!forced_ && cost > 0.5 * direct) return false;
+    if (t_stats)
+        for (const auto& list : wanted) t_stats->*counted += list.size();
     std::vector<double> sums;
     for (std::size_t c = 0; c < call_.channels; ++c) {
         sums.resize(wanted[c].size());
@@ -176,7 +180,7 @@ bool Filtered::run(ProgressBar* bar) {
             const Intervals::Range r = intervals_.w(c, i);
             if (!r.known() && (r.hi >= highLo || r.lo <= lowHi)) want(c, i);
         }
-    if (!recompute(nullptr)) return false;
+    if (!recompute(nullptr, &FilteredStats::forGain)) return false;
     // Every candidate is now exact, so the largest lower end is the largest value.
     double largest = -HUGE_VAL, smallest = HUGE_VAL;
     for (std::size_t c = 0; c < C; ++c)
@@ -227,7 +231,7 @@ bool Filtered::run(ProgressBar* bar) {
             here = next;
         }
     }
-    if (!recompute(bar)) return false;
+    if (!recompute(bar, &FilteredStats::forDecisions)) return false;
 
     for (std::size_t c = 0; c < C; ++c)
         for (std::size_t i = 0; i < n; ++i) x_[c * n + i] = intervals_.value(c, i) * gain;
@@ -255,8 +259,23 @@ bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel&
     if (total == 0 || FilteredTransformLength(call.n, kernel.reach()) == 0) return false;
     for (std::size_t a = 0; a < total; ++a)
         if (!std::isfinite(values[a]) || (values[a] == 0.0 && std::signbit(values[a]))) return false;
-    Filtered filtered(values, call, kernel, forced, helpers);
-    return filtered.run(bar);
+    bool done = false;
+    try {
+        Filtered filtered(values, call, kernel, forced, helpers);
+        done = filtered.run(bar);
+    } catch (const std::bad_alloc&) {
+        throw Failure(kFail);  // the lists of wanted sums and the decision states
+    }
+    if (t_stats) {
+        ++t_stats->calls;
+        t_stats->samples += total;
+        t_stats->gaveUp += !done;
+    }
+    return done;
 }
+
+ScopedFilteredStats::ScopedFilteredStats(FilteredStats& stats) : previous_(t_stats) { t_stats = &stats; }
+
+ScopedFilteredStats::~ScopedFilteredStats() { t_stats = previous_; }
 
 }  // namespace varnel

@@ -46,4 +46,22 @@ bool ChoosesFiltered(SmoothingPath path, const FilteredCall& call, const GaussKe
 bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel& kernel, bool forced,
                     ConvolutionHelpers* helpers, ProgressBar* bar);
 
+// What the filtered path did on the calling thread while a ScopedFilteredStats lives
+// (the benchmark reports it): samples smoothed, temps recomputed for the normalisation
+// and for the other decisions, and calls that gave up for the direct loop.
+struct FilteredStats {
+    std::uint64_t calls = 0, samples = 0, forGain = 0, forDecisions = 0, gaveUp = 0;
+};
+
+class ScopedFilteredStats {
+public:
+    explicit ScopedFilteredStats(FilteredStats& stats);
+    ~ScopedFilteredStats();
+    ScopedFilteredStats(const ScopedFilteredStats&) = delete;
+    ScopedFilteredStats& operator=(const ScopedFilteredStats&) = delete;
+
+private:
+    FilteredStats* previous_;
+};
+
 }  // namespace varnel
