@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RunCli.h"
 #include "core/ImportFixtures.h"
@@ -25,6 +26,32 @@ TEST(EngineSettings, ThreadsAndSeedLastForOneCommandLine) {
     // The one accepted range.
     EXPECT_EQ(RunCli({"maxima-tree", "--threads", "1025", input, "-o", one}).status, 2);
     EXPECT_EQ(RunCli({"maxima-tree", "--threads", "0", input, "-o", one}).status, 2);
+}
+
+// --smoothing picks how the Gaussian smoothings sum, for one command line; the filtered
+// path saves the direct path's bytes.
+TEST(EngineSettings, SmoothingPathsSaveTheSameBytes) {
+    const varnel::EngineSettings before = varnel::startupSettings();
+    const std::string input = std::string(VARNEL_EXAMPLES) + "/demo.wav";
+    for (const char* command : {"smooth-level", "maxima-tree"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::vector<unsigned char>> outputs;
+        for (const char* path : {"direct", "filtered", "auto"}) {
+            const std::string out = importfx::ScratchPath(std::string("smoothing-") + path + ".out");
+            std::vector<std::string> args = {command, "--quiet", "--smoothing", path, input, "-o", out};
+            if (std::string(command) == "smooth-level") args.insert(args.begin() + 1, {"--level", "0.9", "--derivative"});
+            else args.insert(args.begin() + 1, {"--levels", "12"});
+            ASSERT_EQ(RunCli(args).status, 0) << path;
+            outputs.push_back(importfx::ReadBytes(out));
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+        EXPECT_EQ(outputs[0], outputs[2]);
+    }
+    EXPECT_EQ(varnel::startupSettings().smoothing, before.smoothing);
+    const std::string out = importfx::ScratchPath("smoothing-bad.wav");
+    const auto bad = RunCli({"smooth-level", "--smoothing", "fast", input, "-o", out});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--smoothing takes auto, direct or filtered"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -248,4 +248,12 @@ TEST(GaussFiltered, BoundHoldsOnRandomCases) {
     std::printf("[ bound    ] %d channels, largest observed / bound = %.3g\n", cases, worst);
 }
 
+TEST(GaussFiltered, SmoothingPathNames) {
+    EXPECT_EQ(varnel::ParseSmoothingPath("auto"), SmoothingPath::Auto);
+    EXPECT_EQ(varnel::ParseSmoothingPath("direct"), SmoothingPath::Direct);
+    EXPECT_EQ(varnel::ParseSmoothingPath("filtered"), SmoothingPath::Filtered);
+    for (const char* other : std::initializer_list<const char*>{"", "Direct", "fft", "filtered ", nullptr})
+        EXPECT_FALSE(varnel::ParseSmoothingPath(other)) << (other ? other : "(none)");
+}
+
 }  // namespace
