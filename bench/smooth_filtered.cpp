@@ -7,17 +7,25 @@
 // The direct loop's cost is n x (reach + 1) multiply-adds whatever the data, so where
 // a direct run would take minutes (n = 2^22 past level 0.6) its time is estimated from
 // the measured run at level 0.6 of the same n, scaled by the reach.
+//
+// With --file=PATH --level=X [--derivative] it runs Smooth Level on that document with
+// the filtered path instead (8 threads) and prints its time and how many sums it
+// recomputed exactly: the size of the undecided set on a real file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/Ratios.h"
+#include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "dsp/GaussFiltered.h"
 #include "dsp/GaussKernel.h"
@@ -69,9 +77,42 @@ std::string Name(const char* path, std::uint32_t n, double level) {
     return text;
 }
 
+// Smooth Level on a document, filtered: its time and counts.
+int SmoothFile(const char* path, double level, bool derivative) {
+    varnel::EngineSettings settings;
+    settings.threads = 8;
+    settings.ditherSeed = 1;
+    settings.smoothing = varnel::SmoothingPath::Filtered;
+    CVarnel record(settings);
+    varnel::ReadDocument(record, path);
+    varnel::FilteredStats stats;
+    const varnel::ScopedFilteredStats scope(stats);
+    std::uint32_t count1 = 0, count2 = 0;
+    const auto start = std::chrono::steady_clock::now();
+    record.SmoothLevel(level, &count1, &count2, derivative ? 1 : 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s level %.2f%s: %.2f s, %llu samples, recomputed %llu for the gain and %llu for the decisions "
+                "(%.4f%% of the samples), extrema %u and %u\n",
+                path, level, derivative ? " derivative" : "", seconds, static_cast<unsigned long long>(stats.samples),
+                static_cast<unsigned long long>(stats.forGain), static_cast<unsigned long long>(stats.forDecisions),
+                stats.samples ? 100.0 * static_cast<double>(stats.forGain + stats.forDecisions) / static_cast<double>(stats.samples) : 0.0,
+                count1, count2);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* file = nullptr;
+    double fileLevel = 1.0;
+    bool fileDerivative = false;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strncmp(argv[a], "--file=", 7) == 0) file = argv[a] + 7;
+        if (std::strncmp(argv[a], "--level=", 8) == 0) fileLevel = std::strtod(argv[a] + 8, nullptr);
+        if (std::strcmp(argv[a], "--derivative") == 0) fileDerivative = true;
+    }
+    if (file) return SmoothFile(file, fileLevel, fileDerivative);
+
     // The twiddle tables are made once per program: not part of any level's time.
     {
         std::vector<double> warm = Signal(4096);
