@@ -1,11 +1,13 @@
 #include "dsp/AccurateTwiddleFft.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
 
 #include "dsp/BitReverse.h"
+#include "dsp/GaussConvolution.h"
 #include "dsp/FftKernels.h"
 #include "dsp/FftSchedule.h"
 #include "platform/Failure.h"
@@ -95,9 +97,25 @@ struct Complex {
     double re, im;
 };
 
+// Parts of a transform spread over helpers, and the shortest transform spread.
+constexpr unsigned kPartBits = 4;
+constexpr std::size_t kSpreadLength = std::size_t{1} << 20;
+constexpr std::size_t kTwiddleChunk = 1024;
+
+// The stage of half h on all N elements, the butterflies of twiddle j in [from, to).
+void StageColumns(const fft::Butterflies& k, const Roots& roots, int sign, double* data, std::size_t N, std::size_t h,
+                  std::size_t from, std::size_t to) {
+    double w[2 * kTwiddleChunk];
+    for (std::size_t j = from; j < to; j += kTwiddleChunk) {
+        const std::size_t count = std::min(kTwiddleChunk, to - j);
+        FillStage(roots, sign, h, j, count, w);
+        for (std::size_t b = 0; b < N; b += 2 * h) k.rows2(data + 2 * (b + j), data + 2 * (b + j + h), w, count);
+    }
+}
+
 }  // namespace
 
-void AccurateComplexFFT(double* data, std::size_t N, int sign, const char* failText) {
+void AccurateComplexFFT(double* data, std::size_t N, int sign, const char* failText, ConvolutionHelpers* helpers) {
     if (N < 2) return;
     if (!std::has_single_bit(N) || N > (std::size_t{1} << 31)) throw Failure(failText);
     const Tables& tables = TablesOf(failText);
@@ -107,8 +125,26 @@ void AccurateComplexFFT(double* data, std::size_t N, int sign, const char* failT
     const double* base = sign < 0 ? tables.backward.data() : tables.forward.data();
     for (unsigned s = 0; s < bits && (std::size_t{2} << s) <= fft::kScheduleSpan; ++s)
         table[s] = base + 2 * (std::size_t{1} << s);
-    StageSource source(tables.roots, sign);
-    fft::RadixTwoStages(fft::ButterfliesForThisMachine(), data, bits, table, source);
+    const fft::Butterflies& k = fft::ButterfliesForThisMachine();
+    if (!helpers || N < kSpreadLength) {
+        StageSource source(tables.roots, sign);
+        fft::RadixTwoStages(k, data, bits, table, source);
+        return;
+    }
+    // After the bit reversal the stages of half below N / P act within blocks of N / P
+    // elements: each block is a transform of its own. The last stages go by columns.
+    const std::size_t parts = std::size_t{1} << kPartBits;
+    const std::size_t block = N >> kPartBits;
+    helpers->spread(parts, [&](std::size_t p) {
+        StageSource source(tables.roots, sign);
+        fft::RadixTwoStages(k, data + 2 * p * block, bits - kPartBits, table, source);
+    });
+    for (std::size_t h = block; h < N; h *= 2) {
+        const std::size_t columns = std::max<std::size_t>(h / parts, 1);
+        helpers->spread(parts, [&](std::size_t p) {
+            StageColumns(k, tables.roots, sign, data, N, h, std::min(h, p * columns), std::min(h, (p + 1) * columns));
+        });
+    }
 }
 
 }  // namespace varnel

@@ -90,7 +90,7 @@ double DirectSumBound(const double* x, std::size_t n, const GaussKernel& kernel)
 }
 
 void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
-              double* bound) {
+              double* bound, ConvolutionHelpers* helpers) {
     const std::size_t reach = kernel.reach();
     const std::size_t N = FilteredTransformLength(n, reach);
     const bool folds = N != n;
@@ -114,7 +114,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
     }
     for (std::size_t j = 1; j < N; ++j) h2 += z[2 * j] * z[2 * j];
     const double hNorm = std::sqrt(Up(h2, Nd));
-    AccurateComplexFFT(z, N, 1, kFail);
+    AccurateComplexFFT(z, N, 1, kFail, helpers);
     double hs2 = 0.0;
     for (std::size_t j = 0; j <= N / 2; ++j) {
         spectrum[j] = z[2 * j];
@@ -137,7 +137,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
             }
         }
         const double zNorm = std::sqrt(Up(z2, 2.0 * static_cast<double>(n)));
-        AccurateComplexFFT(z, N, 1, kFail);
+        AccurateComplexFFT(z, N, 1, kFail, helpers);
         double cross = 0.0, p2 = 0.0;  // sum |X^_j| |H^_j| and ||P^||_2^2
         for (std::size_t j = 0; j < N; ++j) {
             const double h = spectrum[std::min(j, N - j)];
@@ -149,7 +149,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
         }
         cross = Up(cross, Nd);
         const double pNorm = std::sqrt(Up(p2, 2.0 * Nd));
-        AccurateComplexFFT(z, N, -1, kFail);
+        AccurateComplexFFT(z, N, -1, kFail, helpers);
         const double sqrtN = std::sqrt(Nd);
         // N |y^_i - y_i| <= c sqrt(N) ||P^|| + u sum |X^||H^| + c sqrt(N) ||z|| ||H^||
         //                   + sqrt(2) c N ||z|| ||h||.

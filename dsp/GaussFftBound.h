@@ -12,6 +12,8 @@
 
 namespace varnel {
 
+class ConvolutionHelpers;
+
 // The transform length for a channel of n samples and this reach: n itself when it is a
 // power of two (the circular convolution directly), else the power of two >= n + 2 reach
 // (a linear convolution folded back onto n); 0 when no transform applies (a reach beyond
@@ -20,9 +22,10 @@ std::size_t FilteredTransformLength(std::size_t n, std::size_t reach);
 
 // temp[c n + i] (c < channels) and bound[c]. x (channels x n, channel-major) must be
 // finite. Channels go through the transform two at a time (as the real and imaginary
-// parts of one complex signal). Throws Failure("Bad pdTemp memory Allocation").
+// parts of one complex signal), spread over `helpers` when given. Throws
+// Failure("Bad pdTemp memory Allocation").
 void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
-              double* bound);
+              double* bound, ConvolutionHelpers* helpers = nullptr);
 
 // The direct loop's share of bound[c]: a bound on |temp_direct[i] - temp_exact[i]| over
 // all i of the channel x (n values), temp_exact the sum in real arithmetic.

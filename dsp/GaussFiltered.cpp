@@ -164,7 +164,7 @@ bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted
 
 bool Filtered::run(ProgressBar* bar) {
     const std::size_t n = call_.n, C = call_.channels;
-    FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bound_.data());
+    FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bound_.data(), helpers_);
 
     // The normalisation: the largest value is at least the largest lower end, and only
     // values whose upper end reaches it can be the largest (likewise the smallest).

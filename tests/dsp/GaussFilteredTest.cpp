@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Varnel.h"
+#include "dsp/AccurateTwiddleFft.h"
+#include "dsp/GaussConvolution.h"
 #include "dsp/GaussDirectPoints.h"
 #include "dsp/GaussFftBound.h"
 #include "dsp/GaussKernel.h"
@@ -120,6 +124,16 @@ void ExpectSame(const Outcome& direct, const Outcome& filtered) {
     EXPECT_EQ(0, std::memcmp(direct.records.data(), filtered.records.data(), direct.records.size() * sizeof(ExtremumRec)));
 }
 
+// Helpers that run the parts on threads of their own, last part first.
+class ThreadHelpers final : public varnel::ConvolutionHelpers {
+public:
+    void spread(std::size_t count, const std::function<void(std::size_t)>& part) override {
+        std::vector<std::thread> threads;
+        for (std::size_t p = count; p-- > 0;) threads.emplace_back([&part, p] { part(p); });
+        for (std::thread& t : threads) t.join();
+    }
+};
+
 struct Case {
     std::uint32_t n;
     std::vector<double> levels;
@@ -217,9 +231,13 @@ TEST(GaussFiltered, BoundHoldsOnRandomCases) {
     std::mt19937 engine(7);
     double worst = 0.0;
     int cases = 0;
-    for (int t = 0; t < 300; ++t) {
-        const auto n = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(2, 3000)(engine));
-        const double level = std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    ThreadHelpers helpers;
+    for (int t = 0; t < 302; ++t) {
+        // The last two: long enough for the transform to be spread over helpers.
+        const bool longOne = t >= 300;
+        const auto n = longOne ? (1u << 20) + 7u * static_cast<std::uint32_t>(t - 300)
+                               : static_cast<std::uint32_t>(std::uniform_int_distribution<int>(2, 3000)(engine));
+        const double level = longOne ? 0.4 : std::uniform_real_distribution<double>(0.0, 1.0)(engine);
         const bool narrow = t % 2 == 1;
         const std::uint16_t channels = t % 3 == 0 ? 2 : 1;
         const GaussKernel kernel = narrow ? GaussKernel::Narrow(level, n) : GaussKernel::Wide(level, n);
@@ -231,7 +249,7 @@ TEST(GaussFiltered, BoundHoldsOnRandomCases) {
         for (double& v : x) v -= mean;
         std::vector<double> temp(x.size());
         double bound[2] = {0, 0};
-        varnel::FftTemps(x.data(), channels, n, kernel, temp.data(), bound);
+        varnel::FftTemps(x.data(), channels, n, kernel, temp.data(), bound, longOne ? &helpers : nullptr);
         std::vector<std::uint32_t> all(n);
         for (std::uint32_t i = 0; i < n; ++i) all[i] = i;
         std::vector<double> direct(n);
@@ -246,6 +264,19 @@ TEST(GaussFiltered, BoundHoldsOnRandomCases) {
         }
     }
     std::printf("[ bound    ] %d channels, largest observed / bound = %.3g\n", cases, worst);
+}
+
+// A long transform spread over helpers gives the same doubles as on one thread.
+TEST(GaussFiltered, SpreadTransformIsTheSame) {
+    const std::size_t N = std::size_t{1} << 21;
+    std::vector<double> one = Signal(Shape::Noise, 2, 16, static_cast<std::uint32_t>(N), 5);
+    std::vector<double> spread = one;
+    ThreadHelpers helpers;
+    for (int sign : {1, -1}) {
+        varnel::AccurateComplexFFT(one.data(), N, sign, "no tables");
+        varnel::AccurateComplexFFT(spread.data(), N, sign, "no tables", &helpers);
+        ASSERT_EQ(0, std::memcmp(one.data(), spread.data(), one.size() * sizeof(double))) << "sign " << sign;
+    }
 }
 
 TEST(GaussFiltered, SmoothingPathNames) {
