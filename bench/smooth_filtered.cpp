@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                 ->Iterations(1);
             // The direct runs that take more than about a minute are estimated instead.
             const double work = static_cast<double>(n) * varnel::GaussKernel::Wide(level, n).reach();
-            if (work < 2e11)
+            if (work < 2e11 || level == 0.6)
                 benchmark::RegisterBenchmark(direct.c_str(), Level, varnel::SmoothingPath::Direct, n, level, direct)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1);

@@ -11,9 +11,10 @@ namespace varnel {
 namespace {
 
 // A block of outputs is summed whole when at least this many of its outputs are wanted;
-// fewer are summed one by one (eight side by side), which costs about a quarter of a
-// block's work each.
-constexpr std::size_t kDense = 32;
+// fewer are summed one by one, eight side by side, each costing about kLooseCost
+// outputs of the block loop (measured by bench/smooth_filtered.cpp).
+constexpr std::size_t kDense = 64;
+constexpr double kLooseCost = 4.0;
 constexpr std::size_t kSide = 8;
 
 struct Part {
@@ -31,7 +32,7 @@ double DirectSumsCost(std::size_t n, std::size_t reach, const std::uint32_t* wan
         const std::size_t block = wanted[t] / kGaussBlock;
         std::size_t end = t;
         while (end < count && wanted[end] / kGaussBlock == block) ++end;
-        cost += (end - t >= kDense ? static_cast<double>(kGaussBlock) : static_cast<double>(end - t) * 8.0) * static_cast<double>(reach + 1);
+        cost += (end - t >= kDense ? static_cast<double>(kGaussBlock) : static_cast<double>(end - t) * kLooseCost) * static_cast<double>(reach + 1);
         t = end;
     }
     return cost;
