@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "dsp/AccurateTwiddleFft.h"
@@ -102,7 +103,8 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
     const double c = L * eta / (1.0 - L * eta);
 
     TypedArray<double> work(2 * N, kFail);
-    TypedArray<double> spectrum(N / 2 + 1, kFail);
+    std::optional<TypedArray<double>> spectrum;  // released once the last pair has used it
+    spectrum.emplace(N / 2 + 1, kFail);
     double* z = work.data();
     // The kernel in wrap-around order; two offsets that meet at N / 2 add up.
     for (std::size_t j = 0; j < 2 * N; ++j) z[j] = 0.0;
@@ -117,7 +119,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
     AccurateComplexFFT(z, N, 1, kFail, helpers);
     double hs2 = 0.0;
     for (std::size_t j = 0; j <= N / 2; ++j) {
-        spectrum[j] = z[2 * j];
+        (*spectrum)[j] = z[2 * j];
         hs2 += (j == 0 || j == N / 2 ? 1.0 : 2.0) * z[2 * j] * z[2 * j];
     }
     const double spectrumNorm = std::sqrt(Up(hs2, Nd));  // ||H^||_2 over all N bins
@@ -140,7 +142,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
         AccurateComplexFFT(z, N, 1, kFail, helpers);
         double cross = 0.0, p2 = 0.0;  // sum |X^_j| |H^_j| and ||P^||_2^2
         for (std::size_t j = 0; j < N; ++j) {
-            const double h = spectrum[std::min(j, N - j)];
+            const double h = (*spectrum)[std::min(j, N - j)];
             const double re = z[2 * j], im = z[2 * j + 1];
             cross += std::hypot(re, im) * std::fabs(h);
             z[2 * j] = re * h;
@@ -149,6 +151,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
         }
         cross = Up(cross, Nd);
         const double pNorm = std::sqrt(Up(p2, 2.0 * Nd));
+        if (c0 + 2 >= channels) spectrum.reset();
         AccurateComplexFFT(z, N, -1, kFail, helpers);
         const double sqrtN = std::sqrt(Nd);
         // N |y^_i - y_i| <= c sqrt(N) ||P^|| + u sum |X^||H^| + c sqrt(N) ||z|| ||H^||
