@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/CommandHelpers.h"
 #include "core/PcmHeader.h"
 #include "core/SignalCheck.h"
@@ -15,30 +16,34 @@
 
 using namespace varnel;
 
-void CVarnel::ChannelCorrelation(int progress) {
+HeapBlock varnel::ChannelCorrelationResult(CVarnel& record, bool progress) {
     std::optional<ProgressBar> bar;
     if (progress) bar.emplace(0, 100, 1);
-    pvdData.release();
-    if (!RequirePcmSignal(*this)) return;
-    if (wavHeader.channels != 2) {
+    if (!RequirePcmSignal(record)) return {};
+    if (record.wavHeader.channels != 2) {
         messages().refuse("Only 2 Channels");
-        return;
+        return {};
     }
-    if (!RequireSamples(*this)) return;
-    const std::uint32_t n = SamplesPerChannel(wavHeader);
+    if (!RequireSamples(record)) return {};
+    const std::uint32_t n = SamplesPerChannel(record.wavHeader);
 
     HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(n), "Bad pvdData memory Allocation");
-    std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
+    std::memcpy(result.data(), record.pBuffer.data(), kHeaderSize);
     WaveHeader* header = HeaderOf(result.data());
     header->channels = 1;
     SetPcmFrame(*header, 1, 16);
     SetPcmDataSize(*header, 2 * n);
-    SetViews();
+    record.SetViews();
 
     double* values = DoublesOf(result.data());
-    const ScopedCommandHelpers helpers(settings);
-    CorrelationSums(PayloadOf(pBuffer.data()), wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
-    if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, wavHeader.sampleRate);
-    NormalizeDoubles(values, header);
-    pvdData = std::move(result);
+    const ScopedCommandHelpers helpers(record.settings);
+    CorrelationSums(PayloadOf(record.pBuffer.data()), record.wavHeader.bitsPerSample, n, values, bar ? &*bar : nullptr);
+    if (ResultNumbers* keep = ResultNumbersSink()) KeepCorrelation(*keep, values, n, record.wavHeader.sampleRate);
+    record.NormalizeDoubles(values, header);
+    return result;
+}
+
+void CVarnel::ChannelCorrelation(int progress) {
+    pvdData.release();
+    pvdData = ChannelCorrelationResult(*this, progress != 0);
 }

@@ -14,10 +14,9 @@
 
 namespace varnel {
 
-void CompleteFullTree(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
-                      bool showProgress) {
-    record.pvdData.release();
-    if (!RequireStretch(record, first, length, interval)) return;
+HeapBlock CompleteFullTreeResult(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                                 bool showProgress) {
+    if (!RequireStretch(record, first, length, interval)) return {};
     const std::uint16_t C = record.wavHeader.channels;
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
@@ -28,7 +27,7 @@ void CompleteFullTree(CVarnel& record, std::uint32_t first, std::uint32_t length
     for (std::uint16_t c = 1; c <= C; ++c) {
         HeapBlock pvd1;
         const std::uint32_t N = ReferenceStretch(record, c, first, length, interval, pvd1);
-        if (N == 0) return;
+        if (N == 0) return {};
         ChannelBrackets brackets(record, pvd1, length, N, steps, bar ? &*bar : nullptr);
         const double* mas1 = brackets.mas1.data();
         const double* mas2 = brackets.mas2.data();
@@ -57,7 +56,13 @@ void CompleteFullTree(CVarnel& record, std::uint32_t first, std::uint32_t length
         extrema[c - 1] = tree.leaves;
         tops[c - 1] = tree.roots;
     }
-    record.pvdData = FullTreeDocument(record, nodeArrays, extrema, tops, length);
+    return FullTreeDocument(record, nodeArrays, extrema, tops, length);
+}
+
+void CompleteFullTree(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                      bool showProgress) {
+    record.pvdData.release();
+    record.pvdData = CompleteFullTreeResult(record, first, length, interval, showProgress);
 }
 
 }  // namespace varnel

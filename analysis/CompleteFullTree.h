@@ -8,10 +8,17 @@
 // `count2` the extremum counts at the finest scale.
 #include <cstdint>
 
+#include "platform/HeapBlock.h"
+
 class CVarnel;
 
 namespace varnel {
 
+// The tree document of the stretch of `length` samples from `first` on, `interval`
+// apart; empty after a refusal whose message has been shown.
+HeapBlock CompleteFullTreeResult(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                                 bool showProgress);
+// The same kept as the record's result (pvdData).
 void CompleteFullTree(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
                       bool showProgress);
 

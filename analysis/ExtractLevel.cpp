@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/LevelWalk.h"
 #include "core/PcmHeader.h"
 #include "core/TreeLayout.h"
@@ -137,23 +138,27 @@ void EachPiece(const Level& level, std::int16_t mode, double* piece, Use use) {
 
 }  // namespace
 
-void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
-    pvdData.release();
-    std::optional<Level> knots = ReadLevel(*this, level);
-    if (!knots) return;
+HeapBlock varnel::ExtractLevelResult(CVarnel& record, std::uint32_t level, bool linear) {
+    std::optional<Level> knots = ReadLevel(record, level);
+    if (!knots) return {};
     const std::uint16_t channels = knots->channels;
     const std::uint32_t extent = knots->extent;
     HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * extent), "Bad pvdData memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
     std::memcpy(header, &knots->header, kHeaderSize);
     double* values = DoublesOf(result.data());
-    if (mode == 0)
-        SplineApprox(channels, knots->knots, knots->counts, values, extent);
+    if (!linear)
+        record.SplineApprox(channels, knots->knots, knots->counts, values, extent);
     else
-        LinearApprox(channels, knots->knots, knots->counts, values, extent);
-    RemoveMean(values, header);
-    NormalizeDoubles(values, header);
-    pvdData = std::move(result);
+        record.LinearApprox(channels, knots->knots, knots->counts, values, extent);
+    record.RemoveMean(values, header);
+    record.NormalizeDoubles(values, header);
+    return result;
+}
+
+void CVarnel::ExtractLevel(std::uint32_t level, std::int16_t mode) {
+    pvdData.release();
+    pvdData = ExtractLevelResult(*this, level, mode != 0);
 }
 
 namespace varnel {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/Bisection.h"
 #include "analysis/ChannelStretch.h"
 #include "analysis/StretchCheck.h"
@@ -15,31 +16,31 @@
 
 using namespace varnel;
 
-void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint32_t interval,
-                            std::int16_t /*levels*/, bool /*logScale*/, bool showProgress, std::uint16_t /*flag*/) {
-    pvdData.release();
-    if (!RequireStretch(*this, first, length, interval)) return;
-    const std::uint16_t C = wavHeader.channels;
+HeapBlock varnel::FullHistogramResult(CVarnel& record, std::uint32_t first, std::uint32_t length,
+                                      std::uint32_t interval, bool showProgress) {
+    if (!RequireStretch(record, first, length, interval)) return {};
+    const std::uint16_t C = record.wavHeader.channels;
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
     ShowSearchProgress(bar, showProgress, C, steps);
 
     HeapBlock staircase;
     for (std::uint16_t c = 1; c <= C; ++c) {
-        HeapBlock pvd1 = ChannelStretch(*this, c, first, length, interval);
+        HeapBlock pvd1 = ChannelStretch(record, c, first, length, interval);
         std::uint32_t N = 0, unused = 0;
-        CountMax(DoublesOf(pvd1.data()), HeaderOf(pvd1.data()), &N, &unused, nullptr, nullptr, 0);
+        record.CountMax(DoublesOf(pvd1.data()), HeaderOf(pvd1.data()), &N, &unused, nullptr, nullptr, 0);
         if (N < 2) {
             messages().refuse(kTooFewExtrema);
-            return;
+            return {};
         }
         // The probes smooth copies of the unsmoothed stretch.
-        const ChannelBrackets brackets(*this, pvd1, length, N, steps, bar ? &*bar : nullptr);
+        const ChannelBrackets brackets(record, pvd1, length, N, steps, bar ? &*bar : nullptr);
         const std::uint32_t half = brackets.half;
         const double* mas1 = brackets.mas1.data();
         messages().ok("ready");
         if (ResultNumbers* keep = ResultNumbersSink())
-            KeepFullHistogramChannel(*keep, c, mas1, brackets.mas2.data(), half, length, interval, wavHeader.sampleRate);
+            KeepFullHistogramChannel(*keep, c, mas1, brackets.mas2.data(), half, length, interval,
+                                     record.wavHeader.sampleRate);
 
         HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(16ull * half), "Bad pvd2Data memory ReAllocation");
         WaveHeader* header = HeaderOf(result.data());
@@ -51,9 +52,15 @@ void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint
         double* values = DoublesOf(result.data());
         for (std::uint32_t k = 0; k < half; ++k)
             for (int t = 0; t < 16; ++t) values[16ull * k + t] = mas1[k];
-        NormalizeDoubles(values, header);
+        record.NormalizeDoubles(values, header);
         // A stereo source hands over channel 2's staircase.
         staircase = std::move(result);
     }
-    pvdData = std::move(staircase);
+    return staircase;
+}
+
+void CVarnel::FullHistogram(std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                            std::int16_t /*levels*/, bool /*logScale*/, bool showProgress, std::uint16_t /*flag*/) {
+    pvdData.release();
+    pvdData = FullHistogramResult(*this, first, length, interval, showProgress);
 }

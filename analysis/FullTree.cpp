@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/Bisection.h"
 #include "analysis/FullTreeDocument.h"
 #include "analysis/FullTreeWalk.h"
@@ -15,11 +16,10 @@
 
 using namespace varnel;
 
-void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t /*levels*/,
-                       bool /*logScale*/, bool showProgress, std::uint16_t /*flag*/) {
-    pvdData.release();
-    if (!RequireStretch(*this, first, length, interval)) return;
-    const std::uint16_t C = wavHeader.channels;
+HeapBlock varnel::FullTreeResult(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                                 bool showProgress) {
+    if (!RequireStretch(record, first, length, interval)) return {};
+    const std::uint16_t C = record.wavHeader.channels;
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;
     ShowSearchProgress(bar, showProgress, C, steps);
@@ -29,9 +29,9 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
     const std::uint32_t tops[2] = {2, 2};
     for (std::uint16_t c = 1; c <= C; ++c) {
         HeapBlock pvd1;
-        const std::uint32_t N = ReferenceStretch(*this, c, first, length, interval, pvd1);
-        if (N == 0) return;
-        ChannelBrackets brackets(*this, pvd1, length, N, steps, bar ? &*bar : nullptr);
+        const std::uint32_t N = ReferenceStretch(record, c, first, length, interval, pvd1);
+        if (N == 0) return {};
+        ChannelBrackets brackets(record, pvd1, length, N, steps, bar ? &*bar : nullptr);
         const double* mas1 = brackets.mas1.data();
         const double* mas2 = brackets.mas2.data();
         const std::uint32_t half = brackets.half;
@@ -46,5 +46,11 @@ void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t 
         }, true));
         extrema[c - 1] = N;
     }
-    pvdData = FullTreeDocument(*this, nodeArrays, extrema, tops, length);
+    return FullTreeDocument(record, nodeArrays, extrema, tops, length);
+}
+
+void CVarnel::FullTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t /*levels*/,
+                       bool /*logScale*/, bool showProgress, std::uint16_t /*flag*/) {
+    pvdData.release();
+    pvdData = FullTreeResult(*this, first, length, interval, showProgress);
 }

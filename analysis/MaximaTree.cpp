@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/MessageLine.h"
 #include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
@@ -29,33 +30,32 @@ struct alignas(64) LevelCounts {
 
 }  // namespace
 
-void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
-                         bool /*logScale*/, bool showProgress, std::uint16_t kind) {
-    pvdData.release();
-    if (!RequireStretch(*this, first, length, interval) || !RequireLevels(*this, levels)) return;
+HeapBlock varnel::MaximaTreeResult(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
+                           std::int16_t levels, bool showProgress, std::uint16_t kind) {
+    if (!RequireStretch(record, first, length, interval) || !RequireLevels(record, levels)) return {};
     if (kind != TREE_MAXIMA && kind != TREE_SKELETON) {
         messages().refuse(kBadKind);
-        return;
+        return {};
     }
     const std::uint32_t L = static_cast<std::uint32_t>(levels);
     std::optional<ProgressBar> bar;
     if (showProgress) bar.emplace(0, static_cast<int>(L & 0xFFFF), 1);
 
-    const WaveHeader& source = *HeaderOf(pBuffer.data());
+    const WaveHeader& source = *HeaderOf(record.pBuffer.data());
     const std::uint16_t C = source.channels;
     const std::uint16_t bits = source.bitsPerSample;
     const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
     const std::uint64_t valueBytes = 8ull * C * length;
 
     HeapBlock pvd1 = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{C} * length), "Bad pvd1Data memory Allocation");
-    std::memcpy(pvd1.data(), pBuffer.data(), kHeaderSize);
-    DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);
+    std::memcpy(pvd1.data(), record.pBuffer.data(), kHeaderSize);
+    record.DoubleFromPcm(pvd1.data(), record.pBuffer.data(), first, B, interval, bits, C, 0);
     WaveHeader* work = HeaderOf(pvd1.data());
     SetPcmDataSize(*work, B);
     const double* unsmoothed = DoublesOf(pvd1.data());
 
     std::uint32_t extrema[2] = {0, 0};
-    CountMax(unsmoothed, work, &extrema[0], &extrema[1], nullptr, nullptr, 0);
+    record.CountMax(unsmoothed, work, &extrema[0], &extrema[1], nullptr, nullptr, 0);
     if (C == 1) extrema[1] = 0;
 
     const std::uint64_t total = std::uint64_t{extrema[0]} * L + (C == 2 ? std::uint64_t{extrema[1]} * L : 0);
@@ -80,7 +80,7 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     std::uint8_t* recordArea = payload + tables * 4;
     std::uint8_t* records[2] = {recordArea, recordArea + std::uint64_t{extrema[0]} * L * sizeof(TreeRec)};
 
-    const unsigned threads = WorkerThreads(settings);
+    const unsigned threads = WorkerThreads(record.settings);
     // Per slot: the smoothed copy (header image and doubles), the extremum list of each
     // channel (room for every sample) and the counts.
     // They come before the jobs, which are stopped first on the way out.
@@ -99,7 +99,7 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
         std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
         double* values = DoublesOf(buffer);
         std::uint32_t* n = counts[s].n;
-        SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0], &n[1],
+        record.SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0], &n[1],
                           listOf(s, 0), listOf(s, C == 2 ? 1 : 0), 0, 0, 0);
         // The level's TREERECs, in place of its extremum records (record k needs record
         // k + 1, still unchanged, and the last one record 0, kept aside). The records
@@ -145,5 +145,11 @@ void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_
     std::memcpy(PayloadOf(tree.data()), &head, sizeof head);
     tree.resize(kTreeHeadersSize + head.dataSize, "Bad Treevoid memory ReAllocation");
     messages().ok(MessageLine("New Huge size:", "%llu\n", static_cast<unsigned long long>(16 * kept)));
-    pvdData = std::move(tree);
+    return tree;
+}
+
+void CVarnel::MaximaTree(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
+                         bool /*logScale*/, bool showProgress, std::uint16_t kind) {
+    pvdData.release();
+    pvdData = MaximaTreeResult(*this, first, length, interval, levels, showProgress, kind);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/AnalysisResults.h"
 #include "analysis/MessageLine.h"
 #include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
@@ -48,15 +49,14 @@ std::pair<double, double> ShowPowerLaw(const double* counts, std::uint32_t L) {
 
 }  // namespace
 
-void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
-                            bool /*logScale*/, bool showProgress) {
-    pvdData.release();
-    if (!RequireStretch(*this, first, length, interval) || !RequireLevels(*this, levels)) return;
+HeapBlock varnel::TreeHistogramResult(CVarnel& record, std::uint32_t first, std::uint32_t length,
+                                      std::uint32_t interval, std::int16_t levels, bool showProgress) {
+    if (!RequireStretch(record, first, length, interval) || !RequireLevels(record, levels)) return {};
     const std::uint32_t L = static_cast<std::uint32_t>(levels);
     std::optional<ProgressBar> bar;
     if (showProgress) bar.emplace(0, static_cast<int>(L), 1);
 
-    const WaveHeader& source = *HeaderOf(pBuffer.data());
+    const WaveHeader& source = *HeaderOf(record.pBuffer.data());
     const std::uint16_t C = source.channels;
     const std::uint16_t bits = source.bitsPerSample;
 
@@ -64,18 +64,18 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     const std::uint64_t valueBytes = 8ull * C * length;
     HeapBlock pvd1 = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{C} * length), "Bad pvd1Data memory Allocation");
     WaveHeader* header = HeaderOf(result.data());
-    std::memcpy(header, pBuffer.data(), kHeaderSize);
+    std::memcpy(header, record.pBuffer.data(), kHeaderSize);
     SetPcmFrame(*header, C, 16);
     SetPcmDataSize(*header, 2 * L * C);
 
     const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
-    DoubleFromPcm(pvd1.data(), pBuffer.data(), first, B, interval, bits, C, 0);
+    record.DoubleFromPcm(pvd1.data(), record.pBuffer.data(), first, B, interval, bits, C, 0);
     WaveHeader* work = HeaderOf(pvd1.data());
     SetPcmDataSize(*work, B);
     double* counts = DoublesOf(result.data());
     for (std::uint64_t i = 0; i < std::uint64_t{L} * C; ++i) counts[i] = 0.0;
 
-    const unsigned threads = WorkerThreads(settings);
+    const unsigned threads = WorkerThreads(record.settings);
     // Per slot: the smoothed copy (header image and doubles) and the counts. They come
     // before the jobs, which are stopped first on the way out.
     struct alignas(64) Counts {
@@ -89,8 +89,8 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
     OrderedJobs jobs(L, threads, window);
     jobs.start([&](std::size_t level, std::size_t s) {
         std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
-        SmoothGauss(DoublesOf(buffer), HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &levelCounts[s].n[0],
-                    &levelCounts[s].n[1], nullptr, nullptr, 0, 0, 0);
+        record.SmoothGauss(DoublesOf(buffer), HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length,
+                           &levelCounts[s].n[0], &levelCounts[s].n[1], nullptr, nullptr, 0, 0, 0);
     });
     for (std::uint32_t l = 0; l < L; ++l) {
         jobs.take(l);
@@ -104,7 +104,13 @@ void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint
         const auto [deg, korr] = ShowPowerLaw(counts + std::uint64_t{c} * L, L);
         if (keep) KeepPowerLaw(*keep, c, deg, korr);
     }
-    RemoveMean(counts, header);
-    NormalizeDoubles(counts, header);
-    pvdData = std::move(result);
+    record.RemoveMean(counts, header);
+    record.NormalizeDoubles(counts, header);
+    return result;
+}
+
+void CVarnel::TreeHistogram(std::uint32_t first, std::uint32_t length, std::uint32_t interval, std::int16_t levels,
+                            bool /*logScale*/, bool showProgress) {
+    pvdData.release();
+    pvdData = TreeHistogramResult(*this, first, length, interval, levels, showProgress);
 }

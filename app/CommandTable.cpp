@@ -1,5 +1,7 @@
-// The command table. To add a command, give it a number in CommandIds.h and one entry
-// here; the frame builds its action, menu item, toolbar button and keys from it,
+// The command table. The operations' commands of the Edit and Test menus come from
+// the operation table (ops/OperationTable.cpp), which gives their numbers, texts,
+// keys, menu places and toolbar pictures. To add another command, give it a number in
+// CommandIds.h and one entry here; the frame builds its action, menu item, toolbar button and keys from it,
 // routes it to its handler and keeps its state (enabled, text, check mark) by the
 // entry's own rules. Edit > Redo below is one such entry: its number, text, keys and
 // menu place, enabled while the document has a step to do again, its text naming that
@@ -15,6 +17,9 @@
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
+#include <map>
+#include <string>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
@@ -24,6 +29,7 @@
 #include "app/ExportCommands.h"
 #include "app/HelpGuide.h"
 #include "app/PrintCommands.h"
+#include "ops/Operation.h"
 #include "ui/CVarnelView.h"
 
 using namespace cmd;
@@ -48,6 +54,41 @@ CommandEntry RecentFile(int index) {
     return {.id = FileMru1 + index, .text = "Recent File", .prompt = "Open this document",
             .menu = {Popup::File, 301 + index, kAlsoWithoutDocument},
             .run = [](Ctx c) { c.app.OnFileMru(c.command - FileMru1); }};
+}
+
+// The toolbar pictures of the operations, by the names the operation table gives.
+IconDrawing OperationIcon(const std::string& name) {
+    static const std::map<std::string, IconDrawing> pictures = {
+        {"SmoothLevel", icons::SmoothLevel},     {"SmoothFft", icons::SmoothFft},
+        {"Fft", icons::Fft},                     {"Resample2n", icons::Resample2n},
+        {"Histogram", icons::Histogram},         {"MaximaTree", icons::MaximaTree},
+        {"MaximaSkeleton", icons::MaximaSkeleton}, {"TreeHistogram", icons::TreeHistogram},
+        {"FullHistogram", icons::FullHistogram}, {"FullTree", icons::FullTree},
+    };
+    auto found = pictures.find(name);
+    return found == pictures.end() ? nullptr : found->second;
+}
+
+// The menu commands of the operation table in one popup, in their menu order: each
+// runs its operation on the active view (ui/CVarnelView.h: RunOperation).
+void AppendOperations(std::vector<CommandEntry>& table, const std::string& popup) {
+    std::vector<const varnel::ops::MenuCommand*> commands;
+    for (const varnel::ops::Operation& operation : varnel::ops::Operations())
+        for (const varnel::ops::MenuCommand& command : operation.menu)
+            if (popup == command.popup) commands.push_back(&command);
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const auto* a, const auto* b) { return a->place < b->place; });
+    const Popup place = popup == "Edit" ? Popup::Edit : Popup::Test;
+    for (const varnel::ops::MenuCommand* command : commands) {
+        CommandEntry entry{.id = command->id, .text = command->text, .prompt = command->prompt};
+        if (*command->keys) entry.keys = {QKeySequence(QString::fromLatin1(command->keys))};
+        entry.menu = {place, command->place};
+        entry.toolbarSlot = command->toolbarSlot;
+        entry.icon = OperationIcon(command->icon);
+        entry.enabled = kDoc;
+        entry.run = [](Ctx c) { c.view->RunOperationCommand(c.command); };
+        table.push_back(std::move(entry));
+    }
 }
 
 std::vector<CommandEntry> BuildTable() {
@@ -122,46 +163,13 @@ std::vector<CommandEntry> BuildTable() {
         {.id = EditPaste, .text = "&Paste\tCtrl+V", .prompt = "Insert Clipboard contents\nPaste",
          .keys = {Key(Qt::CTRL | Qt::Key_V), Key(Qt::SHIFT | Qt::Key_Insert)}, .menu = {Popup::Edit, 203},
          .toolbarSlot = 203, .icon = icons::EditPaste, .enabled = Enabled::Never},
-        {.id = AdjustZero, .text = "Adjust &Zero", .prompt = "", .menu = {Popup::Edit, 301}, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onAdjustZero(); }},
-        {.id = Normalize, .text = "&Normalize", .prompt = "", .menu = {Popup::Edit, 302}, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onNormalize(); }},
-        {.id = Derivative, .text = "Derivative", .prompt = "Show Derivative", .menu = {Popup::Edit, 303}, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onDerivative(); }},
-        {.id = SmoothLevel, .text = "Smooth Level", .prompt = "Choose smooth level\nSmooth Level",
-         .keys = {Key(Qt::CTRL | Qt::Key_L)}, .menu = {Popup::Edit, 304}, .toolbarSlot = 401, .icon = icons::SmoothLevel,
-         .enabled = kDoc, .run = [](Ctx c) { c.view->onSmoothLevel(); }},
-        {.id = SmoothFft, .text = "Smooth FFT", .prompt = "Fast Smooth using FFT\nSmooth FFT", .menu = {Popup::Edit, 305},
-         .toolbarSlot = 402, .icon = icons::SmoothFft, .enabled = kDoc, .run = [](Ctx c) { c.view->onSmoothFft(); }},
-        {.id = Fft, .text = "&FFT", .prompt = "Power Spectrum using FFT\nPower Spectrum", .menu = {Popup::Edit, 306},
-         .toolbarSlot = 301, .icon = icons::Fft, .enabled = kDoc, .run = [](Ctx c) { c.view->onFft(); }},
-        {.id = Resample2n, .text = "&Resample2n", .prompt = "Resample to the closest 2^n samples(shrinking)\nResample to 2^n",
-         .menu = {Popup::Edit, 307}, .toolbarSlot = 302, .icon = icons::Resample2n, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onResample2n(); }},
-        {.id = Histogram, .text = "&Histogram", .prompt = "Show histogram\nHistogram", .menu = {Popup::Edit, 308},
-         .toolbarSlot = 303, .icon = icons::Histogram, .enabled = kDoc, .run = [](Ctx c) { c.view->onHistogram(); }},
-        {.id = HistogramLog, .text = "Histogram Log", .prompt = "", .menu = {Popup::Edit, 309}, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onHistogramLog(); }},
-        {.id = ChannelCorrelation, .text = "Channel Correlation", .prompt = "Channel Correlation",
-         .menu = {Popup::Edit, 310}, .enabled = kDoc, .run = [](Ctx c) { c.view->onChannelCorrelation(); }},
-
+    };
+    // The operations of the Edit menu, then those of the Test menu, from the
+    // operation table.
+    AppendOperations(table, "Edit");
+    AppendOperations(table, "Test");
+    const std::vector<CommandEntry> rest = {
         // ---- Test ----
-        {.id = MaximaTree, .text = "Maxima &Tree", .prompt = "Draw Maxima Tree\nMaxima Tree", .menu = {Popup::Test, 101},
-         .toolbarSlot = 405, .icon = icons::MaximaTree, .enabled = kDoc, .run = [](Ctx c) { c.view->onMaximaTree(); }},
-        {.id = MaximaSkeleton, .text = "&Maxima Skeleton", .prompt = "Draw maxima skeleton\nMaxima Skeleton",
-         .menu = {Popup::Test, 102}, .toolbarSlot = 404, .icon = icons::MaximaSkeleton, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onMaximaSkeleton(); }},
-        {.id = TreeHistogram, .text = "Tree &Histogram", .prompt = "Show Tree histogram\nTree Histogram",
-         .menu = {Popup::Test, 103}, .toolbarSlot = 403, .icon = icons::TreeHistogram, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onTreeHistogram(); }},
-        {.id = FullHistogram, .text = "Full Histogram", .prompt = "Show Full histogram\nFull Histogram",
-         .menu = {Popup::Test, 104}, .toolbarSlot = 406, .icon = icons::FullHistogram, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->onFullHistogram(); }},
-        {.id = FullTree, .text = "&Full Tree", .prompt = "Draw full tree\n Full Tree", .menu = {Popup::Test, 105},
-         .toolbarSlot = 407, .icon = icons::FullTree, .enabled = kDoc, .run = [](Ctx c) { c.view->onFullTree(); }},
-        {.id = CompleteFullTree, .text = "Complete Full Tree",
-         .prompt = "Draw the full tree of any stretch with two or more extrema\nComplete Full Tree",
-         .menu = {Popup::Test, 106}, .enabled = kDoc, .run = [](Ctx c) { c.view->onCompleteFullTree(); }},
         {.id = Test, .text = "&Test", .prompt = "Test in the status bar\nOnly test", .menu = {Popup::Test, 201},
          .toolbarSlot = 501, .icon = icons::Test, .enabled = kDoc, .run = [](Ctx c) { c.frame->OnTest(); }},
 
@@ -219,6 +227,7 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::Help, 101, kAlsoWithoutDocument}, .toolbarSlot = 502, .icon = icons::AppAbout,
          .run = [](Ctx c) { c.app.OnAppAbout(); }},
     };
+    table.insert(table.end(), rest.begin(), rest.end());
     return table;
 }
 

@@ -5,6 +5,7 @@
 // Informational messages go to stdout; failures to stderr with exit status 1; usage
 // errors exit with 2.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -65,10 +66,10 @@ struct OptionHelp {
 
 struct Command {
     const char* name;
-    const char* usage;                       // one line, after the command name
+    std::string usage;                       // one line, after the command name
     std::vector<std::string> valueOptions;   // options that take a value
     std::vector<std::string> flagOptions;    // options without a value
-    int (*run)(Context&);
+    std::function<int(Context&)> run;
     // The rest may be left out of a table entry.
     const char* summary = "";                // what the command does, for help and the man page
     std::vector<OptionHelp> options = {};    // a help line for each of its own options
@@ -77,15 +78,14 @@ struct Command {
 };
 
 // The command table, in the order the usage lists it. Each group of commands adds
-// itself here (see CommandTable.cpp).
+// itself here (see CommandTable.cpp); the operations come from the operation table
+// (ops/Operation.h), the in-place edits and the others at their places.
 const std::vector<Command>& Commands();
 void AddDocumentCommands(std::vector<Command>& table);
 void AddRenderCommands(std::vector<Command>& table);
-void AddEditCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
 void AddImportFileCommands(std::vector<Command>& table);
-void AddSignalCommands(std::vector<Command>& table);
-void AddTreeCommands(std::vector<Command>& table);
+void AddOperationCommands(std::vector<Command>& table, bool inPlace);
 
 // Runs one command line (without the program name) as varnel-cli does; returns the
 // exit status.

@@ -8,11 +8,10 @@ const std::vector<Command>& Commands() {
         std::vector<Command> t;
         AddDocumentCommands(t);
         AddRenderCommands(t);
-        AddEditCommands(t);
+        AddOperationCommands(t, true);
         AddImportCommands(t);
         AddImportFileCommands(t);
-        AddSignalCommands(t);
-        AddTreeCommands(t);
+        AddOperationCommands(t, false);
         AddExportCommands(t);
         return t;
     }();

@@ -21,16 +21,18 @@ inline const std::string kExportOption = "export";
 inline const OptionHelp kExportHelp = {
     "export", "FILE", "also write the numbers computed before scaling to 16-bit samples (.csv, .json or .npy)"};
 
-// While it lives, the numbers of the operation run are kept when --export FILE was
-// given; write() then writes them. An unknown extension is a usage error at once.
+// The --export FILE of one command line: wanted() when it was given, so that the
+// operation keeps its numbers; write() then writes them. An unknown extension is a
+// usage error at once.
 class KeptExport {
 public:
     KeptExport(const Context& context, const char* command);
+    bool wanted() const { return !path_.empty(); }
     // An effective parameter of the run, said in the meta.
     void parameter(const std::string& key, double value);
-    // Writes the kept numbers (after the result has been saved); Failure when the
-    // operation kept none.
-    void write(const CVarnel& source) const;
+    // Writes the numbers the operation kept (after the result has been saved);
+    // Failure when it kept none.
+    void write(const CVarnel& source, const ResultNumbers& numbers) const;
 
 private:
     const Context& context_;
@@ -38,8 +40,6 @@ private:
     std::string path_;
     io::ExportFormat format_ = io::ExportFormat::Json;
     std::vector<io::MetaItem> parameters_;
-    ResultNumbers numbers_;
-    std::optional<KeepResultNumbers> keep_;
 };
 
 }  // namespace varnel::cli

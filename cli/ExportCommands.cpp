@@ -74,7 +74,6 @@ KeptExport::KeptExport(const Context& context, const char* command) : context_(c
     path_ = given->second;
     format_ = FormatOrUsage(path_);
     parameters_ = GivenOptions(context.args);
-    keep_.emplace(numbers_);
 }
 
 void KeptExport::parameter(const std::string& key, double value) {
@@ -86,10 +85,10 @@ void KeptExport::parameter(const std::string& key, double value) {
     parameters_.push_back(io::MetaItem::Number(key, value));
 }
 
-void KeptExport::write(const CVarnel& source) const {
+void KeptExport::write(const CVarnel& source, const ResultNumbers& numbers) const {
     if (path_.empty()) return;
     const io::ExportOrigin origin{context_.args.input(), command_, parameters_, context_.settings.ditherSeed};
-    io::WriteExport(*io::NumbersTable(numbers_, source.wavHeader, origin), format_, path_);
+    io::WriteExport(*io::NumbersTable(numbers, source.wavHeader, origin), format_, path_);
 }
 
 void AddExportCommands(std::vector<Command>& table) {

@@ -9,6 +9,7 @@
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/SignalNumbers.h"
+#include "dsp/SignalResults.h"
 
 using namespace varnel;
 
@@ -34,23 +35,22 @@ std::int64_t FirstBin(const std::uint8_t* payload, std::uint16_t bits, std::uint
 
 }  // namespace
 
-void CVarnel::Histogram(int signal, int logScale) {
-    pvdData.release();
-    if (!RequirePcmSignal(*this)) return;
-    const std::uint32_t n = SamplesPerChannel(wavHeader);
-    const std::uint32_t channels = wavHeader.channels;
-    const std::uint16_t bits = wavHeader.bitsPerSample;
+HeapBlock varnel::HistogramResult(CVarnel& record, bool signal, bool logScale) {
+    if (!RequirePcmSignal(record)) return {};
+    const std::uint32_t n = SamplesPerChannel(record.wavHeader);
+    const std::uint32_t channels = record.wavHeader.channels;
+    const std::uint16_t bits = record.wavHeader.bitsPerSample;
 
     HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * kBins),
                                            "Bad pdData memory Allocation");
-    std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
+    std::memcpy(result.data(), record.pBuffer.data(), kHeaderSize);
     WaveHeader* header = HeaderOf(result.data());
     SetPcmFrame(*header, channels, 16);
     SetPcmDataSize(*header, channels * kBins * 2);
 
     double* bins = DoublesOf(result.data());
     std::fill(bins, bins + std::uint64_t{channels} * kBins, 0.0);
-    const std::uint8_t* payload = PayloadOf(pBuffer.data());
+    const std::uint8_t* payload = PayloadOf(record.pBuffer.data());
     for (std::uint32_t c = 0; c < channels; ++c) {
         double* channelBins = bins + std::uint64_t{c} * kBins;
         for (std::uint32_t j = 0; j < n; ++j) {
@@ -62,8 +62,12 @@ void CVarnel::Histogram(int signal, int logScale) {
     if (logScale)
         for (std::uint64_t b = 0; b < std::uint64_t{channels} * kBins; ++b)
             bins[b] = std::log(bins[b] + 0.00001) / std::log(2.0);
-    NormalizeDoubles(bins, header);
+    record.NormalizeDoubles(bins, header);
 
-    pvdData = std::move(result);
-    pValues = DoublesOf(pvdData.data());
+    return result;
+}
+
+void CVarnel::Histogram(int signal, int logScale) {
+    pvdData.release();
+    KeepValues(*this, HistogramResult(*this, signal != 0, logScale != 0));
 }

@@ -5,6 +5,7 @@
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "dsp/PowerOfTwoSignal.h"
+#include "dsp/SignalResults.h"
 
 using namespace varnel;
 
@@ -46,9 +47,12 @@ void CVarnel::Resample(const std::uint8_t* source, double* destination, std::uin
         ResampleChannel(all + std::uint64_t{c} * a, a, m, 0, m, destination + std::uint64_t{c} * m);
 }
 
+HeapBlock varnel::Resample2nResult(CVarnel& record) {
+    if (!RequireSamples(record)) return {};
+    return SignalAtPowerOfTwo(record).block;
+}
+
 void CVarnel::Resample2n() {
     pvdData.release();
-    if (!RequireSamples(*this)) return;
-    pvdData = SignalAtPowerOfTwo(*this).block;
-    pValues = DoublesOf(pvdData.data());
+    KeepValues(*this, Resample2nResult(*this));
 }

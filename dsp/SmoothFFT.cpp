@@ -14,6 +14,7 @@
 #include "dsp/Gauss.h"
 #include "dsp/PowerOfTwo.h"
 #include "dsp/PowerOfTwoSignal.h"
+#include "dsp/SignalResults.h"
 #include "platform/TypedArray.h"
 
 using namespace varnel;
@@ -64,17 +65,16 @@ void ConvolveChannel(double* work, std::uint32_t N, const FftKernel& kernel, boo
 
 }  // namespace
 
-void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* count2, int derivative) {
-    pvdData.release();
-    if (!RequireSamples(*this)) return;
-    const std::uint32_t n = SamplesPerChannel(wavHeader);
-    const std::uint64_t channels = wavHeader.channels;
+SmoothedSignal varnel::SmoothFftResult(CVarnel& record, double level, bool derivative) {
+    if (!RequireSamples(record)) return {};
+    const std::uint32_t n = SamplesPerChannel(record.wavHeader);
+    const std::uint64_t channels = record.wavHeader.channels;
     const std::uint32_t N = static_cast<std::uint32_t>(NextPowerOfTwo(n));
     // The signal's channels, then N doubles of room for the work array.
-    PowerOfTwoSignal signal = SignalAtPowerOfTwo(*this, N);
+    PowerOfTwoSignal signal = SignalAtPowerOfTwo(record, N);
     const WaveHeader* header = HeaderOf(signal.block.data());
     double* values = DoublesOf(signal.block.data());
-    RemoveMean(values, header);
+    record.RemoveMean(values, header);
     const FftKernel kernel = KernelFor(level, N);
     // Channel 0 works on doubles 0 ... 2N - 1, channel 1 on N ... 3N - 1, its values
     // moved up to the last N beforehand. The scaled values are spread to the even
@@ -88,11 +88,18 @@ void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* coun
         for (std::uint64_t i = 0; i < N; ++i) work[2 * i] = work[N + i] * 0x1p-31;
         ConvolveChannel(work, N, kernel, derivative != 0, work);
     }
-    NormalizeDoubles(values, header);
-    CountMax(values, header, count1, count2, nullptr, nullptr, 1);
+    record.NormalizeDoubles(values, header);
+    SmoothedSignal smoothed;
+    record.CountMax(values, header, &smoothed.count1, &smoothed.count2, nullptr, nullptr, 1);
     signal.block.resize(DoubleBufferBytes(channels * N), "Bad pvdData memory ReAllocation");
-    pvdData = std::move(signal.block);
-    pValues = DoublesOf(pvdData.data());
+    smoothed.values = std::move(signal.block);
+    return smoothed;
+}
+
+void CVarnel::SmoothFFT(double level, std::uint32_t* count1, std::uint32_t* count2, int derivative) {
+    pvdData.release();
+    SmoothedSignal smoothed = SmoothFftResult(*this, level, derivative != 0);
+    KeepSmoothed(*this, smoothed, count1, count2);
 }
 
 void CVarnel::SmoothByFFT(std::uint8_t* buffer, double level, std::uint32_t N, std::uint32_t* count1,

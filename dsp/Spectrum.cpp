@@ -14,6 +14,7 @@
 #include "dsp/PcmChannels.h"
 #include "dsp/PowerOfTwo.h"
 #include "dsp/SignalNumbers.h"
+#include "dsp/SignalResults.h"
 #include "platform/Failure.h"
 
 using namespace varnel;
@@ -69,24 +70,23 @@ std::size_t PiecesFor(std::uint32_t n) {
 
 }  // namespace
 
-void CVarnel::Spectrum(double /*level*/, std::uint32_t* /*count1*/, std::uint32_t* /*count2*/) {
+HeapBlock varnel::SpectrumResult(CVarnel& record) {
     constexpr const char* kAllocationFailed = "Bad pdData memory Allocation";
-    pvdData.release();
-    if (!RequireSamples(*this)) return;
-    const std::uint32_t n = SamplesPerChannel(wavHeader);
-    const std::uint32_t channels = wavHeader.channels;
+    if (!RequireSamples(record)) return {};
+    const std::uint32_t n = SamplesPerChannel(record.wavHeader);
+    const std::uint32_t channels = record.wavHeader.channels;
     HeapBlock result =
         HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{channels} * n), kAllocationFailed);
-    std::memcpy(result.data(), pBuffer.data(), kHeaderSize);
+    std::memcpy(result.data(), record.pBuffer.data(), kHeaderSize);
     double* values = DoublesOf(result.data());
 
     // Bins 0 ... (n - 1) / 2 of the transform are shown.
     const std::uint32_t shown = n / 2 + n % 2;
     const std::uint64_t N = NextPowerOfTwo(n);
     ResultNumbers* keep = ResultNumbersSink();
-    if (keep) StartSpectrum(*keep, channels, shown, N, wavHeader.sampleRate);
+    if (keep) StartSpectrum(*keep, channels, shown, N, record.wavHeader.sampleRate);
     const std::size_t pieces = PiecesFor(n);
-    const PcmChannels source(*this);
+    const PcmChannels source(record);
     for (std::uint32_t c = 0; c < channels; ++c) {
         double* channel = values + std::uint64_t{c} * n;
         {
@@ -98,9 +98,13 @@ void CVarnel::Spectrum(double /*level*/, std::uint32_t* /*count1*/, std::uint32_
         for (std::uint32_t i = n; i-- > 0;) channel[i] = channel[i / 2];
     }
     const WaveHeader* header = HeaderOf(result.data());
-    RemoveMean(values, header);
-    NormalizeDoubles(values, header);
+    record.RemoveMean(values, header);
+    record.NormalizeDoubles(values, header);
 
-    pvdData = std::move(result);
-    pValues = DoublesOf(pvdData.data());
+    return result;
+}
+
+void CVarnel::Spectrum(double /*level*/, std::uint32_t* /*count1*/, std::uint32_t* /*count2*/) {
+    pvdData.release();
+    KeepValues(*this, SpectrumResult(*this));
 }

@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev
   libfftw3-dev
   libsndfile1-dev libedf-dev
+  vamp-plugin-sdk vamp-examples
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "ops/Parameters.h"
+
 CDialog1::CDialog1(QWidget* parent) : ExchangeDialog(187, 95, QStringLiteral("Dialog"), parent) {
     // The template's text breaks into three centred lines at its runs of spaces; the
     // breaks are made explicit so that they do not depend on the font's widths.
@@ -17,6 +19,6 @@ CDialog1::CDialog1(QWidget* parent) : ExchangeDialog(187, 95, QStringLiteral("Di
 
 void CDialog1::DoExchange(varnel::ui::Exchange& exchange) {
     exchange.real(levelEdit_, level);
-    exchange.realRange(levelEdit_, level, 0.0, 1.0);
+    exchange.realRange(levelEdit_, level, varnel::ops::kSmoothingLevel.low, varnel::ops::kSmoothingLevel.high);
     exchange.check(derivativeBox_, derivative);
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "analysis/IntervalRule.h"
+#include "ops/Parameters.h"
 #include "platform/Services.h"
 
 using varnel::ui::Exchange;
@@ -175,8 +176,8 @@ void CDialog2::OnOk() {
     Exchange check(Exchange::Direction::Read);
     if (!ReadValues()) return;
     // An analysis needs at least one sample and one level.
-    if (length == 0) return check.fail(lengthEdit_, "Length must be at least 1.");
-    if (levels < 1) return check.fail(levelsEdit_, "Levels must be at least 1.");
+    if (length == 0) return check.fail(lengthEdit_, varnel::ops::kIntervalLength.dialogRefusal);
+    if (levels < 1) return check.fail(levelsEdit_, varnel::ops::kIntervalLevels.dialogRefusal);
     if (!varnel::LastSampleInside(first, length, interval, fullLength)) {
         varnel::messages().refuse(varnel::kLastSampleExceeds);
         return;

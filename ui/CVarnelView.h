@@ -21,6 +21,10 @@ class ViewHost;
 namespace varnel {
 class Surface;
 }
+namespace varnel::ops {
+struct Operation;
+struct MenuCommand;
+}  // namespace varnel::ops
 
 class CVarnelView : public QWidget {
     Q_OBJECT
@@ -78,6 +82,13 @@ public:
     void OnUpdateRecord(QAction* recordAction);
 
     // ---- commands of the Edit and Test menus ----
+    // Runs an operation of the operation table as its menu command does: asks for its
+    // parameters (a dialog or question; nothing runs on Cancel), then edits the
+    // document in place or hands the result to a new document.
+    void RunOperation(const varnel::ops::Operation& operation, const varnel::ops::MenuCommand& command);
+    // The same for the operation's menu command of that number (nothing for another).
+    void RunOperationCommand(int id);
+    // The specified commands, each running its entry of the table.
     void onNormalize();           // 32781
     void onAdjustZero();          // 32782
     void onDerivative();          // 32813

@@ -1,7 +1,8 @@
-// The Edit and Test commands of a view. Each runs one operation of the document's
-// record: the three in-place edits repaint this view, every other operation hands its
-// result to a new document. Parameters come from a question box or one of the two
-// parameter dialogs, which start from their defaults every time.
+// The Edit and Test commands of a view: each runs one operation of the operation
+// table (ops/Operation.h) on the document's record. The in-place edits repaint this
+// view, every other operation hands its result to a new document. Parameters come
+// from a question box or one of the two parameter dialogs, as the operation's entry
+// says, and the dialogs start from their defaults every time.
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -10,10 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/CompleteFullTree.h"
 #include "analysis/IntervalRule.h"
 #include "core/ResultNumbers.h"
 #include "core/Varnel.h"
+#include "ops/Operation.h"
+#include "ops/Parameters.h"
 #include "platform/Services.h"
 #include "platform/VectorState.h"
 #include "ui/CDialog1.h"
@@ -32,58 +34,50 @@ void RepaintChanged(CVarnelView& view) {
     view.GetDocument()->SamplesChanged();
 }
 
-bool EightBit(const CVarnel& record) { return record.wavHeader.bitsPerSample == 8; }
-
-using Parameters = std::vector<std::pair<std::string, double>>;
-
 // Runs a result-producing operation and hands what it left to a new document, with
 // the notes of the run: the command, its parameters and the numbers the operation
 // kept before scaling them. Only the result of this run can be handed over: whatever
 // the record still held is dropped first. Without a result the new document stays
-// empty.
-template <class Operation>
-void RunAndPublish(CVarnelView& view, const char* command, Parameters parameters, Operation operation,
-                   std::uint32_t first = 0, std::uint32_t interval = 1) {
+// empty; a view without host keeps the result in its record.
+void RunAndPublish(CVarnelView& view, const varnel::ops::Operation& operation, const varnel::ops::MenuCommand& command,
+                   const varnel::ops::Values& values) {
     ShownDocument& document = *view.GetDocument();
     CVarnel& record = document.record;
     record.pvdData.release();
-    ResultNotes notes{command, document.GetTitle().toStdString(), record.wavHeader, std::move(parameters),
-                      first, interval, {}, 0};
+    varnel::ops::Notes run = varnel::ops::NotesOf(operation, values, &command);
+    ResultNotes notes{run.command, document.GetTitle().toStdString(), record.wavHeader, std::move(run.parameters),
+                      run.first, run.interval, {}, 0};
+    varnel::ops::Output output;
     {
         varnel::KeepResultNumbers keep(notes.numbers);
         // The dialog or question before it painted: the operation starts with the
         // upper vector state clear (platform/VectorState.h).
         varnel::ClearUpperVectorState();
-        operation(record);
+        output = operation.apply(record, values);
     }
+    if (output.kind == varnel::ops::Output::Kind::Signal) {
+        if (view.host()) view.host()->PublishSignal(document, std::move(output.block), std::move(notes));
+        return;
+    }
+    record.pvdData = std::move(output.block);
     if (view.host()) view.host()->PublishResult(document, std::move(notes));
 }
 
-// Dialog 131, anew at level 0.5 with the derivative box cleared. False on Cancel.
-bool AskSmoothing(CVarnelView& view, double& level, int& derivative) {
+// The smoothing dialog, anew at the level's default with the derivative box cleared.
+// False on Cancel.
+bool AskSmoothing(CVarnelView& view, varnel::ops::Values& values) {
     CDialog1 dialog(&view);
-    dialog.level = 0.5;
+    dialog.level = varnel::ops::kSmoothingLevel.defaultValue;
     dialog.derivative = 0;
     if (dialog.Run() != varnel::ui::kDialogOk) return false;
-    level = dialog.level;
-    derivative = dialog.derivative;
+    values.set(varnel::ops::kSmoothingLevel.name, dialog.level);
+    values.set(varnel::ops::kSmoothingDerivative.name, dialog.derivative);
     return true;
 }
 
-struct IntervalChoice {
-    std::uint32_t first, length, interval;
-    std::int16_t levels;
-    bool logScale;
-
-    Parameters parameters() const {
-        return {{"first", first}, {"length", length}, {"interval", interval}, {"levels", levels},
-                {"log_scale", logScale ? 1 : 0}};
-    }
-};
-
-// Dialog 132 over the record's full length F, its Interval spreading the default
-// Length over the signal. False on Cancel.
-bool AskInterval(CVarnelView& view, IntervalChoice& choice) {
+// The Interval Parameters dialog over the record's full length F, its Interval
+// spreading the default Length over the signal. False on Cancel.
+bool AskInterval(CVarnelView& view, varnel::ops::Values& values) {
     const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record.wavHeader);
     CDialog2 dialog(&view);
     dialog.fullLength = fullLength;
@@ -96,36 +90,28 @@ bool AskInterval(CVarnelView& view, IntervalChoice& choice) {
                                   static_cast<std::uint32_t>(end - selected->from));
     }
     if (dialog.Run() != varnel::ui::kDialogOk) return false;
-    choice = {dialog.first, dialog.length, dialog.interval, dialog.levels, dialog.logScale != 0};
+    const varnel::ops::Values chosen =
+        varnel::ops::Interval{dialog.first, dialog.length, dialog.interval, dialog.levels, dialog.logScale != 0}
+            .values();
+    for (const auto& [name, value] : chosen.numbers()) values.set(name, value);
     return true;
 }
 
-// Dialog 132, then the analysis over the chosen interval, published with its notes.
-// Nothing runs on Cancel.
-template <class Analysis>
-void RunOverInterval(CVarnelView& view, const char* command, Analysis analysis) {
-    IntervalChoice c{};
-    if (!AskInterval(view, c)) return;
-    RunAndPublish(view, command, c.parameters(), [&](CVarnel& record) { analysis(record, c); }, c.first, c.interval);
+// The Yes/No question of each flag the operation asks that way; there is no way to
+// cancel it.
+void AskQuestions(const varnel::ops::Operation& operation, varnel::ops::Values& values) {
+    for (const varnel::ops::Parameter& p : operation.parameters) {
+        if (!*p.question) continue;
+        const bool yes = varnel::messages().show(p.question, varnel::Messages::Buttons::YesNo,
+                                                 varnel::Messages::Icon::Question) == varnel::Messages::Answer::Yes;
+        values.set(p.name, yes != p.questionYesClears ? 1 : 0);
+    }
 }
-
-// "Use signal(Yes) or its derivation(No)?": 1 for the signal, 0 for its derivative.
-int AskHistogramSource() {
-    const auto answer = varnel::messages().show("Use signal(Yes) or its derivation(No)?",
-                                                varnel::Messages::Buttons::YesNo, varnel::Messages::Icon::Question);
-    return answer == varnel::Messages::Answer::Yes ? 1 : 0;
-}
-
-}  // namespace
-
-// ---- in place ----
-
-namespace {
 
 // An in-place edit as an undoable step: the samples before it are kept in the
 // document's history, the summary and status counts follow the change.
 template <class Edit>
-void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
+void EditInPlace(CVarnelView& view, const std::string& name, Edit edit) {
     ShownDocument& doc = *view.GetDocument();
     doc.SamplesChanging();
     try {
@@ -139,35 +125,67 @@ void EditInPlace(CVarnelView& view, const char* name, Edit edit) {
 
 }  // namespace
 
-void CVarnelView::onNormalize() {
-    EditInPlace(*this, "Normalize", [](CVarnel& record) {
-        if (EightBit(record))
-            record.Normalize8();
-        else
-            record.Normalize16();
-    });
+// ---- the operations of the table ----
+
+void CVarnelView::RunOperation(const varnel::ops::Operation& operation, const varnel::ops::MenuCommand& command) {
+    varnel::ops::Values values = command.preset;
+    if (operation.result == varnel::ops::ResultKind::InPlace) {
+        const std::string name = varnel::ops::NotesOf(operation, values, &command).command;
+        EditInPlace(*this, name, [&](CVarnel& record) { operation.apply(record, values); });
+        return;
+    }
+    switch (operation.form) {
+        case varnel::ops::Form::SmoothingDialog:
+            if (!AskSmoothing(*this, values)) return;
+            break;
+        case varnel::ops::Form::IntervalDialog:
+            if (!AskInterval(*this, values)) return;
+            break;
+        case varnel::ops::Form::Question:
+            AskQuestions(operation, values);
+            break;
+        case varnel::ops::Form::None:
+        case varnel::ops::Form::LevelRow:
+            break;
+    }
+    RunAndPublish(*this, operation, command, values);
 }
 
-void CVarnelView::onAdjustZero() {
-    EditInPlace(*this, "Adjust Zero", [](CVarnel& record) {
-        if (EightBit(record))
-            record.AdjustZero8();
-        else
-            record.AdjustZero16();
-    });
+void CVarnelView::RunOperationCommand(int id) {
+    const varnel::ops::MenuCommand* command = nullptr;
+    if (const varnel::ops::Operation* operation = varnel::ops::OperationOfCommand(id, &command))
+        RunOperation(*operation, *command);
 }
 
-void CVarnelView::onDerivative() {
-    EditInPlace(*this, "Derivative", [](CVarnel& record) {
-        if (EightBit(record)) {
-            record.Derivative8();
-            record.Normalize8();
-        } else {
-            record.Derivative16();
-            record.Normalize16();
-        }
-    });
+namespace {
+
+// The operation's menu command number `index` (Complete Full Tree is the full tree's
+// second).
+void RunNamed(CVarnelView& view, const char* name, std::size_t index = 0) {
+    const varnel::ops::Operation& operation = *varnel::ops::FindOperation(name);
+    view.RunOperation(operation, operation.menu.at(index));
 }
+
+}  // namespace
+
+void CVarnelView::onNormalize() { RunNamed(*this, "normalize"); }
+void CVarnelView::onAdjustZero() { RunNamed(*this, "adjust-zero"); }
+void CVarnelView::onDerivative() { RunNamed(*this, "derivative"); }
+void CVarnelView::onSmoothLevel() { RunNamed(*this, "smooth-level"); }
+void CVarnelView::onSmoothFft() { RunNamed(*this, "smooth-fft"); }
+void CVarnelView::onFft() { RunNamed(*this, "fft"); }
+void CVarnelView::onResample2n() { RunNamed(*this, "resample2n"); }
+void CVarnelView::onHistogram() { RunNamed(*this, "histogram"); }
+void CVarnelView::onHistogramLog() { RunNamed(*this, "histogram-log"); }
+void CVarnelView::onChannelCorrelation() { RunNamed(*this, "correlation"); }
+void CVarnelView::onMaximaTree() { RunNamed(*this, "maxima-tree"); }
+void CVarnelView::onMaximaSkeleton() { RunNamed(*this, "maxima-skeleton"); }
+void CVarnelView::onTreeHistogram() { RunNamed(*this, "tree-histogram"); }
+void CVarnelView::onFullHistogram() { RunNamed(*this, "full-histogram"); }
+void CVarnelView::onFullTree() { RunNamed(*this, "full-tree"); }
+void CVarnelView::onCompleteFullTree() { RunNamed(*this, "full-tree", 1); }
+
+// ---- undo and redo ----
 
 void CVarnelView::onUndo() { StepHistory(true); }
 void CVarnelView::onRedo() { StepHistory(false); }
@@ -181,95 +199,4 @@ void CVarnelView::StepHistory(bool back) {
     doc->SetModifiedFlag(modified);
     InvalidateView();
     doc->SamplesChanged();
-}
-
-// ---- smoothing ----
-
-void CVarnelView::onSmoothLevel() {
-    double level = 0;
-    int derivative = 0;
-    if (!AskSmoothing(*this, level, derivative)) return;
-    RunAndPublish(*this, "Smooth Level", {{"level", level}, {"derivative", derivative}}, [&](CVarnel& record) {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.SmoothLevel(level, &count1, &count2, derivative);
-    });
-}
-
-void CVarnelView::onSmoothFft() {
-    double level = 0;
-    int derivative = 0;
-    if (!AskSmoothing(*this, level, derivative)) return;
-    RunAndPublish(*this, "Smooth FFT", {{"level", level}, {"derivative", derivative}}, [&](CVarnel& record) {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.SmoothFFT(level, &count1, &count2, derivative);
-    });
-}
-
-// ---- without parameters ----
-
-void CVarnelView::onFft() {
-    RunAndPublish(*this, "FFT", {}, [](CVarnel& record) {
-        std::uint32_t count1 = 0, count2 = 0;
-        record.Spectrum(0.5, &count1, &count2);
-    });
-}
-
-void CVarnelView::onResample2n() {
-    RunAndPublish(*this, "Resample2n", {}, [](CVarnel& record) { record.Resample2n(); });
-}
-
-void CVarnelView::onChannelCorrelation() {
-    RunAndPublish(*this, "Channel Correlation", {}, [](CVarnel& record) { record.ChannelCorrelation(1); });
-}
-
-// ---- histograms: the signal or its derivative, no way to cancel ----
-
-void CVarnelView::onHistogram() {
-    const int useSignal = AskHistogramSource();
-    RunAndPublish(*this, "Histogram", {{"signal", useSignal}},
-                  [&](CVarnel& record) { record.Histogram(useSignal, 0); });
-}
-
-void CVarnelView::onHistogramLog() {
-    const int useSignal = AskHistogramSource();
-    RunAndPublish(*this, "Histogram Log", {{"signal", useSignal}},
-                  [&](CVarnel& record) { record.Histogram(useSignal, 1); });
-}
-
-// ---- multi-level analyses over the interval of dialog 132 ----
-
-void CVarnelView::onMaximaTree() {
-    RunOverInterval(*this, "Maxima Tree", [](CVarnel& r, const IntervalChoice& c) {
-        r.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
-    });
-}
-
-void CVarnelView::onMaximaSkeleton() {
-    RunOverInterval(*this, "Maxima Skeleton", [](CVarnel& r, const IntervalChoice& c) {
-        r.MaximaTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 1);
-    });
-}
-
-void CVarnelView::onTreeHistogram() {
-    RunOverInterval(*this, "Tree Histogram", [](CVarnel& r, const IntervalChoice& c) {
-        r.TreeHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true);
-    });
-}
-
-void CVarnelView::onFullHistogram() {
-    RunOverInterval(*this, "Full Histogram", [](CVarnel& r, const IntervalChoice& c) {
-        r.FullHistogram(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
-    });
-}
-
-void CVarnelView::onFullTree() {
-    RunOverInterval(*this, "Full Tree", [](CVarnel& r, const IntervalChoice& c) {
-        r.FullTree(c.first, c.length, c.interval, c.levels, c.logScale, true, 0);
-    });
-}
-
-void CVarnelView::onCompleteFullTree() {
-    RunOverInterval(*this, "Complete Full Tree", [](CVarnel& r, const IntervalChoice& c) {
-        varnel::CompleteFullTree(r, c.first, c.length, c.interval, true);
-    });
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "analysis/ExtractLevel.h"
+#include "ops/Runs.h"
 #include "platform/Boundary.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
@@ -105,11 +105,10 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     // signal, a piece at a time (a head may claim an extent of gigabytes); after a
     // refusal the new document stays empty, as after any operation without result.
     record.pvdData.release();
-    CVarnel signal(record.settings);
-    const bool built = varnel::ExtractLevelSignal(record, static_cast<std::uint32_t>(level), left ? 0 : 1, signal);
+    varnel::ops::Output output = varnel::ops::ExtractLevel(record, {static_cast<std::uint32_t>(level), !left});
     if (!view.host()) return;
-    if (built)
-        view.host()->PublishSignal(*view.GetDocument(), std::move(signal.pBuffer), {});
+    if (output.kind == varnel::ops::Output::Kind::Signal)
+        view.host()->PublishSignal(*view.GetDocument(), std::move(output.block), {});
     else
         view.host()->PublishResult(*view.GetDocument(), {});
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# check-install.sh BUILD VERSION GUI: installs BUILD into a scratch prefix and checks the
+# check-install.sh BUILD VERSION GUI [VAMP]: installs BUILD into a scratch prefix and checks the
 # tree: every file in its place, the programs start and print VERSION, the icons have
 # their sizes, the manual lists every command, and the desktop entry and the metainfo
-# pass their validators when those are installed.
+# pass their validators when those are installed; with VAMP 1, the Vamp plugin library
+# lies in the hosts' default folder with its .cat and .n3 files and lists its plugins.
 set -euo pipefail
-build=$1 version=$2 gui=$3
+build=$1 version=$2 gui=$3 vamp=${4:-0}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,6 +21,9 @@ if [[ $gui == 1 ]]; then
           share/metainfo/org.varnel.Varnel.metainfo.xml share/icons/hicolor/scalable/apps/varnel.svg
           share/doc/varnel/guide.html)
   for size in "${sizes[@]}"; do files+=("share/icons/hicolor/${size}x${size}/apps/varnel.png"); done
+fi
+if [[ $vamp == 1 ]]; then
+  files+=(lib/vamp/varnel.so lib/vamp/varnel.cat lib/vamp/varnel.n3)
 fi
 for file in "${files[@]}"; do
   [[ -f $prefix/$file ]] || fail "missing $file"
@@ -57,5 +61,11 @@ if [[ $gui == 1 ]]; then
     appstreamcli validate --no-net "$prefix/share/metainfo/org.varnel.Varnel.metainfo.xml" >/dev/null ||
       fail "metainfo: $(appstreamcli validate --no-net "$prefix/share/metainfo/org.varnel.Varnel.metainfo.xml")"
   fi
+fi
+if [[ $vamp == 1 ]] && command -v vamp-simple-host >/dev/null; then
+  plugins=$(VAMP_PATH=$prefix/lib/vamp vamp-simple-host --list-ids)
+  for plugin in smooth-level maxima-tree complete-full-tree; do
+    grep -qxF "vamp:varnel:$plugin" <<<"$plugins" || fail "the installed Vamp library does not offer $plugin"
+  done
 fi
 echo "installed tree checked in $prefix"
