@@ -22,7 +22,8 @@ io::ExportFormat FormatOrUsage(const std::string& path) {
 std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
     std::vector<io::MetaItem> items;
     for (const auto& [name, value] : args.values)
-        if (name != kExportOption && name != "threads" && name != "seed") items.push_back(io::MetaItem::Text(name, value));
+        if (name != kExportOption && name != "threads" && name != "seed" && name != "smoothing")
+            items.push_back(io::MetaItem::Text(name, value));
     for (const std::string& flag : args.flags)
         if (flag != "quiet") items.push_back(io::MetaItem::Text(flag, "true"));
     return items;

@@ -33,19 +33,29 @@ TEST(EngineSettings, ThreadsAndSeedLastForOneCommandLine) {
 TEST(EngineSettings, SmoothingPathsSaveTheSameBytes) {
     const varnel::EngineSettings before = varnel::startupSettings();
     const std::string input = std::string(VARNEL_EXAMPLES) + "/demo.wav";
-    for (const char* command : {"smooth-level", "maxima-tree"}) {
+    for (const char* command : {"smooth-level", "maxima-tree", "tree-histogram"}) {
         SCOPED_TRACE(command);
-        std::vector<std::vector<unsigned char>> outputs;
+        // The document, and for the histogram its export (whose metadata lists the
+        // options that change numbers: --smoothing is not one of them).
+        std::vector<std::vector<unsigned char>> outputs, exports;
         for (const char* path : {"direct", "filtered", "auto"}) {
             const std::string out = importfx::ScratchPath(std::string("smoothing-") + path + ".out");
+            const std::string exported = importfx::ScratchPath(std::string("smoothing-") + path + ".json");
             std::vector<std::string> args = {command, "--quiet", "--smoothing", path, input, "-o", out};
-            if (std::string(command) == "smooth-level") args.insert(args.begin() + 1, {"--level", "0.9", "--derivative"});
+            const std::string name = command;
+            if (name == "smooth-level") args.insert(args.begin() + 1, {"--level", "0.9", "--derivative"});
             else args.insert(args.begin() + 1, {"--levels", "12"});
+            if (name == "tree-histogram") args.insert(args.begin() + 1, {"--export", exported});
             ASSERT_EQ(RunCli(args).status, 0) << path;
             outputs.push_back(importfx::ReadBytes(out));
+            if (name == "tree-histogram") exports.push_back(importfx::ReadBytes(exported));
         }
         EXPECT_EQ(outputs[0], outputs[1]);
         EXPECT_EQ(outputs[0], outputs[2]);
+        if (!exports.empty()) {
+            EXPECT_EQ(exports[0], exports[1]);
+            EXPECT_EQ(exports[0], exports[2]);
+        }
     }
     EXPECT_EQ(varnel::startupSettings().smoothing, before.smoothing);
     const std::string out = importfx::ScratchPath("smoothing-bad.wav");
