@@ -10,11 +10,12 @@ namespace varnel {
 
 namespace {
 
-// A block of outputs is summed whole when at least this many of its outputs are wanted;
-// fewer are summed one by one, eight side by side, each costing about kLooseCost
-// outputs of the block loop (measured by bench/smooth_filtered.cpp).
-constexpr std::size_t kDense = 64;
-constexpr double kLooseCost = 4.0;
+// An output summed on its own (eight side by side) costs about as much as this many
+// outputs of the block loop: about 4 while the channel stays in the cache, 6 beyond
+// (measured by bench/smooth_filtered.cpp). A block of outputs is summed whole when
+// more of its outputs are wanted than a block's worth of those.
+double LooseCost(std::size_t n) { return n <= (std::size_t{1} << 21) ? 4.0 : 6.0; }
+std::size_t Dense(std::size_t n) { return static_cast<std::size_t>(static_cast<double>(kGaussBlock) / LooseCost(n)); }
 constexpr std::size_t kSide = 8;
 
 struct Part {
@@ -25,14 +26,14 @@ struct Part {
 }  // namespace
 
 double DirectSumsCost(std::size_t n, std::size_t reach, const std::uint32_t* wanted, std::size_t count) {
-    (void)n;
+    const std::size_t dense = Dense(n);
     double cost = 0.0;
     std::size_t t = 0;
     while (t < count) {
         const std::size_t block = wanted[t] / kGaussBlock;
         std::size_t end = t;
         while (end < count && wanted[end] / kGaussBlock == block) ++end;
-        cost += (end - t >= kDense ? static_cast<double>(kGaussBlock) : static_cast<double>(end - t) * kLooseCost) * static_cast<double>(reach + 1);
+        cost += (end - t >= dense ? static_cast<double>(kGaussBlock) : static_cast<double>(end - t) * LooseCost(n)) * static_cast<double>(reach + 1);
         t = end;
     }
     return cost;
@@ -63,7 +64,7 @@ void DirectSumsAt(const double* x, std::size_t n, const GaussKernel& kernel, con
             const std::size_t block = wanted[t] / kGaussBlock;
             std::size_t end = t;
             while (end < count && wanted[end] / kGaussBlock == block) ++end;
-            if (end - t >= kDense)
+            if (end - t >= Dense(n))
                 blocks.push_back(Part{t, end, true});
             else
                 for (std::size_t u = t; u < end; ++u) looseAt.push_back(static_cast<std::uint32_t>(u));
