@@ -9,12 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/SlotBlocks.h"
-#include "analysis/WorkerPool.h"
 #include "core/TreeFormat.h"
+#include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
 #include "platform/Progress.h"
+#include "platform/SlotBlocks.h"
 #include "platform/TypedArray.h"
+#include "platform/WorkerPool.h"
 
 class CVarnel;
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "analysis/WorkerPool.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/GaussConvolution.h"
+#include "platform/ConvolutionHelpers.h"
 #include "platform/EngineSettings.h"
 
 namespace varnel {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "analysis/ExtremumScan.h"
+#include "platform/KernelCap.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -161,7 +162,9 @@ void Count(const T* x, std::size_t channels, std::uint32_t n, std::uint32_t* cou
     if (channels == 2) *count2 += strict[1] + lanes1 + runs[1].finish();
 }
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"); }
+bool HasAvx2() {
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && KernelsAllowed(KernelLevel::Avx2);
+}
 
 #endif
 

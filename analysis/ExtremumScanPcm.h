@@ -15,7 +15,8 @@ namespace varnel {
 // Adds channel 0's count to *count1 and the other channels' counts to *count2, for n
 // frames of `channels` interleaved samples: 8-bit unsigned (bytes) or 16-bit signed
 // words. Returns false, adding nothing, when this machine or layout has no vector
-// form (the caller then scans channel by channel).
+// form, or the kernel cap (platform/KernelCap.h) is below AVX2 (the caller then scans
+// channel by channel).
 bool CountExtremaPcm(const void* samples, bool bytes, std::uint16_t channels, std::uint32_t n,
                      std::uint32_t* count1, std::uint32_t* count2);
 

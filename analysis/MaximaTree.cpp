@@ -6,14 +6,14 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/MessageLine.h"
-#include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
-#include "analysis/WorkerPool.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
+#include "platform/SlotBlocks.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 

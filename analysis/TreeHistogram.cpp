@@ -8,14 +8,14 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/MessageLine.h"
-#include "analysis/SlotBlocks.h"
 #include "analysis/StretchCheck.h"
 #include "analysis/TreeNumbers.h"
-#include "analysis/WorkerPool.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
+#include "platform/SlotBlocks.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 

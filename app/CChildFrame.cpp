@@ -1,20 +1,20 @@
 #include "app/CChildFrame.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
-#include <QGridLayout>
 
+#include "analysis/StatusText.h"
 #include "app/CVarnelDoc.h"
 #include "app/Icons.h"
 #include "app/Workbench.h"
-#include "core/StatusText.h"
 #include "platform/qt/StatusProgress.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
+#include "ui/CVarnelView.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
@@ -85,7 +85,8 @@ void CChildFrame::SetRulers(bool shown) {
 
 void CChildFrame::ShowReadout(int x, int y) {
     const std::string text =
-        x < 0 ? std::string() : varnel::ReadoutAt(document_->record, view_->span(), view_->width(), view_->height(), x, y);
+        x < 0 ? std::string()
+              : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(), x, y);
     readout_->setText(QString::fromStdString(text));
 }
 

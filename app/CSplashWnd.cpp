@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,14 @@ CSplashWnd* g_activeSplash = nullptr;
 // shortcut that the same press matches is dropped too. Cleared (and the filter
 // removed) once control is back in the event loop.
 bool g_keyDismissal = false;
+
+// How long the splash stays.
+constexpr int kSplashMilliseconds = 2002;
+
+CSplashWnd::Timer& timer() {
+    static CSplashWnd::Timer instance;
+    return instance;
+}
 
 // The application-wide pre-filter: gives the splash the first look at every event.
 class SplashFilter : public QObject {
@@ -29,6 +39,8 @@ SplashFilter* filter() {
 }  // namespace
 
 void CSplashWnd::EnableSplash(bool enable) { g_splashEnabled = enable; }
+
+CSplashWnd::Timer CSplashWnd::SetTimer(Timer next) { return std::exchange(timer(), std::move(next)); }
 
 CSplashWnd* CSplashWnd::activeSplash() { return g_activeSplash; }
 
@@ -63,7 +75,14 @@ bool CSplashWnd::create() {
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    startTimer(2002, Qt::PreciseTimer);
+    // Ends this splash only: one dismissed earlier has gone with its timer.
+    auto expire = [self = QPointer<CSplashWnd>(this)] {
+        if (self && g_activeSplash == self) HideSplash();
+    };
+    if (timer())
+        timer()(*this, kSplashMilliseconds, expire);
+    else
+        QTimer::singleShot(kSplashMilliseconds, Qt::PreciseTimer, this, expire);
     return true;
 }
 
@@ -71,8 +90,6 @@ void CSplashWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, splashBitmap_);
 }
-
-void CSplashWnd::timerEvent(QTimerEvent*) { HideSplash(); }
 
 bool CSplashWnd::FilterSplashMessage(QEvent* event) {
     if (g_keyDismissal && event->type() == QEvent::Shortcut) return true;

@@ -5,6 +5,7 @@
 // for itself (the press does nothing else).
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class CSplashWnd : public QWidget {
     Q_OBJECT
@@ -21,13 +22,18 @@ public:
     static void HideSplash();
     // The splash on screen, or null.
     static CSplashWnd* activeSplash();
+    // What measures the splash's time: called once per splash with its lifetime and
+    // the call that ends it. The default is a precise timer on the splash; tests
+    // install one that keeps `expire` and call it when they say the time has passed.
+    // An empty one restores the default; returns the previous one.
+    using Timer = std::function<void(CSplashWnd& splash, int milliseconds, std::function<void()> expire)>;
+    static Timer SetTimer(Timer timer);
 
     ~CSplashWnd() override;
     const QPixmap& splashBitmap() const { return splashBitmap_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     explicit CSplashWnd(QWidget* owner);

@@ -17,6 +17,7 @@
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtPlayer.h"
 #include "platform/qt/QtProgress.h"
+#include "ui/FileDialogRunner.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ void CVarnelApp::OnFileNew() { workbench_.OpenDocumentFile(); }
 
 QString CVarnelApp::PromptOpenFileName() {
     const QString filters = QString::fromLatin1(kWaveFilter) + ";;" + QString::fromLatin1(kAllFilesFilter);
-    return QFileDialog::getOpenFileName(mainFrame_.get(), QStringLiteral("Open"), QString(), filters);
+    QFileDialog dialog(mainFrame_.get(), QStringLiteral("Open"), QString(), filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return varnel::ui::RunFileDialog(dialog);
 }
 
 void CVarnelApp::OnFileOpen() {

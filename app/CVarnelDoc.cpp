@@ -11,34 +11,32 @@
 #include "platform/Boundary.h"
 #include "platform/Services.h"
 #include "ui/CVarnelView.h"
+#include "ui/FileDialogRunner.h"
 
 CVarnelDoc::CVarnelDoc(Workbench* workbench) : workbench_(workbench) {}
 
 CVarnelDoc::~CVarnelDoc() = default;
 
 void CVarnelDoc::OnOpenDocument(const QString& path, varnel::ReadModes* modes) {
-    bool merged = false;
-    SamplesChanging();
-    history.clear();
-    struct Changed {
-        CVarnelDoc& doc;
-        ~Changed() { doc.SamplesChanged(); }
-    } changed{*this};
-    if (modes) {
-        varnel::ArmedRead armed(record.readModes, *modes);
-        varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
-        merged = modes->merged;
-    } else {
-        varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
-    }
-    path_ = QFileInfo(path).absoluteFilePath();
-    SetTitle(QFileInfo(path).fileName());
-    // A file read into a merge with the active signal no longer equals the document.
-    SetModifiedFlag(merged);
+    EditSamples([&](CVarnel& record) {
+        bool merged = false;
+        history.clear();
+        if (modes) {
+            varnel::ArmedRead armed(record.readModes, *modes);
+            varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+            merged = modes->merged;
+        } else {
+            varnel::ReadDocument(record, QFile::encodeName(path).toStdString());
+        }
+        path_ = QFileInfo(path).absoluteFilePath();
+        SetTitle(QFileInfo(path).fileName());
+        // A file read into a merge with the active signal no longer equals the document.
+        SetModifiedFlag(merged);
+    });
 }
 
 void CVarnelDoc::OnSaveDocument(const QString& path) {
-    varnel::WriteDocument(record, QFile::encodeName(path).toStdString());
+    varnel::WriteDocument(operand(), QFile::encodeName(path).toStdString());
     path_ = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());
     SetModifiedFlag(false);
@@ -64,8 +62,7 @@ bool CVarnelDoc::DoSaveAs() {
     };
     suffixFor(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    const QString path = dialog.selectedFiles().front();
+    const QString path = varnel::ui::RunFileDialog(dialog);
     if (path.isEmpty()) return false;
     return varnel::Guarded([&] { OnSaveDocument(path); });
 }

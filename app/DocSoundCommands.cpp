@@ -10,19 +10,21 @@
 
 void CVarnelDoc::onRecord() {
     recordPending = 1;
-    SamplesChanging();
-    if (recording == 0 && record.pBuffer.size() > varnel::kHeaderSize) {
-        if (history.perform(record, IsModified(), "Record", [&] { record.RecordSignal(0); }) &&
-            record.rewriteAnswer == 2)
-            history.forgetLast();
-    } else {
-        record.RecordSignal(recording);
-    }
+    CaptureSamples([&](CVarnel& record) {
+        if (recording == 0 && record.pBuffer.size() > varnel::kHeaderSize) {
+            if (history.perform(record, IsModified(), "Record", [&] { record.RecordSignal(0); }) &&
+                record.rewriteAnswer == 2)
+                history.forgetLast();
+        } else {
+            record.RecordSignal(recording);
+        }
+    });
     recording = 1 - recording;
 }
 
 void CVarnelDoc::onPlay(std::optional<varnel::Span> selection) {
     StartedPlaying(std::nullopt);
+    CVarnel& record = operand();
     const bool pcm = record.wavHeader.formatTag == varnel::WAVE_FORMAT_PCM;
     if (record.playing != 0 || !selection || !pcm) {
         record.TogglePlay();

@@ -11,8 +11,9 @@
 #include "io/Picture.h"
 #include "platform/Failure.h"
 #include "platform/VectorState.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawSpan.h"
+#include "ui/CVarnelView.h"
+#include "ui/FileDialogRunner.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ QString AskPath(QWidget* parent, const QString& caption, const QString& proposed
         };
         suffixFor(dialog.selectedNameFilter());
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixFor);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front();
+        chosen = varnel::ui::RunFileDialog(dialog);
     }
     // The export that follows is engine work: what the dialog's painting and closing
     // left in the vector registers is cleared (platform/VectorState.h).
@@ -47,16 +47,16 @@ std::string Local(const QString& path) { return QFile::encodeName(path).toStdStr
 
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
-    const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record.pBuffer);
-    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
-                                    document.record.settings.ditherSeed};
-    if (!current) return varnel::io::DocumentTable(document.record, {}, origin);
+    const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
+    varnel::io::ExportOrigin origin{
+        document.GetTitle().toStdString(), "Export", {}, document.record().settings.ditherSeed};
+    if (!current) return varnel::io::DocumentTable(document.record(), {}, origin);
     origin.source = notes.source;
     origin.command = notes.command;
     for (const auto& [key, value] : notes.parameters)
         origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
     if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
-    return varnel::io::DocumentTable(document.record, {notes.first, notes.interval}, origin);
+    return varnel::io::DocumentTable(document.record(), {notes.first, notes.interval}, origin);
 }
 
 void ExportDocument(CVarnelDoc& document, QWidget* parent) {
@@ -83,7 +83,7 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
     const std::string local = Local(path);
     if (!varnel::io::IsSvgPath(local) && !path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
-    CVarnel& record = document->record;
+    CVarnel& record = document->operand();
     const varnel::Span span = view.span();
     const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
                                            span};

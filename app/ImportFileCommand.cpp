@@ -2,22 +2,23 @@
 // recording, opens as a new untitled document, marked modified since no file holds
 // it yet. A file of three or more channels, and every EEG recording, first asks
 // which channel or signal to take. A failure shows its box and opens nothing.
+#include "app/ImportFileCommand.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <memory>
 
-#include "app/ImportFileCommand.h"
-
 #include "app/CMainFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
+#include "app/ImportChannelDialog.h"
 #include "io/ImportFile.h"
 #include "io/ImportHint.h"
 #include "io/ImportText.h"
 #include "platform/Boundary.h"
 #include "platform/Services.h"
-#include "app/ImportChannelDialog.h"
+#include "ui/FileDialogRunner.h"
 
 namespace {
 
@@ -40,8 +41,9 @@ std::string ReportText(const varnel::io::ImportReport& report) {
 }  // namespace
 
 void CVarnelApp::onImport() {
-    const QString path = QFileDialog::getOpenFileName(mainFrame(), QStringLiteral("Import"), QString(),
-                                                      QString::fromLatin1(kImportFilters));
+    QFileDialog chooser(mainFrame(), QStringLiteral("Import"), QString(), QString::fromLatin1(kImportFilters));
+    chooser.setFileMode(QFileDialog::ExistingFile);
+    const QString path = varnel::ui::RunFileDialog(chooser);
     if (path.isEmpty()) return;
     const std::string file = QFile::encodeName(path).toStdString();
     varnel::Guarded([&] {

@@ -7,11 +7,11 @@
 #include <QMdiArea>
 #include <algorithm>
 
+#include "analysis/StatusText.h"
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "app/ImportFileCommand.h"
-#include "core/StatusText.h"
 #include "platform/Boundary.h"
 #include "ui/CVarnelView.h"
 
@@ -65,7 +65,7 @@ CVarnelDoc* Workbench::find(const ShownDocument* document) const {
 
 std::unique_ptr<CVarnelDoc> Workbench::newDocument() {
     auto document = std::make_unique<CVarnelDoc>(this);
-    document->record.settings = settings_;
+    document->operand().settings = settings_;
     return document;
 }
 
@@ -92,7 +92,7 @@ CVarnelDoc* Workbench::OpenUntitled(const std::function<void(CVarnel&)>& fill) {
     // A dialog before it (Import's channel choice) painted: the filling starts with the
     // upper vector state clear (platform/VectorState.h).
     varnel::ClearUpperVectorState();
-    fill(document->record);
+    document->EditSamples(fill);
     document->SetTitle(QString::fromLatin1(kDocumentName) + QString::number(++untitledCount_));
     document->SetModifiedFlag(true);
     return adopt(std::move(document));
@@ -171,7 +171,7 @@ void Workbench::CloseAllDocuments() {
 // ---- the hand-off ----
 
 void Workbench::PublishResult(ShownDocument& source, ResultNotes notes) {
-    publish(source, std::move(source.record.pvdData), false, std::move(notes));
+    publish(source, std::move(source.operand().pvdData), false, std::move(notes));
 }
 
 void Workbench::PublishSignal(ShownDocument& source, varnel::HeapBlock signal, ResultNotes notes) {
@@ -193,7 +193,7 @@ void Workbench::publish(ShownDocument& source, varnel::HeapBlock pending, bool s
 void Workbench::setActiveBuffer(varnel::HeapBlock* buffer) {
     bufferOf_ = nullptr;
     for (const auto& open : documents_)
-        if (&open->record.pBuffer == buffer) bufferOf_ = open.get();
+        if (&open->record().pBuffer == buffer) bufferOf_ = open.get();
 }
 
 // ---- idle time ----
@@ -231,28 +231,27 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
 
     if (pendingResult_.empty()) return;
     if (!resultSource_ || resultSource_ == document) return;
-    bool adopted = false;
-    document->SamplesChanging();
-    try {
-        adopted = pendingIsSignal_ ? document->record.AdoptSignal(pendingResult_)
-                                   : document->record.AdoptResult(pendingResult_);
-    } catch (...) {
-        // The record keeps what it held; the result that could not be taken is dropped
-        // so that it is not tried again at every idle pass.
+    document->EditSamples([&](CVarnel& record) {
+        bool adopted = false;
+        try {
+            adopted = pendingIsSignal_ ? record.AdoptSignal(pendingResult_) : record.AdoptResult(pendingResult_);
+        } catch (...) {
+            // The record keeps what it held; the result that could not be taken is
+            // dropped so that it is not tried again at every idle pass.
+            pendingResult_.release();
+            resultSource_ = nullptr;
+            throw;
+        }
+        if (!adopted) return;
+        document->history.clear();
+        document->notes = std::move(pendingNotes_);
+        document->notes.fingerprint = Fingerprint(record.pBuffer);
+        pendingNotes_ = {};
+        document->SetModifiedFlag();
         pendingResult_.release();
         resultSource_ = nullptr;
-        throw;
-    }
-    if (!adopted) return;
-    document->history.clear();
-    document->notes = std::move(pendingNotes_);
-    document->notes.fingerprint = Fingerprint(document->record.pBuffer);
-    pendingNotes_ = {};
-    document->SetModifiedFlag();
-    pendingResult_.release();
-    resultSource_ = nullptr;
-    frame.view()->InvalidateView();
-    document->SamplesChanged();
+        frame.view()->InvalidateView();
+    });
 }
 
 void Workbench::refreshStatusLine(CChildFrame& frame) {
@@ -261,7 +260,8 @@ void Workbench::refreshStatusLine(CChildFrame& frame) {
     if (!activeBuffer() || !record) return;
     // The active document's counts are kept per change of its samples.
     CVarnelDoc* document = frame.document();
-    frame.ShowStatusText(document && &document->record == record ? document->StatusText()
-                                                                 : QString::fromStdString(varnel::StatusLineText(*record)));
+    frame.ShowStatusText(document && &document->record() == record
+                             ? document->StatusText()
+                             : QString::fromStdString(varnel::StatusLineText(*record)));
     bufferOf_ = nullptr;
 }

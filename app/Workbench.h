@@ -75,10 +75,10 @@ public:
     varnel::HeapBlock& pendingResult() { return pendingResult_; }
     CVarnelDoc* resultSource() const { return resultSource_; }
     // The record of the document whose view was updated last; null when none.
-    CVarnel* activeRecord() const { return activeDocument_ ? &activeDocument_->record : nullptr; }
+    CVarnel* activeRecord() const { return activeDocument_ ? &activeDocument_->operand() : nullptr; }
     // The signal buffer of activeRecord(), published for one refresh of the status
     // line, which clears it.
-    varnel::HeapBlock* activeBuffer() const { return bufferOf_ ? &bufferOf_->record.pBuffer : nullptr; }
+    varnel::HeapBlock* activeBuffer() const { return bufferOf_ ? &bufferOf_->operand().pBuffer : nullptr; }
     void setActiveBuffer(varnel::HeapBlock* buffer);
     // The status bar of the child frame whose status line was refreshed last; long
     // operations put their progress bar over its pane 0.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/CVarnelApp.h"
 #include "platform/EngineSettings.h"
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // VARNEL_THREADS and VARNEL_SEED, read once: every document's record carries them.
-    varnel::installStartupSettings(varnel::SettingsFromEnvironment());
+    // A value the workbench cannot take is named on stderr and left out.
+    const varnel::EnvironmentReading environment = varnel::ReadEnvironment();
+    for (const std::string& fault : environment.faults) std::fprintf(stderr, "varnel: %s (ignored)\n", fault.c_str());
+    varnel::installStartupSettings(environment.settings);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kSettingsApplication));
     QApplication::setOrganizationName(QString::fromLatin1(kSettingsOrganisation));

@@ -17,13 +17,13 @@
 #include "analysis/CompleteFullTree.h"
 #include "analysis/CompleteWalk.h"
 #include "analysis/FullTreeDocument.h"
-#include "analysis/WorkerPool.h"
 #include "bench/CountingVarnel.h"
 #include "bench/Ratios.h"
 #include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
+#include "platform/WorkerPool.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/StatusText.h"
 #include "bench/Ratios.h"
 #include "core/PcmHeader.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "platform/headless/RasterSurface.h"
 #include "render/DrawSpan.h"

@@ -16,7 +16,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "analysis/WorkerPool.h"
 #include "bench/CountingVarnel.h"
 #include "bench/Ratios.h"
 #include "bench/StartupSettings.h"
@@ -26,6 +25,7 @@
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
 #include "platform/Failure.h"
+#include "platform/WorkerPool.h"
 
 namespace {
 

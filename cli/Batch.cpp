@@ -44,7 +44,9 @@ std::vector<std::string> SharedArguments(const Command& command, const Invocatio
     std::vector<std::string> shared{"varnel-cli", command.name};
     for (const auto& [name, value] : args.values)
         if (name != "jobs") shared.push_back("--" + name + "=" + value);
-    for (const auto& flag : args.flags) shared.push_back("--" + flag);
+    // A child's progress would only be replayed once it has ended.
+    for (const auto& flag : args.flags)
+        if (flag != "progress") shared.push_back("--" + flag);
     return shared;
 }
 

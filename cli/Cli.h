@@ -105,6 +105,8 @@ void PrintVersion(std::ostream& stream);
 const std::vector<OptionHelp>& CommonOptions();
 // The varnel-cli(1) manual page, in roff, from the same table.
 void WriteManPage(std::ostream& stream);
+// The bash completion of varnel-cli, from the same table (Completion.cpp).
+void WriteBashCompletion(std::ostream& stream);
 
 // Runs the command once per input, each in a child process started from `program`
 // (varnel-cli itself), at most --jobs at a time; a line per input on `err`.
@@ -113,8 +115,10 @@ int RunBatch(const Command& command, const Invocation& args, std::ostream& out, 
 void SetBatchProgram(std::string path);
 
 // ---- helpers shared by the commands ----
-// Opens a file into the record (Failure on any fault).
-void Open(CVarnel& record, const std::string& path);
+// Opens a file into the record (Failure on any fault). An empty file is refused
+// ("PATH: the file is empty") unless the command takes one as the empty document.
+enum class EmptyInput { Refused, Accepted };
+void Open(CVarnel& record, const std::string& path, EmptyInput empty = EmptyInput::Refused);
 // Takes the record's result, lets a new record adopt it and saves that one. Without
 // a result (the operation refused) nothing is written and false is returned.
 bool AdoptAndSave(CVarnel& source, const std::string& path);

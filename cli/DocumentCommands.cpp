@@ -1,10 +1,10 @@
 // info and save: the document itself, without an operation.
 #include <ostream>
 
+#include "analysis/StatusText.h"
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 
 namespace varnel::cli {
@@ -13,7 +13,7 @@ namespace {
 
 int info(Context& context) {
     CVarnel record(context.settings);
-    Open(record, context.args.input());
+    Open(record, context.args.input(), EmptyInput::Accepted);
     if (context.args.flag("json")) return InfoJson(context, record);
     context.out << StatusLineText(record) << '\n';
     return kExitOk;

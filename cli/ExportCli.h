@@ -19,7 +19,14 @@ int InfoJson(Context& context, CVarnel& record);
 // The option and its usage text, for the commands that take it.
 inline const std::string kExportOption = "export";
 inline const OptionHelp kExportHelp = {
-    "export", "FILE", "also write the numbers computed before scaling to 16-bit samples (.csv, .json or .npy)"};
+    "export", "FILE", "also write the numbers computed before scaling to 16-bit samples (.csv, .json or .npy; "
+                      "- for standard output, with --format)"};
+// The export's format where the file's extension does not say it (standard output).
+inline const std::string kFormatOption = "format";
+inline const OptionHelp kFormatHelp = {"format", "csv|json|npy",
+                                       "the export's format, whatever the file's extension (needed for -)"};
+// The value options of --export.
+inline const std::vector<std::string> kExportOptions = {kExportOption, kFormatOption};
 
 // The --export FILE of one command line: wanted() when it was given, so that the
 // operation keeps its numbers; write() then writes them. An unknown extension is a

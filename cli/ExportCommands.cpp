@@ -2,8 +2,8 @@
 // info --json; and the --export FILE of the operations that keep their numbers.
 #include <ostream>
 
+#include "analysis/StatusText.h"
 #include "cli/ExportCli.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
 #include "platform/Failure.h"
@@ -12,9 +12,19 @@ namespace varnel::cli {
 
 namespace {
 
-io::ExportFormat FormatOrUsage(const std::string& path) {
+// --format, else the extension of the path; a path without one ("-" for standard
+// output among them) needs --format.
+io::ExportFormat FormatOrUsage(const Invocation& args, const std::string& path) {
+    if (auto given = args.values.find(kFormatOption); given != args.values.end()) {
+        const auto format = io::FormatOfPath("." + given->second);
+        if (!format || given->second.find_first_of("./") != std::string::npos)
+            throw UsageError{"--format takes csv, json or npy"};
+        return *format;
+    }
     const auto format = io::FormatOfPath(path);
-    if (!format) throw UsageError{"cannot export to " + path + ": the formats are " + io::kExportFormatList};
+    if (!format)
+        throw UsageError{"cannot export to " + path + ": the formats are " + io::kExportFormatList +
+                         " (or --format csv|json|npy)"};
     return *format;
 }
 
@@ -22,16 +32,17 @@ io::ExportFormat FormatOrUsage(const std::string& path) {
 std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
     std::vector<io::MetaItem> items;
     for (const auto& [name, value] : args.values)
-        if (name != kExportOption && name != "threads" && name != "seed" && name != "smoothing")
+        if (name != kExportOption && name != kFormatOption && name != "threads" && name != "seed" &&
+            name != "smoothing")
             items.push_back(io::MetaItem::Text(name, value));
     for (const std::string& flag : args.flags)
-        if (flag != "quiet") items.push_back(io::MetaItem::Text(flag, "true"));
+        if (flag != "quiet" && flag != "progress") items.push_back(io::MetaItem::Text(flag, "true"));
     return items;
 }
 
 int exportDocument(Context& context) {
     const std::string& output = context.args.outputPath();
-    const io::ExportFormat format = FormatOrUsage(output);
+    const io::ExportFormat format = FormatOrUsage(context.args, output);
     io::StretchPlace place;
     place.first = static_cast<std::uint32_t>(context.args.integer("first", 0, 0xFFFFFFFFll).value_or(0));
     place.interval = static_cast<std::uint32_t>(context.args.integer("interval", 1, 0xFFFFFFFFll).value_or(1));
@@ -73,7 +84,9 @@ KeptExport::KeptExport(const Context& context, const char* command) : context_(c
     const auto given = context.args.values.find(kExportOption);
     if (given == context.args.values.end()) return;
     path_ = given->second;
-    format_ = FormatOrUsage(path_);
+    format_ = FormatOrUsage(context.args, path_);
+    if (path_ == "-" && context.args.output && *context.args.output == "-")
+        throw UsageError{"-o - and --export - would both write to standard output"};
     parameters_ = GivenOptions(context.args);
 }
 
@@ -93,12 +106,14 @@ void KeptExport::write(const CVarnel& source, const ResultNumbers& numbers) cons
 }
 
 void AddExportCommands(std::vector<Command>& table) {
-    table.push_back({"export", "[--first N] [--interval N] INPUT -o OUTPUT.{csv,json,npy}", {"first", "interval"}, {},
+    table.push_back({"export", "[--first N] [--interval N] [--format csv|json|npy] INPUT -o OUTPUT.{csv,json,npy}",
+                     {"first", "interval", kFormatOption}, {},
                      exportDocument,
                      "Writes the document's samples, or a tree's records or nodes, as CSV, JSON or NPY (by the "
-                     "extension of OUTPUT).",
+                     "extension of OUTPUT, or --format).",
                      {{"first", "N", "source sample where a tree's stretch began, for its times (default 0)"},
-                      {"interval", "N", "source samples between a tree's positions, for its times (default 1)"}},
+                      {"interval", "N", "source samples between a tree's positions, for its times (default 1)"},
+                      kFormatHelp},
                      ".json"});
 }
 

@@ -41,11 +41,13 @@ const std::vector<OptionHelp>& CommonOptions() {
         {"--seed", "S|time", "dither seed, 0 to 4294967295 (default: VARNEL_SEED, else 1, so runs repeat; time: "
                              "the clock, as the workbench)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
-                           "processor)"},
+                           "processor the process may run on)"},
         {"--smoothing", "auto|direct|filtered", "how the Gaussian smoothings sum: the direct loop, the FFT with exact "
                                                 "recomputation (the same bytes), or as a cost model picks (default: "
                                                 "VARNEL_SMOOTHING, else auto)"},
-        {"--quiet", "", "no informational messages"},
+        {"--quiet", "", "no informational messages (and no progress line, unless --progress)"},
+        {"--progress", "", "the progress line of a long analysis (done, elapsed, left) on stderr even when it is "
+                           "not a terminal (on a terminal it is shown anyway)"},
         {"--help, -h", "", "this command's help"},
     };
     return options;

@@ -58,7 +58,7 @@ void AddImportCommands(std::vector<Command>& table) {
     table.push_back({"load-eeg", "--channel C INPUT -o OUTPUT   (INPUT is an EEG recording)", {"channel"}, {}, loadEeg,
                      "File > Load EEG: one channel of an EEG recording as a signal.",
                      {{"channel", "C", "the channel to read, 1 to 22 (default 1)"}}});
-    table.push_back({"add-channel", "--to ACTIVE [--crop-end] INPUT -o OUTPUT   (INPUT is the mono file added to ACTIVE)",
+    table.push_back({"add-channel", "--to ACTIVE [--crop-end] INPUT -o OUTPUT   (INPUT becomes channel 1, the mono ACTIVE channel 2)",
                      {"to"}, {"crop-end"}, addChannel,
                      "File > Add Channel: INPUT (left) and the mono ACTIVE (right) as one stereo signal.",
                      {{"to", "ACTIVE", "the mono document the channel is added to (required)"},

@@ -53,7 +53,7 @@ int importFile(Context& context) {
         throw UsageError{ChoiceNeeded(input, layout)};
 
     CVarnel record(context.settings);
-    const io::ImportReport report = io::Import(*source, input, choice, record);
+    const io::ImportReport report = io::Import(*source, input == "-" ? io::kStandardInput : input, choice, record);
     source.reset();
     for (const auto& warning : report.warnings) context.messages.refuse(warning);
     if (report.clipped) context.messages.refuse(io::ClippedText(report.clipped));
@@ -79,7 +79,7 @@ void AddImportFileCommands(std::vector<Command>& table) {
                                        "or an EEG file with more than one signal)"},
                       {"label", "L", "the EEG signal with this label (as --list shows it; case is ignored)"},
                       {"mix", "", "the mean of all channels of a sound file, as a mono document"},
-                      {"bits", "B", "8 or 16 bits per sample in the document (default 16)"},
+                      {"bits", "8|16", "bits per sample in the document (default 16)"},
                       {"list", "", "print what the file holds (for EEG: number, label, samples per second, "
                                    "dimension, physical minimum and maximum of each signal) and write nothing"}}});
 }

@@ -135,8 +135,9 @@ Command CommandOf(const Operation& operation) {
     parts.insert(parts.begin(), variants.begin(), variants.end());
     if (operation.keepsNumbers()) {
         parts.push_back("[--" + kExportOption + " " + kExportHelp.value + "]");
-        command.valueOptions.push_back(kExportOption);
+        command.valueOptions.insert(command.valueOptions.end(), kExportOptions.begin(), kExportOptions.end());
         command.options.push_back(kExportHelp);
+        command.options.push_back(kFormatHelp);
     }
     parts.push_back("INPUT -o OUTPUT");
     for (const std::string& part : parts) command.usage += (command.usage.empty() ? "" : " ") + part;

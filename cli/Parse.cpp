@@ -11,7 +11,7 @@ namespace varnel::cli {
 namespace {
 
 const std::vector<std::string> kCommonValues = {"seed", "threads", "jobs", "smoothing"};
-const std::vector<std::string> kCommonFlags = {"quiet"};
+const std::vector<std::string> kCommonFlags = {"quiet", "progress"};
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();

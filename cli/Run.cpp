@@ -3,6 +3,8 @@
 #include "cli/Cli.h"
 #include "core/DocumentFile.h"
 #include "core/Varnel.h"
+#include "io/ImportHint.h"
+#include "platform/Failure.h"
 #include "platform/Boundary.h"
 #include "platform/EngineSettings.h"
 #include "platform/Services.h"
@@ -13,17 +15,13 @@ namespace varnel::cli {
 
 namespace {
 
-// --seed S, --seed time (the clock, as the workbench), or the fixed default.
+// --seed S, --seed time (the clock, as the workbench), or the seed the program
+// started with (VARNEL_SEED, else the fixed default).
 std::optional<std::uint32_t> SeedOf(const Invocation& args) {
     auto text = args.values.find("seed");
-    if (text != args.values.end() && text->second == "time") return std::nullopt;
-    std::int64_t seed = kDefaultSeed;
-    try {
-        seed = args.integer("seed", 0, 0xFFFFFFFFll).value_or(kDefaultSeed);
-    } catch (const UsageError&) {
-        throw UsageError{"--seed takes an integer from 0 to 4294967295, or time"};
-    }
-    return static_cast<std::uint32_t>(seed);
+    if (text == args.values.end()) return startupSettings().ditherSeed;
+    if (auto seed = ParseSeed(text->second.c_str())) return seed->fixed;
+    throw UsageError{"--seed takes an integer from 0 to 4294967295, or time"};
 }
 
 // The command lines about the program itself; nothing when args name a command.
@@ -55,7 +53,20 @@ std::optional<int> RunAboutProgram(const std::vector<std::string>& args, std::os
 
 }  // namespace
 
-void Open(CVarnel& record, const std::string& path) { ReadDocument(record, path); }
+void Open(CVarnel& record, const std::string& path, EmptyInput empty) {
+    bool read = false;
+    try {
+        read = ReadDocument(record, path);
+    } catch (const Failure& failure) {
+        // A file that import reads (FLAC, Ogg, EDF, a WAV of floats, ...) says so.
+        if (path == "-" || !failure.detail().empty() || !io::ImportOpensInstead(failure.what(), path)) throw;
+        throw Failure(failure.what(), failure.kind(), "use varnel-cli import " + path);
+    }
+    // The document layer opens an empty file as an empty document; as an INPUT it is
+    // a mistake (a truncated download, a failed redirection), not a signal.
+    if (!read && empty == EmptyInput::Refused)
+        throw Failure((path == "-" ? std::string("standard input") : path) + ": the file is empty");
+}
 
 bool AdoptAndSave(CVarnel& source, const std::string& path) {
     HeapBlock result = std::move(source.pvdData);
@@ -77,6 +88,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     ConsoleMessages messages(&out, &err);
     TerminalProgress progress;
+    progress.setLabel(command->name);
+    messages.setBeforeText([&progress] { progress.interrupt(); });
     Services previous = installServices(Services{&messages, &progress, nullptr, nullptr});
     int status = kExitOk;
     try {
@@ -91,8 +104,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                     return;
                 }
                 messages.setQuiet(invocation.flag("quiet"));
-                // The document goes to standard output: every message goes to stderr.
-                if (invocation.output && *invocation.output == "-") messages.setOut(&err);
+                // Progress on a terminal, or always with --progress; --quiet drops it.
+                if (invocation.flag("progress"))
+                    progress.setShown(true);
+                else if (invocation.flag("quiet"))
+                    progress.setShown(false);
+                // The document (or the export) goes to standard output: every message goes to stderr.
+                const auto exported = invocation.values.find("export");
+                if ((invocation.output && *invocation.output == "-") ||
+                    (exported != invocation.values.end() && exported->second == "-"))
+                    messages.setOut(&err);
                 // This command line's engine settings: its seed, its thread count
                 // (else the one the program started with).
                 context.settings = startupSettings();

@@ -6,7 +6,6 @@ include(GNUInstallDirs)
 # The documentation folder carries the package's name, not the project's.
 set(VARNEL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/varnel)
 
-set(VARNEL_RELEASE_DATE "2026-12-31" CACHE STRING "Release date of this version (AppStream metainfo)")
 set(VARNEL_MAINTAINER "The Varnel developers <varnel@example.org>" CACHE STRING
     "Maintainer field of the Debian package")
 
@@ -40,6 +39,8 @@ endforeach()
 add_custom_target(compressed-manpages ALL DEPENDS ${compressed_pages})
 add_dependencies(compressed-manpages manpages)
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Where bash-completion loads a command's completion from when it is first completed.
+install(FILES ${CMAKE_BINARY_DIR}/completion/varnel-cli DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 if(VARNEL_GUI)
   install(TARGETS varnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -7,10 +7,11 @@
 
 namespace varnel {
 
-void ReadDocument(CVarnel& record, const std::string& path) {
+bool ReadDocument(CVarnel& record, const std::string& path) {
     FileArchive archive(path, FileArchive::Mode::Load);
-    if (archive.length() == 0) return;
+    if (archive.length() == 0) return false;
     record.Serialize(archive);
+    return true;
 }
 
 void WriteDocument(CVarnel& record, const std::string& path) {

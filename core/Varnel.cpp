@@ -1,23 +1,6 @@
 #include "core/Varnel.h"
 
-#include <cstring>
-
 using namespace varnel;
-
-CVarnel::CVarnel() : CVarnel(startupSettings()) {}
-
-CVarnel::CVarnel(const EngineSettings& engine) : settings(engine) {
-    std::memset(&wavHeader, 0, sizeof wavHeader);
-    std::memset(&treeHead, 0, sizeof treeHead);
-    std::memset(&eegHead, 0, sizeof eegHead);
-    wavHeader.channels = 1;
-    wavHeader.bitsPerSample = 16;
-    pBuffer = HeapBlock::allocate(0, "Bad Memory Allocation");
-}
-
-CVarnel::~CVarnel() {
-    soundIn.Stop();
-}
 
 void CVarnel::SetViews() {
     // A tree document carries the marker chunk "xxxx"; a file whose format tag says PCM

@@ -1,9 +1,14 @@
 #pragma once
 // CVarnel: the signal record. It holds one signal or one analysis result in memory in
 // the form a WAV file stores it (header image, then payload), and it is the engine on
-// which every operation runs. Its operations are spread over the engine folders:
-// reading and writing in core/, numerics and signal operations in dsp/, extremum
-// counting and the tree analyses in analysis/, drawing in ui/.
+// which every operation runs. Each operation is defined in the engine layer it belongs
+// to: reading and writing, recording, the in-place Normalize and Adjust Zero and the
+// conversions between stored samples and doubles in core/; numerics and signal
+// operations in dsp/; extremum counting and the tree analyses in analysis/, which also
+// defines the constructors and so holds the table of the virtual operations; the
+// drawing in render/. A layer names only the operations of its own layer and of those
+// below; the one call that goes up is made through the table: the smoothings of dsp/
+// count the extrema of their result with CountMax.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,15 +2,19 @@
 // next one (samples taken as one sequence in storage order); the last sample becomes
 // the zero line. When a difference would not fit (beyond +-127 or +-32767), the
 // signal is halved first. The Derivative command normalises the result afterwards.
+#include "dsp/DerivativeEdit.h"
+
+#include "core/EditableSamples.h"
 #include "core/Varnel.h"
-#include "dsp/EditableSamples.h"
 
 using namespace varnel;
 
-void CVarnel::Derivative8() {
-    const std::size_t length = EditableBytes8(*this);
+void CVarnel::Derivative8() { DerivativeBytes(EditableSpan8(*this)); }
+void CVarnel::Derivative16() { DerivativeWords(EditableSpan16(*this)); }
+
+void varnel::DerivativeBytes(std::span<std::uint8_t> bytes) {
+    const std::size_t length = bytes.size();
     if (length == 0) return;
-    std::uint8_t* bytes = pSamples8;
     bool halve = false;
     for (std::size_t i = 0; i + 1 < length; ++i) {
         const int d = bytes[i] - bytes[i + 1];
@@ -26,10 +30,9 @@ void CVarnel::Derivative8() {
     bytes[length - 1] = 128;
 }
 
-void CVarnel::Derivative16() {
-    const std::size_t count = EditableWords16(*this);
+void varnel::DerivativeWords(std::span<std::int16_t> samples) {
+    const std::size_t count = samples.size();
     if (count == 0) return;
-    std::int16_t* samples = pSamples16;
     bool halve = false;
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const int d = samples[i] - samples[i + 1];

@@ -25,10 +25,10 @@
 #include <functional>
 
 #include "dsp/ChannelCorrelation.h"
-#include "dsp/GaussConvolution.h"
 #include "dsp/HugePages.h"
 #include "dsp/NumberTheoreticTransform.h"
 #include "dsp/PrimeField.h"
+#include "platform/ConvolutionHelpers.h"
 #include "platform/TypedArray.h"
 
 namespace varnel {

@@ -1,6 +1,7 @@
 #include "dsp/FftKernels.h"
 
 #include "dsp/Butterfly.h"
+#include "platform/KernelCap.h"
 
 namespace varnel::fft {
 
@@ -49,7 +50,8 @@ const Butterflies& PlainButterflies() {
 }
 
 const Butterflies& ButterfliesForThisMachine() {
-    static const Butterflies* chosen = HasAvx() && AvxButterflies() ? AvxButterflies() : &PlainButterflies();
+    static const Butterflies* chosen =
+        HasAvx() && AvxButterflies() && KernelsAllowed(KernelLevel::Avx2) ? AvxButterflies() : &PlainButterflies();
     return *chosen;
 }
 

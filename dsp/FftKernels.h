@@ -26,7 +26,7 @@ struct Butterflies {
                          std::size_t count);
 };
 
-// The widest set this processor runs.
+// The widest set this processor runs, within the kernel cap (platform/KernelCap.h).
 const Butterflies& ButterfliesForThisMachine();
 
 // The one-at-a-time set, and the AVX set (nullptr where it is not built).

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dsp/GaussLanes.h"
+#include "platform/KernelCap.h"
 #include "platform/Progress.h"
 #include "platform/TypedArray.h"
 
@@ -33,8 +34,6 @@ constexpr std::size_t kSpreadWork = std::size_t{1} << 18;
 
 // Blocks of one round at least, when a bar is stepped between rounds.
 constexpr std::size_t kMinRound = 16;
-
-thread_local ConvolutionHelpers* t_helpers = nullptr;
 
 // One block of outputs. centre[i] is x[b + i]; centre[i + k] and centre[i - k] are its
 // neighbours at offset k (the extended copy holds them without wrapping). Offsets are
@@ -106,14 +105,6 @@ bool AllFinite(const double* values, std::size_t count) {
 
 }  // namespace
 
-ScopedConvolutionHelpers::ScopedConvolutionHelpers(ConvolutionHelpers* helpers) : previous_(t_helpers) {
-    t_helpers = helpers;
-}
-
-ScopedConvolutionHelpers::~ScopedConvolutionHelpers() { t_helpers = previous_; }
-
-ConvolutionHelpers* CurrentConvolutionHelpers() { return t_helpers; }
-
 bool GaussLoopRuns(GaussLoop loop) {
 #ifdef VARNEL_GAUSS_X86
     if (loop == GaussLoop::Avx512) return __builtin_cpu_supports("avx512f") && gauss::LanesRun();
@@ -123,9 +114,10 @@ bool GaussLoopRuns(GaussLoop loop) {
 }
 
 GaussLoop WidestGaussLoop() {
-    static const GaussLoop widest = GaussLoopRuns(GaussLoop::Avx512) ? GaussLoop::Avx512
-                                    : GaussLoopRuns(GaussLoop::Avx)  ? GaussLoop::Avx
-                                                                     : GaussLoop::Plain;
+    static const GaussLoop widest =
+        GaussLoopRuns(GaussLoop::Avx512) && KernelsAllowed(KernelLevel::Avx512) ? GaussLoop::Avx512
+        : GaussLoopRuns(GaussLoop::Avx) && KernelsAllowed(KernelLevel::Avx2)    ? GaussLoop::Avx
+                                                                                : GaussLoop::Plain;
     return widest;
 }
 
@@ -175,7 +167,7 @@ void SmoothChannelsWith(GaussLoop loop, double* values, std::uint32_t channels, 
     const BlockLoop blockLoop = BlockLoopOf(loop);
     const double s = kernel.sum();
     const std::size_t interval = std::max<std::size_t>(length / 98, 1);
-    ConvolutionHelpers* helpers = t_helpers;
+    ConvolutionHelpers* helpers = CurrentConvolutionHelpers();
     const bool spread = helpers && padded > kBlock && reach * length >= kSpreadWork;
     // The bar's steps for the sample indices b ... end - 1, in order.
     auto stepBar = [&](std::size_t b, std::size_t end) {

@@ -15,45 +15,18 @@
 // channels, get the remaining terms too.
 //
 // The blocks of outputs are independent of each other, so a convolution may spread
-// them over helper threads (below): each block is computed by the same code from the
-// same extended copy, whichever thread computes it, and the doubles do not change.
+// them over helper threads (platform/ConvolutionHelpers.h): each block is computed by
+// the same code from the same extended copy, whichever thread computes it, and the
+// doubles do not change.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "dsp/GaussKernel.h"
+#include "platform/ConvolutionHelpers.h"
 
 namespace varnel {
 
 class ProgressBar;
-
-// Threads that may compute parts of a convolution beside the thread that runs it (the
-// analyses' worker pool provides them to its jobs).
-class ConvolutionHelpers {
-public:
-    // Runs part(0) ... part(count - 1), each once, on the calling thread and on idle
-    // helpers; returns when all are done. A part must not throw.
-    virtual void spread(std::size_t count, const std::function<void(std::size_t)>& part) = 0;
-
-protected:
-    ~ConvolutionHelpers() = default;
-};
-
-// The helpers made available to the calling thread (below), or nullptr.
-ConvolutionHelpers* CurrentConvolutionHelpers();
-
-// Makes `helpers` available to the convolutions of the calling thread for the lifetime
-// of the object (without one, a convolution runs on its own thread alone).
-class ScopedConvolutionHelpers {
-public:
-    explicit ScopedConvolutionHelpers(ConvolutionHelpers* helpers);
-    ~ScopedConvolutionHelpers();
-    ScopedConvolutionHelpers(const ScopedConvolutionHelpers&) = delete;
-    ScopedConvolutionHelpers& operator=(const ScopedConvolutionHelpers&) = delete;
-
-private:
-    ConvolutionHelpers* previous_;
-};
 
 // values: channels x n doubles, channel-major, smoothed in place. `bar`, when given, is
 // stepped once for each sample index that is a multiple of n div 98 (of every sample
@@ -67,7 +40,8 @@ void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, con
 // built for AVX-512). All give the same doubles; SmoothChannels runs the widest.
 enum class GaussLoop { Plain, Avx, Avx512 };
 
-// Whether this processor runs `loop`, and the widest loop it runs.
+// Whether this processor runs `loop`, and the widest loop it runs within the kernel
+// cap (platform/KernelCap.h).
 bool GaussLoopRuns(GaussLoop loop);
 GaussLoop WidestGaussLoop();
 

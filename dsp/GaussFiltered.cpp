@@ -7,7 +7,7 @@
 
 #include "dsp/GaussDirectPoints.h"
 #include "dsp/GaussFftBound.h"
-#include "dsp/PcmSample.h"
+#include "core/PcmSample.h"
 #include "platform/Failure.h"
 #include "platform/Progress.h"
 #include "platform/TypedArray.h"

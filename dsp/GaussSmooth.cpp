@@ -33,8 +33,12 @@ void SmoothWith(CVarnel& record, GaussKernel (*makeKernel)(double, std::uint32_t
     {
         const GaussKernel kernel = makeKernel(level, n);
         ConvolutionHelpers* helpers = CurrentConvolutionHelpers();
-        const unsigned threads =
-            !helpers ? 1u : record.settings.threads ? record.settings.threads : std::max(1u, std::thread::hardware_concurrency());
+        // The direct loop of a whole-signal command (the one that shows progress) has
+        // the command's threads to itself; a tree analysis's level shares the workers
+        // with the other levels, so the cost model counts one.
+        const unsigned threads = !helpers || !progress                ? 1u
+                                 : record.settings.threads            ? record.settings.threads
+                                                                      : std::max(1u, std::thread::hardware_concurrency());
         const FilteredCall call{channels, n, derivative != 0, header->bitsPerSample, records1 != nullptr, threads};
         if (ChoosesFiltered(record.settings.smoothing, call, kernel))
             normalised = SmoothFiltered(values, call, kernel, record.settings.smoothing == SmoothingPath::Filtered,

@@ -3,6 +3,7 @@
 
 #include "dsp/NumberTheoreticLoops.h"
 #include "dsp/PrimeField.h"
+#include "platform/KernelCap.h"
 
 namespace varnel::ntt {
 
@@ -57,8 +58,8 @@ const Kernels* Avx512Kernels() { return nullptr; }
 #endif
 
 const Kernels& FastestKernels() {
-    if (const Kernels* k = Avx512Kernels()) return *k;
-    if (const Kernels* k = Avx2Kernels()) return *k;
+    if (const Kernels* k = Avx512Kernels(); k && KernelsAllowed(KernelLevel::Avx512)) return *k;
+    if (const Kernels* k = Avx2Kernels(); k && KernelsAllowed(KernelLevel::Avx2)) return *k;
     return PlainKernels();
 }
 

@@ -24,7 +24,7 @@ const Kernels& PlainKernels();
 // nullptr where the processor lacks AVX2, AVX-512.
 const Kernels* Avx2Kernels();
 const Kernels* Avx512Kernels();
-// The widest kernels the processor runs.
+// The widest kernels the processor runs, within the kernel cap (platform/KernelCap.h).
 const Kernels& FastestKernels();
 // The AVX2 and AVX-512 tables themselves, for the functions above (x86-64 only).
 const Kernels& PairKernels();

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "dsp/BitReverse.h"
-#include "dsp/GaussConvolution.h"
 #include "dsp/NumberTheoreticKernels.h"
 #include "dsp/PrimeField.h"
+#include "platform/ConvolutionHelpers.h"
 #include "platform/Failure.h"
 
 namespace varnel {

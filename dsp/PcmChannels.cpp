@@ -2,8 +2,8 @@
 // draws in the same order.
 #include "dsp/PcmChannels.h"
 
+#include "core/PcmSample.h"
 #include "core/Varnel.h"
-#include "dsp/PcmSample.h"
 
 namespace varnel {
 

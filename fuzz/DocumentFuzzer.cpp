@@ -1,8 +1,9 @@
 // The document reader: bytes to a record, its status line, its drawing into a small
 // picture, and the save round trip.
-#include "FuzzSupport.h"
-#include "core/StatusText.h"
+#include "analysis/StatusText.h"
 #include "platform/headless/RasterSurface.h"
+
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzfx::Quiet();

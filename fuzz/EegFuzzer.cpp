@@ -1,8 +1,9 @@
 // The EEG import of Load EEG: the first byte picks the channel asked for, the rest is
 // the file. (File > Import, for EDF, BDF and sound files, has ImportFuzzer.cpp.)
-#include "FuzzSupport.h"
+#include "analysis/StatusText.h"
 #include "core/ReadModes.h"
-#include "core/StatusText.h"
+
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -73,15 +73,15 @@ bool EdfSource::Recognises(const std::string& path) {
     return head.compare(0, 8, "0       ") == 0 || head.compare(0, 8, "\xff" "BIOSEMI") == 0;
 }
 
-EdfSource::EdfSource(const std::string& path) : path_(path) {
+EdfSource::EdfSource(const std::string& path, const std::string& shown) : path_(shown) {
     const std::string head = HeaderBytes(path);
     const std::string reserved = head.size() >= 236 ? head.substr(192, 44) : std::string();
     if (reserved.compare(0, 5, "EDF+D") == 0 || reserved.compare(0, 5, "BDF+D") == 0)
-        throw Failure(path + ": " + kDiscontinuous);
+        throw Failure(path_ + ": " + kDiscontinuous);
 
     auto header = std::make_unique<edf_hdr_struct>();
     if (edfopen_file_readonly(path.c_str(), header.get(), EDFLIB_DO_NOT_READ_ANNOTATIONS) != 0)
-        throw Failure(path + ": " + OpenProblem(header->filetype));
+        throw Failure(path_ + ": " + OpenProblem(header->filetype));
     handle_ = header->handle;
 
     layout_.kind = ImportKind::Eeg;
@@ -114,7 +114,7 @@ EdfSource::EdfSource(const std::string& path) : path_(path) {
     if (total > static_cast<long>(layout_.channels)) layout_.annotationSignals = static_cast<unsigned>(total - layout_.channels);
     if (layout_.channels == 0) {
         edfclose_file(handle_);
-        throw Failure(path + ": the recording holds no signals, only annotations");
+        throw Failure(path_ + ": the recording holds no signals, only annotations");
     }
 }
 

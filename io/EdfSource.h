@@ -18,7 +18,8 @@ public:
 
     // Failure naming the file for a header edflib refuses, an EDF+D (discontinuous)
     // recording, or a file without signals.
-    explicit EdfSource(const std::string& path);
+    // `shown` names the file in the messages.
+    EdfSource(const std::string& path, const std::string& shown);
     ~EdfSource() override;
     EdfSource(const EdfSource&) = delete;
     EdfSource& operator=(const EdfSource&) = delete;

@@ -1,7 +1,14 @@
 #include "io/ImportFile.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "io/EdfSource.h"
 #include "io/ImportConvert.h"
@@ -35,19 +42,73 @@ void CheckChoice(const ImportLayout& layout, const std::string& path, const Impo
     }
 }
 
+// Standard input read to its end into an unnamed file in memory, which both libraries
+// open by its /proc name: they read a file where it lies, seek in it and read its head
+// twice, which a pipe cannot give. Each opens a descriptor of its own, so the copy's
+// may close once the source is open.
+class StandardInputCopy {
+public:
+    StandardInputCopy() {
+        fd_ = ::memfd_create("varnel-standard-input", MFD_CLOEXEC);
+        if (fd_ < 0) {
+            std::FILE* file = std::tmpfile();
+            if (!file) throw Failure(std::string(kStandardInput) + ": cannot be copied: " + std::strerror(errno));
+            fd_ = ::dup(::fileno(file));
+            std::fclose(file);
+            if (fd_ < 0) throw Failure(std::string(kStandardInput) + ": cannot be copied: " + std::strerror(errno));
+        }
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail("cannot be read", errno);
+            if (n == 0) break;
+            size_ += static_cast<std::uint64_t>(n);
+            for (ssize_t done = 0; done < n;) {
+                const ssize_t w = ::write(fd_, buffer.data() + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) fail("cannot be copied", w < 0 ? errno : EIO);
+                done += w;
+            }
+        }
+    }
+    ~StandardInputCopy() { ::close(fd_); }
+    StandardInputCopy(const StandardInputCopy&) = delete;
+    StandardInputCopy& operator=(const StandardInputCopy&) = delete;
+
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    std::uint64_t size() const { return size_; }
+
+private:
+    [[noreturn]] void fail(const char* what, int error) {
+        ::close(fd_);
+        throw Failure(std::string(kStandardInput) + ": " + what + ": " + std::strerror(error));
+    }
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+std::unique_ptr<ImportSource> OpenReader(const std::string& path, const std::string& shown) {
+    if (EdfSource::Recognises(path)) return std::make_unique<EdfSource>(path, shown);
+    return std::make_unique<SoundFileSource>(path, shown);
+}
+
 }  // namespace
 
 std::unique_ptr<ImportSource> OpenImport(const std::string& path) {
-    // Both libraries read the file where it lies; a stream has no length to plan for.
-    if (path == "-") throw Failure("-: import reads a named file, not standard input");
+    if (path == "-") {
+        const StandardInputCopy copy;
+        if (copy.size() == 0) throw Failure(std::string(kStandardInput) + ": the file is empty");
+        return OpenReader(copy.path(), kStandardInput);
+    }
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) throw Failure(path + ": no such file");
     if (std::filesystem::is_directory(status)) throw Failure(path + ": is a folder, not a file");
     // A pipe or a device would be read once by the header check and then again.
     if (!std::filesystem::is_regular_file(status)) throw Failure(path + ": not a regular file");
-    if (EdfSource::Recognises(path)) return std::make_unique<EdfSource>(path);
-    return std::make_unique<SoundFileSource>(path);
+    if (std::filesystem::file_size(path, error) == 0 && !error) throw Failure(path + ": the file is empty");
+    return OpenReader(path, path);
 }
 
 bool NeedsChoice(const ImportLayout& layout) {

@@ -28,8 +28,10 @@ struct ImportReport {
 
 // Opens the file with the reader that fits it: edflib for a file that begins like an
 // EDF or BDF header, libsndfile for everything else. Failure naming the file and
-// what is wrong when neither can read it.
+// what is wrong when neither can read it. "-" reads standard input to its end first
+// (named kStandardInput in the messages).
 std::unique_ptr<ImportSource> OpenImport(const std::string& path);
+inline constexpr const char* kStandardInput = "standard input";
 
 // Whether the file leaves the choice to the user: more than two sound channels, or
 // more than one EEG signal.

@@ -42,10 +42,10 @@ struct SoundFileSource::File {
     }
 };
 
-SoundFileSource::SoundFileSource(const std::string& path) : path_(path), file_(std::make_unique<File>()) {
+SoundFileSource::SoundFileSource(const std::string& path, const std::string& shown) : path_(shown), file_(std::make_unique<File>()) {
     SF_INFO info{};
     file_->handle = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file_->handle) throw Failure(path + ": cannot be imported: " + sf_strerror(nullptr));
+    if (!file_->handle) throw Failure(path_ + ": cannot be imported: " + sf_strerror(nullptr));
     sf_command(file_->handle, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
 
     layout_.kind = ImportKind::Sound;
@@ -53,10 +53,10 @@ SoundFileSource::SoundFileSource(const std::string& path) : path_(path), file_(s
     layout_.rate = info.samplerate > 0 ? static_cast<std::uint32_t>(info.samplerate) : 0;
     layout_.frames = info.frames;
     layout_.format = FormatName(info.format);
-    if (layout_.channels == 0) throw Failure(path + ": damaged header: no channels");
-    if (layout_.rate == 0) throw Failure(path + ": damaged header: no sample rate");
+    if (layout_.channels == 0) throw Failure(path_ + ": damaged header: no channels");
+    if (layout_.rate == 0) throw Failure(path_ + ": damaged header: no sample rate");
     if (layout_.frames == SF_COUNT_MAX) layout_.frames = countFrames();
-    if (layout_.frames <= 0) throw Failure(path + ": empty signal: the file holds no samples");
+    if (layout_.frames <= 0) throw Failure(path_ + ": empty signal: the file holds no samples");
 }
 
 // A stream written without knowing its length (a FLAC file whose header gives 0

@@ -13,7 +13,8 @@ namespace varnel::io {
 class SoundFileSource : public ImportSource {
 public:
     // Failure naming the file when libsndfile cannot open it.
-    explicit SoundFileSource(const std::string& path);
+    // `shown` names the file in the messages.
+    SoundFileSource(const std::string& path, const std::string& shown);
     ~SoundFileSource() override;
 
     const ImportLayout& layout() const override { return layout_; }

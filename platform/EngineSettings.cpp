@@ -1,8 +1,11 @@
 #include "platform/EngineSettings.h"
 
+#include "platform/KernelCap.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace varnel {
 
@@ -37,16 +40,45 @@ std::optional<SmoothingPath> ParseSmoothingPath(const char* text) {
     return std::nullopt;
 }
 
-EngineSettings SettingsFromEnvironment() {
-    EngineSettings settings;
-    settings.threads = ParseThreadCount(std::getenv("VARNEL_THREADS")).value_or(0);
-    if (const char* text = std::getenv("VARNEL_SEED"); text && *text) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(text, &end, 10);
-        if (*end == '\0') settings.ditherSeed = static_cast<std::uint32_t>(value);
-    }
-    settings.smoothing = ParseSmoothingPath(std::getenv("VARNEL_SMOOTHING")).value_or(SmoothingPath::Auto);
-    return settings;
+std::optional<SeedChoice> ParseSeed(const char* text) {
+    if (!text) return std::nullopt;
+    if (std::strcmp(text, "time") == 0) return SeedChoice{};
+    const char* end = text + std::strlen(text);
+    std::uint32_t value = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || ptr == text) return std::nullopt;
+    return SeedChoice{value};
 }
+
+EnvironmentReading ReadEnvironment() {
+    EnvironmentReading reading;
+    if (const char* text = std::getenv("VARNEL_THREADS"); text && *text) {
+        if (auto threads = ParseThreadCount(text))
+            reading.settings.threads = *threads;
+        else
+            reading.faults.push_back(std::string("VARNEL_THREADS=") + text + ": takes a thread count from 1 to " +
+                                     std::to_string(kMaxThreads));
+    }
+    if (const char* text = std::getenv("VARNEL_SEED"); text && *text) {
+        if (auto seed = ParseSeed(text)) {
+            reading.settings.ditherSeed = seed->fixed;
+            reading.seedGiven = true;
+        } else {
+            reading.faults.push_back(std::string("VARNEL_SEED=") + text +
+                                     ": takes a seed from 0 to 4294967295, or time");
+        }
+    }
+    if (const char* text = std::getenv("VARNEL_CPU"); text && *text && !ParseKernelLevel(text))
+        reading.faults.push_back(std::string("VARNEL_CPU=") + text + ": takes " + kKernelLevels);
+    if (const char* text = std::getenv("VARNEL_SMOOTHING"); text && *text) {
+        if (auto path = ParseSmoothingPath(text))
+            reading.settings.smoothing = *path;
+        else
+            reading.faults.push_back(std::string("VARNEL_SMOOTHING=") + text + ": takes auto, direct or filtered");
+    }
+    return reading;
+}
+
+EngineSettings SettingsFromEnvironment() { return ReadEnvironment().settings; }
 
 }  // namespace varnel

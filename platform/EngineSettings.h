@@ -7,12 +7,16 @@
 // with, varnel-cli those of its command line (--threads, --seed).
 //
 // Each program reads its start-up settings from the environment once, in main, and
-// installs them: VARNEL_THREADS (a count from 1 to kMaxThreads; anything else means
-// the machine's hardware threads), VARNEL_SEED (a fixed seed; tests use it) and
-// VARNEL_SMOOTHING (auto, direct or filtered: how the Gaussian smoothings sum; anything
-// else means auto). A record made without settings of its own starts with them.
+// installs them: VARNEL_THREADS (a count from 1 to kMaxThreads) and VARNEL_SEED (a
+// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it); VARNEL_CPU
+// is read by the kernel choice itself (platform/KernelCap.h). A value outside these
+// is ignored and named in the reading's faults, which varnel-cli refuses.
+// VARNEL_SMOOTHING (auto, direct or filtered) says how the Gaussian smoothings sum.
+// A record made without settings of its own starts with them.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace varnel {
 
@@ -39,7 +43,19 @@ EngineSettings installStartupSettings(const EngineSettings& settings);
 std::optional<unsigned> ParseThreadCount(const char* text);
 // "auto", "direct" or "filtered"; nothing for any other text (or none).
 std::optional<SmoothingPath> ParseSmoothingPath(const char* text);
-// The settings the environment asks for.
+// A dither seed as a user gives it: "time" (the clock) or 0 to 4294967295 in decimal.
+struct SeedChoice {
+    std::optional<std::uint32_t> fixed;  // none: the clock
+};
+std::optional<SeedChoice> ParseSeed(const char* text);
+
+struct EnvironmentReading {
+    EngineSettings settings;
+    bool seedGiven = false;           // VARNEL_SEED named a seed or the clock
+    std::vector<std::string> faults;  // "VARNEL_X=VALUE: what it takes", one per refused variable
+};
+EnvironmentReading ReadEnvironment();
+// The settings the environment asks for (its refused values left out).
 EngineSettings SettingsFromEnvironment();
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +19,12 @@ constexpr const char* kFailedToSave = "Failed to save document.";
 // The largest document (4 GiB of payload and its headers) and a little: a stream
 // longer than this holds no document the reader could take.
 constexpr std::uint64_t kLongestStream = 0xFFFFFFFFull + 4096;
+
+// "Failed to open document." with "PATH: cause" for the command line.
+Failure OpenFailure(const std::string& path, const std::string& cause) {
+    return Failure(kFailedToOpenDocument, Failure::Kind::Fatal,
+                   (path == "-" ? std::string("standard input") : path) + ": " + cause);
+}
 }  // namespace
 
 FileArchive::FileArchive(const std::string& path, Mode mode) : mode_(mode) {
@@ -26,23 +33,29 @@ FileArchive::FileArchive(const std::string& path, Mode mode) : mode_(mode) {
         return;
     }
     if (path == "-") {
-        loadStream(STDIN_FILENO);
+        loadStream(STDIN_FILENO, path);
         return;
     }
     file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) throw Failure(kFailedToOpenDocument);
+    if (!file_) throw OpenFailure(path, std::strerror(errno));
     struct stat st {};
     if (::fstat(::fileno(file_), &st) != 0) {
+        const int error = errno;
         std::fclose(file_);
         file_ = nullptr;
-        throw Failure(kFailedToOpenDocument);
+        throw OpenFailure(path, std::strerror(error));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        std::fclose(file_);
+        file_ = nullptr;
+        throw OpenFailure(path, std::strerror(EISDIR));
     }
     if (!S_ISREG(st.st_mode)) {
         // A FIFO or a device cannot seek: it is read to its end first.
         std::FILE* stream = file_;
         file_ = nullptr;
         try {
-            loadStream(::fileno(stream));
+            loadStream(::fileno(stream), path);
         } catch (...) {
             std::fclose(stream);
             throw;
@@ -53,18 +66,18 @@ FileArchive::FileArchive(const std::string& path, Mode mode) : mode_(mode) {
     length_ = static_cast<std::uint64_t>(st.st_size);
 }
 
-void FileArchive::loadStream(int fd) {
+void FileArchive::loadStream(int fd, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
-            if (bytes.size() > kLongestStream) throw Failure(kFailedToOpenDocument);
+            if (bytes.size() > kLongestStream) throw OpenFailure(path, "longer than any document (4 GiB)");
             bytes.resize(static_cast<std::size_t>(
                 std::min<std::uint64_t>(kLongestStream + 1, std::max<std::size_t>(65536, bytes.size() * 2))));
         }
         const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw Failure(kFailedToOpenDocument);
+        if (n < 0) throw OpenFailure(path, std::strerror(errno));
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
     }

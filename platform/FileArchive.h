@@ -22,7 +22,8 @@ class SafeOutput;
 class FileArchive final : public Archive {
 public:
     enum class Mode { Load, Store };
-    // Throws Failure("Failed to open document.") when a file to load cannot be opened,
+    // Throws Failure("Failed to open document.") (with "PATH: cause" as its detail)
+    // when a file to load cannot be opened or is a folder,
     // Failure("Failed to save document.") (with the path and the cause as its detail)
     // when a file to store cannot be created.
     FileArchive(const std::string& path, Mode mode);
@@ -44,7 +45,7 @@ public:
     void close();
 
 private:
-    void loadStream(int fd);
+    void loadStream(int fd, const std::string& path);
 
     std::FILE* file_ = nullptr;             // loading a regular file
     std::unique_ptr<MemoryArchive> memory_; // loading anything else

@@ -48,23 +48,58 @@ bool ReadOnly(const std::string& path, const struct stat& st) {
 }
 
 // A name no other save uses: ".varnel-" and 8 letters, short whatever the target's
-// name is long, created exclusively (mode 0666 less the umask, like any new file).
-int CreateTemporary(const std::string& folder, std::string& name) {
+// name is long.
+std::string TemporaryName(const std::string& folder) {
     static std::atomic<std::uint64_t> counter{std::random_device{}()};
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint64_t bits = counter.fetch_add(0x9E3779B97F4A7C15ull) ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                         static_cast<std::uint64_t>(std::time(nullptr));
+    bits *= 0xD6E8FEB86659FD93ull;
+    std::string leaf = ".varnel-";
+    for (int i = 0; i < 8; ++i, bits >>= 6) leaf += kLetters[bits % 62];
+    return folder + "/" + leaf;
+}
+
+// A named temporary file, created exclusively (mode 0666 less the umask, like any new
+// file).
+int CreateTemporary(const std::string& folder, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t bits = counter.fetch_add(0x9E3779B97F4A7C15ull) ^
-                             (static_cast<std::uint64_t>(::getpid()) << 32) ^
-                             static_cast<std::uint64_t>(std::time(nullptr));
-        bits *= 0xD6E8FEB86659FD93ull;
-        std::string leaf = ".varnel-";
-        for (int i = 0; i < 8; ++i, bits >>= 6) leaf += kLetters[bits % 62];
-        name = folder + "/" + leaf;
+        name = TemporaryName(folder);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+std::atomic<bool> g_unnamedAllowed{true};
+
+// An unnamed file in the folder (O_TMPFILE): a process killed while it writes leaves
+// nothing behind. -1 where the file system (or the kernel) has no unnamed files.
+int CreateUnnamed(const std::string& folder) {
+#ifdef O_TMPFILE
+    if (!g_unnamedAllowed) return -1;
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Without /proc an unprivileged process could not link the file into place.
+    if (fd >= 0 && ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// Gives the unnamed file open at fd the name `name`; false with errno when it cannot.
+// AT_EMPTY_PATH needs a privilege most users lack; the file's /proc name does not.
+bool LinkUnnamed(int fd, const std::string& name) {
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Writes everything, across short writes and interruptions. A stream whose reader has
@@ -127,11 +162,14 @@ SafeOutput::SafeOutput(const std::string& path, std::string failText) : path_(pa
     if (::stat(folder.c_str(), &dir) != 0) fail(errno);
     if (!S_ISDIR(dir.st_mode)) fail(ENOTDIR);
     if (ReadOnly(folder, dir)) fail(EACCES, "the folder is read-only");
-    fd_ = CreateTemporary(folder, temp_);
+    fd_ = CreateUnnamed(folder);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) fd_ = CreateTemporary(folder, temp_);
     if (fd_ < 0) {
         temp_.clear();
         fail(errno);
     }
+    existed_ = exists;
     if (exists) {
         // Owner and group first: changing them may clear the set-id bits.
         if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
@@ -171,10 +209,15 @@ void SafeOutput::commit() {
         return;
     }
     if (::fsync(fd_) != 0) fail(errno);
+    const bool atTarget = unnamed_ && nameUnnamed();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) fail(errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        if (atTarget) ::unlink(target_.c_str());  // no file stood there before
+        fail(error);
+    }
+    if (!temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
     temp_.clear();
     // The new name reaches the disk with the folder. The file is in place already, so
     // a folder that cannot be synced does not make the save a failure.
@@ -184,6 +227,25 @@ void SafeOutput::commit() {
         ::close(dir);
     }
 }
+
+bool SafeOutput::nameUnnamed() {
+    // Where no file stands yet the link itself puts the new one in place. Otherwise
+    // (or when another save got there first) a link cannot replace a file: the new
+    // one takes a unique name beside the target and is renamed over it, so a process
+    // killed in the microseconds between the two leaves that name.
+    if (!existed_ && LinkUnnamed(fd_, target_)) return true;
+    if (!existed_ && errno != EEXIST) fail(errno);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = TemporaryName(Folder(target_));
+        if (LinkUnnamed(fd_, temp_)) return false;
+        const int error = errno;
+        temp_.clear();
+        if (error != EEXIST) fail(error);
+    }
+    fail(EEXIST);
+}
+
+void SetUnnamedTemporaries(bool allowed) { g_unnamedAllowed = allowed; }
 
 void SaveBytes(const std::string& path, const void* data, std::size_t size, const std::string& failText) {
     SafeOutput output(path, failText);

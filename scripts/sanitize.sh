@@ -18,7 +18,9 @@ case "$kind" in
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVARNEL_SANITIZE=address,undefined -DVARNEL_FUZZ=ON -DVARNEL_GUI=OFF -DVARNEL_BENCH=OFF >/dev/null
     cmake --build "$build" --parallel "$jobs"
-    (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+    # Leaks of the system's libraries that no caller can release (fuzz/lsan.supp).
+    (cd "$build" && LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" \
+      ctest --output-on-failure --parallel "$jobs" --timeout 900)
     FUZZ_BUILD="$build" "$root/scripts/fuzz.sh" "${2:-30}"
     ;;
   thread)

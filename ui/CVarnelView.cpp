@@ -43,7 +43,7 @@ void CVarnelView::OnDraw(varnel::Surface& surface) {
     guideX = -1;
     guideY = -1;
     if (!document_) return;
-    CVarnel& record = document_->record;
+    CVarnel& record = document_->operand();
     const varnel::SampleSummary* summary = nullptr;
     bool envelope = envelope_;
     // No summary is built from samples that a recording is still writing.
@@ -134,14 +134,14 @@ void CVarnelView::OnUpdateRecord(QAction* recordAction) {
     if (doc->recording == 1) {
         check(true);
         // The start was refused ("Rewrite this file?" answered Cancel).
-        if (doc->record.rewriteAnswer == 2) {
+        if (doc->record().rewriteAnswer == 2) {
             check(false);
             doc->recording = 0;
         }
     } else if (doc->recordPending == 1) {
         doc->SetModifiedFlag(true);
         InvalidateView();
-        doc->SamplesChanged();
+        doc->CaptureShown();
         check(false);
         doc->recordPending = 0;
     }

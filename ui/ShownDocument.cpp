@@ -35,7 +35,7 @@ void ShownDocument::SamplesChanged() {
 }
 
 QString ShownDocument::StatusText() {
-    return QString::fromStdString(recording ? varnel::StatusLineText(record) : statusLine.text(record, generation_));
+    return QString::fromStdString(recording ? varnel::StatusLineText(record_) : statusLine.text(record_, generation_));
 }
 
 void ShownDocument::StartedPlaying(std::optional<varnel::Span> played) {
@@ -46,8 +46,8 @@ void ShownDocument::StartedPlaying(std::optional<varnel::Span> played) {
 }
 
 std::optional<std::uint64_t> ShownDocument::PlayPosition() const {
-    if (!playing_ || record.playing == 0 || record.wavHeader.sampleRate == 0) return std::nullopt;
-    const auto played = static_cast<std::uint64_t>(playClock_.elapsed()) * record.wavHeader.sampleRate / 1000;
+    if (!playing_ || record_.playing == 0 || record_.wavHeader.sampleRate == 0) return std::nullopt;
+    const auto played = static_cast<std::uint64_t>(playClock_.elapsed()) * record_.wavHeader.sampleRate / 1000;
     const std::uint64_t at = playing_->from + played;
     if (at >= playing_->to) return std::nullopt;
     return at;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "analysis/StatusText.h"
 #include "core/EditHistory.h"
-#include "core/StatusText.h"
 #include "core/Varnel.h"
 #include "render/DrawSpan.h"
 #include "render/DrawSummaryCache.h"
@@ -20,6 +20,9 @@
 class ShownDocument : public QObject {
     Q_OBJECT
 
+    // First, so that it outlives everything below that reads it (a summary being built).
+    CVarnel record_;
+
 public:
     // What changed, as the bits of changed()'s argument.
     enum Change { Samples = 1, Title = 2, Modified = 4 };
@@ -27,7 +30,33 @@ public:
     ShownDocument();
     ~ShownDocument() override;
 
-    CVarnel record;
+    // The signal record, to read.
+    const CVarnel& record() const { return record_; }
+    // The record for what leaves its samples as they are: the analyses (their result
+    // goes beside the samples), playing, the settings, the hand-off of a result.
+    CVarnel& operand() { return record_; }
+    // The one way to change the samples: runs fn(record) and then tells the followers,
+    // also when fn throws (it may have changed some of them). A summary being built
+    // from the samples in the background is stopped first.
+    template <class Edit>
+    decltype(auto) EditSamples(Edit&& fn) {
+        SamplesChanging();
+        struct Changed {
+            ShownDocument& doc;
+            ~Changed() { doc.SamplesChanged(); }
+        } changed{*this};
+        return fn(record_);
+    }
+    // A capture writes the samples from its own thread: CaptureSamples runs fn(record),
+    // which starts or stops it, and the followers are told when the view shows the
+    // recording (CaptureShown).
+    template <class Start>
+    void CaptureSamples(Start&& fn) {
+        SamplesChanging();
+        fn(record_);
+    }
+    void CaptureShown() { SamplesChanged(); }
+
     std::int32_t recording = 0;      // 1 while a capture started by Record runs
     std::int32_t recordPending = 0;  // 1 from a Record command until the view showed it
     ResultNotes notes;               // of the command that made the document's result, if one did
@@ -36,11 +65,6 @@ public:
     void SetTitle(const QString& title);
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true);
-    // Tells the followers that the record's samples were replaced or edited. Every
-    // change of the samples is preceded by SamplesChanging, which stops a summary
-    // being built from them in the background.
-    void SamplesChanging() { summaries.samplesChanging(); }
-    void SamplesChanged();
 
     // ---- what follows the samples ----
     // Changes with every change of the samples: the summary and the status counts
@@ -67,6 +91,11 @@ signals:
     void playMoved();
 
 private:
+    // Every change of the samples is preceded by SamplesChanging, which stops a summary
+    // being built from them in the background, and followed by SamplesChanged.
+    void SamplesChanging() { summaries.samplesChanging(); }
+    void SamplesChanged();
+
     QString title_;
     bool modified_ = false;
     std::uint64_t generation_ = 0;

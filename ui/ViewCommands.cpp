@@ -27,11 +27,10 @@ namespace {
 
 // The three in-place edits change the document: it is marked modified and only this
 // view is redrawn (other views of the document keep their picture); the frames and
-// the status line hear of the new samples.
+// the status line then hear of the new samples (ShownDocument::EditSamples).
 void RepaintChanged(CVarnelView& view) {
     view.GetDocument()->SetModifiedFlag(true);
     view.InvalidateView();
-    view.GetDocument()->SamplesChanged();
 }
 
 // Runs a result-producing operation and hands what it left to a new document, with
@@ -42,7 +41,7 @@ void RepaintChanged(CVarnelView& view) {
 void RunAndPublish(CVarnelView& view, const varnel::ops::Operation& operation, const varnel::ops::MenuCommand& command,
                    const varnel::ops::Values& values) {
     ShownDocument& document = *view.GetDocument();
-    CVarnel& record = document.record;
+    CVarnel& record = document.operand();
     record.pvdData.release();
     varnel::ops::Notes run = varnel::ops::NotesOf(operation, values, &command);
     ResultNotes notes{run.command, document.GetTitle().toStdString(), record.wavHeader, std::move(run.parameters),
@@ -78,7 +77,7 @@ bool AskSmoothing(CVarnelView& view, varnel::ops::Values& values) {
 // The Interval Parameters dialog over the record's full length F, its Interval
 // spreading the default Length over the signal. False on Cancel.
 bool AskInterval(CVarnelView& view, varnel::ops::Values& values) {
-    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record.wavHeader);
+    const std::uint32_t fullLength = varnel::FullLength(view.GetDocument()->record().wavHeader);
     CDialog2 dialog(&view);
     dialog.fullLength = fullLength;
     dialog.fullLengthText = QString::number(fullLength);
@@ -113,14 +112,10 @@ void AskQuestions(const varnel::ops::Operation& operation, varnel::ops::Values& 
 template <class Edit>
 void EditInPlace(CVarnelView& view, const std::string& name, Edit edit) {
     ShownDocument& doc = *view.GetDocument();
-    doc.SamplesChanging();
-    try {
-        doc.history.perform(doc.record, doc.IsModified(), name, [&] { edit(doc.record); });
-    } catch (...) {
-        doc.SamplesChanged();  // the edit may have changed some of them
-        throw;
-    }
-    RepaintChanged(view);
+    doc.EditSamples([&](CVarnel& record) {
+        doc.history.perform(record, doc.IsModified(), name, [&] { edit(record); });
+        RepaintChanged(view);
+    });
 }
 
 }  // namespace
@@ -193,10 +188,10 @@ void CVarnelView::onRedo() { StepHistory(false); }
 void CVarnelView::StepHistory(bool back) {
     ShownDocument* doc = GetDocument();
     if (!doc || (back ? !doc->history.canUndo() : !doc->history.canRedo())) return;
-    doc->SamplesChanging();
-    const bool modified = back ? doc->history.undo(doc->record, doc->IsModified())
-                               : doc->history.redo(doc->record, doc->IsModified());
-    doc->SetModifiedFlag(modified);
-    InvalidateView();
-    doc->SamplesChanged();
+    doc->EditSamples([&](CVarnel& record) {
+        const bool modified =
+            back ? doc->history.undo(record, doc->IsModified()) : doc->history.redo(record, doc->IsModified());
+        doc->SetModifiedFlag(modified);
+        InvalidateView();
+    });
 }

@@ -18,7 +18,7 @@
 namespace {
 
 bool IsTree(const CVarnelView& view) {
-    return view.GetDocument()->record.wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL;
+    return view.GetDocument()->record().wavHeader.formatTag == varnel::WAVE_FORMAT_VARNEL;
 }
 
 // Complements every pixel of one row of the picture; a row outside it changes nothing.
@@ -78,7 +78,7 @@ void Release(CVarnelView& view, QMouseEvent* event) {
 void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     if (!left && event->button() != Qt::RightButton) return;
-    CVarnel& record = view.GetDocument()->record;
+    CVarnel& record = view.GetDocument()->operand();
     if (!IsTree(view)) return;
     // Only maxima trees and skeletons have level tables to extract from.
     const std::uint16_t kind = record.treeHead.kind;

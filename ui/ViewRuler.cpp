@@ -43,7 +43,7 @@ void ViewRuler::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     if (!view_ || !view_->GetDocument()) return;
-    const CVarnel& record = view_->GetDocument()->record;
+    const CVarnel& record = view_->GetDocument()->record();
     painter.setPen(palette().windowText().color());
     QFont font = painter.font();
     font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.8));

@@ -19,7 +19,7 @@ constexpr double kZoomStep = 2.0;
 constexpr int kWheelNotch = 120;
 }  // namespace
 
-std::uint64_t CVarnelView::AxisLength() const { return document_ ? varnel::AxisLength(document_->record) : 0; }
+std::uint64_t CVarnelView::AxisLength() const { return document_ ? varnel::AxisLength(document_->record()) : 0; }
 
 varnel::Span CVarnelView::span() const {
     const std::uint64_t length = AxisLength();

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     varnel::RasterSurface surface(view.width(), view.height());
     QElapsedTimer own;
     own.start();
-    for (int i = 0; i < 50; ++i) document->record.Draw(surface, 0, 0, view.width(), view.height());
+    for (int i = 0; i < 50; ++i) document->operand().Draw(surface, 0, 0, view.width(), view.height());
     const double today = Milliseconds(own) / 50;
 
     std::printf("1-hour 16-bit stereo %u Hz recording (%llu frames), view %d x %d, measured in this run:\n", kRate,

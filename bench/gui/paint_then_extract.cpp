@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     view.resize(300, 400);
     QCoreApplication::processEvents();
     // The first row of level 3 in the first band.
-    const int band = view.height() / tree->record.wavHeader.channels;
-    const int levels = static_cast<int>(tree->record.treeHead.levels);
+    const int band = view.height() / tree->record().wavHeader.channels;
+    const int levels = static_cast<int>(tree->record().treeHead.levels);
     const int y = static_cast<int>((kLevel * band + levels - 1) / levels);
 
     std::vector<double> afterPainting, clean;

@@ -23,7 +23,10 @@ Messages::Answer ConsoleMessages::show(const std::string& text, Buttons buttons,
     }
     bool problem = icon == Icon::Error || icon == Icon::Warning;
     std::ostream* stream = problem ? err_ : out_;
-    if (stream && !(quiet_ && buttons == Buttons::Ok && !problem)) {
+    // Quiet drops what is only told: informational boxes and the questions, which the
+    // script or its default answers anyway.
+    if (stream && !(quiet_ && !problem)) {
+        if (before_) before_();
         *stream << text;
         if (text.empty() || text.back() != '\n') *stream << '\n';
         stream->flush();

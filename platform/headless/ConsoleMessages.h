@@ -4,6 +4,7 @@
 // `err`) and collected; questions are answered from a script of answers, falling back
 // to a default.
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -25,10 +26,12 @@ public:
     // Answer to a Yes/No question when the script is empty (OK/Cancel questions are
     // answered OK).
     void setDefaultYesNo(Answer answer) { defaultYesNo_ = answer; }
-    // Informational OK boxes are not printed (fatal texts and questions still are).
+    // Informational boxes and questions are not printed (warnings and errors still are).
     void setQuiet(bool quiet) { quiet_ = quiet; }
     // Where informational texts and questions go from now on.
     void setOut(std::ostream* out) { out_ = out; }
+    // Called before each text is printed (a progress line takes itself off the screen).
+    void setBeforeText(std::function<void()> before) { before_ = std::move(before); }
 
     const std::vector<std::string>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
@@ -40,6 +43,7 @@ private:
     Answer defaultYesNo_ = Answer::Yes;
     bool quiet_ = false;
     std::vector<std::string> shown_;
+    std::function<void()> before_;
 };
 
 }  // namespace varnel

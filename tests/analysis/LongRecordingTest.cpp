@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "TreeFixtures.h"
 #include "analysis/IntervalRule.h"
-#include "core/StatusText.h"
+#include "analysis/StatusText.h"
 #include "core/WaveHeader.h"
 #include "support/ScratchFiles.h"
+
+#include "TreeFixtures.h"
 
 using namespace varnel;
 using namespace treefx;

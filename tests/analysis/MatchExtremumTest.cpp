@@ -4,12 +4,13 @@
 #include <cstring>
 #include <functional>
 
-#include "TreeFixtures.h"
 #include "analysis/Bisection.h"
 #include "analysis/MatchExtremum.h"
-#include "analysis/WorkerPool.h"
 #include "platform/Failure.h"
 #include "platform/Progress.h"
+#include "platform/WorkerPool.h"
+
+#include "TreeFixtures.h"
 
 using namespace varnel;
 

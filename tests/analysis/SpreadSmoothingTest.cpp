@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "analysis/CommandHelpers.h"
-#include "analysis/WorkerPool.h"
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
+#include "platform/WorkerPool.h"
 
 using namespace varnel;
 

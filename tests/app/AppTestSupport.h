@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
+#include "app/CSplashWnd.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "core/PcmHeader.h"
@@ -100,6 +102,28 @@ protected:
     QTemporaryDir dir_;
     varnel::ConsoleMessages messages_{nullptr, nullptr};
     std::unique_ptr<CVarnelApp> app_;
+};
+
+// Stands in for the splash's timer: notes the time asked for and ends the splash
+// when the test says that time has passed.
+class SplashClock {
+public:
+    SplashClock() {
+        previous_ = CSplashWnd::SetTimer([this](CSplashWnd&, int milliseconds, std::function<void()> expire) {
+            milliseconds_ = milliseconds;
+            expire_ = std::move(expire);
+        });
+    }
+    ~SplashClock() { CSplashWnd::SetTimer(previous_); }
+    int asked() const { return milliseconds_; }
+    void pass() {
+        if (expire_) std::exchange(expire_, {})();
+    }
+
+private:
+    CSplashWnd::Timer previous_;
+    int milliseconds_ = 0;
+    std::function<void()> expire_;
 };
 
 }  // namespace apptest

@@ -14,16 +14,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "AppTestSupport.h"
+#include "analysis/StatusText.h"
 #include "app/CommandIds.h"
-#include "core/StatusText.h"
 #include "platform/headless/RasterSurface.h"
 #include "platform/headless/ScriptedPlayer.h"
-#include "ui/CDialog2.h"
-#include "ui/CVarnelView.h"
 #include "render/DrawReadout.h"
 #include "render/DrawSpan.h"
+#include "ui/CDialog2.h"
+#include "ui/CVarnelView.h"
 #include "ui/ViewRuler.h"
+
+#include "AppTestSupport.h"
 
 using apptest::Pcm16;
 using apptest::WavBytes;
@@ -85,7 +86,8 @@ TEST_F(ExploreTest, ZoomKeepsTheSampleUnderThePointerAndStopsAtASamplePerEightPi
         EXPECT_NE(after, before) << s.x << " " << s.notches;
         EXPECT_EQ(view.PositionAt(s.x), anchor) << s.x << " " << s.notches;
         const double column = static_cast<double>(anchor - after.from) * width / static_cast<double>(after.to - after.from);
-        EXPECT_LE(std::fabs(column - s.x), std::max(1.0, static_cast<double>(width) / (after.to - after.from)));
+        EXPECT_LE(std::fabs(column - s.x),
+                  std::max(1.0, static_cast<double>(width) / static_cast<double>(after.to - after.from)));
     }
     for (int i = 0; i < 20; ++i) frame().Dispatch(cmd::ZoomIn);
     EXPECT_EQ(view.span().to - view.span().from, varnel::NarrowestSpan(width));
@@ -212,7 +214,7 @@ TEST_F(ExploreTest, ASelectionFillsTheIntervalDialogAndIsAllThatPlayPlays) {
     const varnel::Services previous = varnel::installServices(services);
     CVarnelDoc& doc = *active();
     frame().Dispatch(cmd::Play);
-    const std::vector<std::uint8_t> all = Payload(doc.record);
+    const std::vector<std::uint8_t> all = Payload(doc.record());
     EXPECT_EQ(player.sound(), std::vector<std::uint8_t>(all.begin() + 2 * expected.from, all.begin() + 2 * expected.to));
     EXPECT_TRUE(doc.PlayPosition().has_value());
     frame().Dispatch(cmd::Play);  // stops
@@ -242,13 +244,13 @@ TEST_F(ExploreTest, UndoAndRedoOfNormalizeGiveTheExactBytesAndNameTheStep) {
     Start();
     OpenTone();
     CVarnelDoc& doc = *active();
-    const std::vector<std::uint8_t> before = Payload(doc.record);
+    const std::vector<std::uint8_t> before = Payload(doc.record());
     frame().UpdateMenus();
     EXPECT_FALSE(frame().action(cmd::EditUndo)->isEnabled());
     EXPECT_EQ(frame().action(cmd::EditUndo)->text(), "&Undo\tCtrl+Z");
 
     frame().Dispatch(cmd::Normalize);
-    const std::vector<std::uint8_t> after = Payload(doc.record);
+    const std::vector<std::uint8_t> after = Payload(doc.record());
     ASSERT_NE(after, before);
     EXPECT_TRUE(doc.IsModified());
     frame().UpdateMenus();
@@ -257,17 +259,17 @@ TEST_F(ExploreTest, UndoAndRedoOfNormalizeGiveTheExactBytesAndNameTheStep) {
     EXPECT_FALSE(frame().action(cmd::EditRedo)->isEnabled());
     // The status line follows the change of the samples.
     Idle();
-    EXPECT_EQ(frame().activeFrame()->statusText().toStdString(), varnel::StatusLineText(doc.record));
+    EXPECT_EQ(frame().activeFrame()->statusText().toStdString(), varnel::StatusLineText(doc.operand()));
 
     frame().Dispatch(cmd::EditUndo);
-    EXPECT_EQ(Payload(doc.record), before);
+    EXPECT_EQ(Payload(doc.record()), before);
     EXPECT_FALSE(doc.IsModified());
     frame().UpdateMenus();
     EXPECT_EQ(frame().action(cmd::EditRedo)->text(), "&Redo Normalize\tCtrl+Shift+Z");
     EXPECT_FALSE(frame().action(cmd::EditUndo)->isEnabled());
 
     QTest::keyClick(&frame(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Payload(doc.record), after);
+    EXPECT_EQ(Payload(doc.record()), after);
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -279,9 +281,9 @@ TEST_F(ExploreTest, TheEnvelopeIsOnAndOffGivesTheRecordsOwnDrawing) {
     auto drawn = [&](bool envelope) {
         varnel::RasterSurface surface(view.width(), view.height());
         if (envelope)
-            varnel::DrawSpan(active()->record, surface, 0, 0, view.width(), view.height(), {0, kFrames}, true);
+            varnel::DrawSpan(active()->operand(), surface, 0, 0, view.width(), view.height(), {0, kFrames}, true);
         else
-            active()->record.Draw(surface, 0, 0, view.width(), view.height());
+            active()->operand().Draw(surface, 0, 0, view.width(), view.height());
         QImage image(view.width(), view.height(), QImage::Format_RGB888);
         for (int y = 0; y < view.height(); ++y)
             std::memcpy(image.scanLine(y), surface.rgb().data() + 3 * y * view.width(), 3 * view.width());
@@ -314,7 +316,7 @@ TEST_F(ExploreTest, RulersLeaveTheDrawingItsAreaAndTheReadoutFollowsThePointer) 
     const std::string statusBefore = child.statusText().toStdString();
     QTest::mouseMove(&view, QPoint(120, 40));
     const std::string expected =
-        varnel::ReadoutAt(active()->record, view.span(), view.width(), view.height(), 120, 40);
+        varnel::ReadoutAt(active()->record(), view.span(), view.width(), view.height(), 120, 40);
     EXPECT_NE(expected.find("sample "), std::string::npos);
     EXPECT_EQ(child.readoutText().toStdString(), expected);
     EXPECT_EQ(child.statusText().toStdString(), statusBefore);

@@ -127,7 +127,7 @@ TEST_F(ExportCommands, ResultsExportTheNumbersTheirAnalysisKept) {
             c.direct(direct);
         }
         ASSERT_FALSE(kept.empty());
-        EXPECT_GT(result->record.pBuffer.size(), varnel::kHeaderSize);
+        EXPECT_GT(result->record().pBuffer.size(), varnel::kHeaderSize);
 
         const std::string out = importfx::ScratchPath(std::string("kept") + c.extension);
         messages_->clear();
@@ -153,7 +153,7 @@ TEST_F(ExportCommands, ResultsExportTheNumbersTheirAnalysisKept) {
         Trigger(cmd::FileExport, edited);
         const testfx::ReadTable samples = ReadExport(edited);
         EXPECT_EQ(samples.names.front(), "sample");
-        EXPECT_EQ(samples.rows, result->record.wavHeader.dataSize / result->record.wavHeader.blockAlign);
+        EXPECT_EQ(samples.rows, result->record().wavHeader.dataSize / result->record().wavHeader.blockAlign);
         app_->workbench().CloseAllDocuments();
     }
 }
@@ -169,8 +169,8 @@ TEST_F(ExportCommands, FullTreeExportsItsNodesWithTheStretchOfTheDialog) {
         });
         v.onFullTree();
     });
-    ASSERT_EQ(tree->record.wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
-    const std::uint32_t n = tree->record.treeHead.count1;
+    ASSERT_EQ(tree->record().wavHeader.formatTag, varnel::WAVE_FORMAT_VARNEL);
+    const std::uint32_t n = tree->record().treeHead.count1;
     const std::string out = importfx::ScratchPath("tree.json");
     Trigger(cmd::FileExport, out);
     const auto json = testfx::ParseJson(testfx::ReadText(out));
@@ -178,7 +178,7 @@ TEST_F(ExportCommands, FullTreeExportsItsNodesWithTheStretchOfTheDialog) {
     EXPECT_EQ((*json)["rows"].number, 3.0 * n / 2 - 1);
     const std::vector<double> leaf = testfx::JsonColumn(*json, "leaf");
     EXPECT_EQ(std::count(leaf.begin(), leaf.end(), 1.0), n);
-    const std::uint32_t interval = varnel::DefaultInterval(varnel::FullLength(source->record.wavHeader));
+    const std::uint32_t interval = varnel::DefaultInterval(varnel::FullLength(source->record().wavHeader));
     EXPECT_EQ((*json)["meta"]["stretch"]["interval"].number, interval);
     EXPECT_EQ((*json)["meta"]["command"].text, "Full Tree");
     EXPECT_EQ((*json)["meta"]["parameters"]["levels"].number, 192);
@@ -191,16 +191,14 @@ TEST_F(ExportCommands, EmptyDocumentsAndUnknownFormatsAreRefusedAndWriteNothing)
     messages_->clear();
     {
         // Refused before any dialog; one that opened all the same is cancelled.
-        QTimer guard;
         bool dialogShown = false;
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialogShown = true;
-                dialog->reject();
-            }
+        const varnel::ui::FileDialogRunner previous = varnel::ui::SetFileDialogRunner([&](QFileDialog& dialog) {
+            dialogShown = true;
+            dialog.reject();
+            return QString();
         });
-        guard.start(50);
         app_->mainFrame()->action(cmd::FileExport)->trigger();
+        varnel::ui::SetFileDialogRunner(previous);
         EXPECT_FALSE(dialogShown);
     }
     EXPECT_EQ(messages_->shown(), std::vector<std::string>{"Nothing to export: the document holds no samples."});

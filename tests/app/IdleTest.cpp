@@ -31,11 +31,15 @@ protected:
     }
 };
 
-// Runs the event loop for the given time without any input.
-void RunQuietly(int milliseconds) {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
+// Turns the event loop the given number of times without any input, each time as far
+// as the point where it would wait for more (where the idle pass runs): a pass that
+// set off the next one would run at every turn.
+void RunQuietly(int turns) {
+    for (int i = 0; i < turns; ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 }  // namespace
@@ -50,19 +54,19 @@ TEST_F(IdleTest, AMaximisedDocumentLeavesTheLoopQuiet) {
     int passes = 0;
     QObject::connect(&app_->workbench(), &Workbench::idlePassDone, &app_->workbench(), [&passes] { ++passes; });
     child->showMaximized();
-    RunQuietly(200);  // whatever maximising sets going settles
+    RunQuietly(50);  // whatever maximising sets going settles
     ASSERT_TRUE(child->isMaximized());
     // With the child maximised the MDI area shows its title in the caption.
     EXPECT_TRUE(frame().windowTitle().contains("[Varnel1]")) << frame().windowTitle().toStdString();
 
     CaptionCounter captions(&frame());
     passes = 0;
-    RunQuietly(1000);
+    RunQuietly(200);
     // Nothing happened, so nothing needs a pass (a pass rewrites the caption twice:
     // once by the frame, once by the MDI area).
     EXPECT_LE(passes, 1);
     EXPECT_LE(captions.changes, 2);
-    std::printf("idle passes %d, caption changes %d in 1 s without input\n", passes, captions.changes);
+    std::printf("idle passes %d, caption changes %d in 200 turns without input\n", passes, captions.changes);
 }
 
 // Input still runs the pass.
@@ -71,10 +75,10 @@ TEST_F(IdleTest, InputRunsThePass) {
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     CVarnelDoc* doc = app_->workbench().OpenDocumentFile();
-    RunQuietly(100);
+    RunQuietly(50);
     int passes = 0;
     QObject::connect(&app_->workbench(), &Workbench::idlePassDone, &app_->workbench(), [&passes] { ++passes; });
     QTest::keyClick(doc->views().front(), Qt::Key_Shift);
-    RunQuietly(100);
+    RunQuietly(50);
     EXPECT_GE(passes, 1);
 }

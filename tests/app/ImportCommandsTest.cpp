@@ -30,7 +30,7 @@ protected:
     CVarnelDoc* OpenActive(const std::string& path) {
         CVarnelDoc* document = OpenFile(path);
         app_->workbench().OnIdle();
-        EXPECT_EQ(app_->workbench().activeRecord(), &document->record);
+        EXPECT_EQ(app_->workbench().activeRecord(), &document->record());
         return document;
     }
 
@@ -72,7 +72,7 @@ TEST_F(ImportCommands, LoadEegImportsTheChosenChannel) {
         ASSERT_EQ(messages_->shown().size(), 1u);
         EXPECT_NE(messages_->shown()[0].find(c.cancel ? "\nCurrent Channel = Fp1" : "\nCurrent Channel = O2"),
                   std::string::npos);
-        const CVarnel& record = imported->record;
+        const CVarnel& record = imported->record();
         EXPECT_EQ(record.wavHeader.sampleRate, 11025u);
         ASSERT_EQ(record.wavHeader.dataSize, 2000u);
         const auto frames = TwoChannelEeg().frames;
@@ -127,16 +127,16 @@ TEST_F(ImportCommands, AddChannelMergesTheOpenedFileWithTheActiveSignal) {
         EXPECT_TRUE(merged->GetTitle().startsWith("Varnel")) << merged->GetTitle().toStdString();
         EXPECT_TRUE(merged->GetPathName().isEmpty());
         EXPECT_TRUE(merged->IsModified()) << "the merged document no longer equals its file";
-        EXPECT_EQ(merged->record.wavHeader.channels, 2u);
-        ASSERT_EQ(merged->record.wavHeader.dataSize, 4000u);
+        EXPECT_EQ(merged->record().wavHeader.channels, 2u);
+        ASSERT_EQ(merged->record().wavHeader.dataSize, 4000u);
         for (int i = 0; i < 1000; ++i) {
-            ASSERT_EQ(merged->record.pSamples16[2 * i], 7000 + i);
-            ASSERT_EQ(merged->record.pSamples16[2 * i + 1], 100 + c.activeFrom + i);
+            ASSERT_EQ(merged->record().pSamples16[2 * i], 7000 + i);
+            ASSERT_EQ(merged->record().pSamples16[2 * i + 1], 100 + c.activeFrom + i);
         }
         EXPECT_EQ(app_->workbench().readModes().addChannelMode, 0u);
         EXPECT_FALSE(active->IsModified());
-        EXPECT_EQ(active->record.wavHeader.channels, 1u);
-        EXPECT_EQ(active->record.wavHeader.dataSize, 3000u);
+        EXPECT_EQ(active->record().wavHeader.channels, 1u);
+        EXPECT_EQ(active->record().wavHeader.dataSize, 3000u);
         if (c.cropEnd && !c.cancel) {
             // Save asks for a name; the added file keeps its bytes.
             const QString addedPath = QString::fromStdString(file);

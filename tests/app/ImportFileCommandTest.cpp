@@ -87,11 +87,11 @@ TEST_F(ImportFile, ThreeOrMoreChannelsAskForAChannelOrTheMix) {
         EXPECT_TRUE(document->GetTitle().startsWith("Varnel")) << document->GetTitle().toStdString();
         EXPECT_TRUE(document->GetPathName().isEmpty());
         EXPECT_TRUE(document->IsModified());
-        EXPECT_EQ(document->record.wavHeader.channels, 1);
-        EXPECT_EQ(document->record.wavHeader.sampleRate, 32000u);
+        EXPECT_EQ(document->record().wavHeader.channels, 1);
+        EXPECT_EQ(document->record().wavHeader.sampleRate, 32000u);
         CVarnel expected;
         iofx::Import(path, c.choice, expected);  // with the same seed as the workbench's
-        EXPECT_EQ(Samples(document->record), Samples(expected));
+        EXPECT_EQ(Samples(document->record()), Samples(expected));
         EXPECT_TRUE(messages_->shown().empty());
     }
 }
@@ -105,8 +105,8 @@ TEST_F(ImportFile, EegSignalsArePickedByLabelAndTheScaleIsShown) {
     Import(path, Pick(1, &items));
     EXPECT_EQ(items, QStringList({"1: Fp1 (128 samples/s, uV)", "2: ECG (64 samples/s, mV)"}));
     const CVarnelDoc* document = Newest();
-    EXPECT_EQ(document->record.wavHeader.sampleRate, 64u);
-    EXPECT_EQ(Samples(document->record), std::vector<int>(128, -7));
+    EXPECT_EQ(document->record().wavHeader.sampleRate, 64u);
+    EXPECT_EQ(Samples(document->record()), std::vector<int>(128, -7));
     ASSERT_EQ(messages_->shown().size(), 1u);
     EXPECT_EQ(messages_->shown()[0], "Physical scale: 0.005 mV per LSB, offset 0 mV (physical = sample x scale + offset)");
 }
@@ -116,8 +116,8 @@ TEST_F(ImportFile, MonoAndStereoOpenWithoutADialog) {
     iofx::WriteSound(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, {1 << 16, -(2 << 16), 3 << 16, 4 << 16});
     Import(path);
     EXPECT_EQ(dialogs_, 0);
-    EXPECT_EQ(Newest()->record.wavHeader.channels, 2);
-    EXPECT_EQ(Samples(Newest()->record), (std::vector<int>{1, -2, 3, 4}));
+    EXPECT_EQ(Newest()->record().wavHeader.channels, 2);
+    EXPECT_EQ(Samples(Newest()->record()), (std::vector<int>{1, -2, 3, 4}));
 }
 
 TEST_F(ImportFile, CancelAndFailuresOpenNothing) {

@@ -234,11 +234,11 @@ TEST_F(MenusTest, HoveringAToolbarButtonShowsItsPromptInTheMainStatusBar) {
     QWidget* open = frame().toolBar()->widgetForAction(frame().action(cmd::FileOpen));
     ASSERT_NE(open, nullptr);
     QTest::mouseMove(open);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().statusBar()->currentMessage() == "Open Wav file"; }, 2000))
-        << frame().statusBar()->currentMessage().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "Open Wav file");
     QTest::mouseMove(frame().centralWidget());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().statusBar()->currentMessage().isEmpty(); }, 2000))
-        << frame().statusBar()->currentMessage().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame().statusBar()->currentMessage().isEmpty()) << frame().statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(frame().statusBar()->findChild<QLabel*>("pane0")->isVisible());
 }
 

@@ -98,7 +98,7 @@ TEST_F(ProgressDisplayTest, LongImportPaintsAMovingBarWithOrWithoutADocument) {
         frame().Dispatch(cmd::FileImport);
         ExpectMovingBar(painted, statusBar, 10);
         ASSERT_EQ(app_->workbench().documents().size(), documents + 1);
-        EXPECT_EQ(app_->workbench().documents().back()->record.wavHeader.dataSize, 2u * 1200000);
+        EXPECT_EQ(app_->workbench().documents().back()->record().wavHeader.dataSize, 2u * 1200000);
         Idle();
     }
 }

@@ -1,14 +1,16 @@
 // Save As with the wave filter adds ".wav" to a name typed without one. A file of the
 // completed name that exists already is replaced only when the user agrees to it.
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
-#include "AppTestSupport.h"
 #include "app/CommandIds.h"
+#include "ui/FileDialogRunner.h"
+
+#include "AppTestSupport.h"
 
 using namespace apptest;
 
@@ -21,37 +23,36 @@ QByteArray Contents(const QString& path) {
     return file.readAll();
 }
 
-// Drives one Save As: types `name` (a file name in the proposed folder) into the file dialog and accepts; a replace
-// question is answered with `replace`; a dialog still open after that is cancelled.
+// Drives one Save As: types `name` (a file name in the proposed folder) into the file
+// dialog and accepts, at once and without showing it; the dialog's question before
+// replacing a file is answered with `replace` as soon as it runs; a dialog that has not
+// accepted after that is cancelled.
 struct SaveAsDriver {
     bool typed = false;
-    bool submitted = false;
     bool asked = false;
 
     bool Run(CVarnelDoc& doc, const QString& name, QMessageBox::StandardButton replace) {
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                asked = true;
-                box->button(replace)->click();
-            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                if (submitted) dialog->reject();
-                if (typed) return;
-                typed = true;
-                // Typed and accepted from a call of its own once the dialog has shown
-                // its folder (which selects the proposed name): a replace question
-                // waits in that call while this timer goes on driving.
-                QTimer::singleShot(200, dialog, [this, dialog, name] {
-                    submitted = true;
-                    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->setText(name);
-                    static_cast<QDialog*>(dialog)->accept();
-                });
+        const varnel::ui::FileDialogRunner previous = varnel::ui::SetFileDialogRunner([&](QFileDialog& dialog) {
+            if (!dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) return QString();
+            typed = true;
+            dialog.selectFile(name);
+            // The question, if the dialog asks one, is the first thing its own event
+            // loop runs.
+            QTimer::singleShot(0, &dialog, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = true;
+                    box->button(replace)->click();
+                }
+            });
+            static_cast<QDialog&>(dialog).accept();
+            if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+                dialog.reject();
+                return QString();
             }
+            return dialog.selectedFiles().front();
         });
-        driver.start(10);
         const bool saved = doc.DoSaveAs();
-        driver.stop();
+        varnel::ui::SetFileDialogRunner(previous);
         return saved;
     }
 };

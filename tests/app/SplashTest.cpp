@@ -1,15 +1,17 @@
 // The start-up picture: shown centred at its size, gone after about two seconds or at
 // the first key or button press, which does nothing else.
-#include <QDialog>
-#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
+#include <functional>
+#include <utility>
+
+#include "app/CSplashWnd.h"
+#include "ui/FileDialogRunner.h"
 
 #include "AppTestSupport.h"
-#include "app/CSplashWnd.h"
 
 using namespace apptest;
 
@@ -25,33 +27,32 @@ protected:
         services.messages = &messages_;
         varnel::installServices(services);
     }
+    // No splash goes by itself while a test runs: the test says when its time has passed.
+    apptest::SplashClock clock_;
 };
 
-// Rejects every modal dialog that opens while it lives and remembers the class of
-// the first, so that a command that should not run cannot block the test.
+// Cancels every file dialog that opens while it lives and remembers the class of the
+// first, so that a command that should not run cannot block the test.
 class ModalWatch {
 public:
     ModalWatch() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            if (opened_.isEmpty()) opened_ = QString::fromLatin1(dialog->metaObject()->className());
-            dialog->reject();
+        previous_ = varnel::ui::SetFileDialogRunner([this](QFileDialog& dialog) {
+            if (opened_.isEmpty()) opened_ = QString::fromLatin1(dialog.metaObject()->className());
+            dialog.reject();
+            return QString();
         });
-        timer_.start(20);
     }
+    ~ModalWatch() { varnel::ui::SetFileDialogRunner(previous_); }
     QString opened() const { return opened_; }
 
 private:
-    QTimer timer_;
+    varnel::ui::FileDialogRunner previous_;
     QString opened_;
 };
 
 }  // namespace
 
 TEST_F(SplashTest, PictureIsCentredAndGoesAfterAboutTwoSeconds) {
-    QElapsedTimer timer;
-    timer.start();
     StartWithSplash();
     CSplashWnd* splash = CSplashWnd::activeSplash();
     ASSERT_NE(splash, nullptr);
@@ -61,10 +62,11 @@ TEST_F(SplashTest, PictureIsCentredAndGoesAfterAboutTwoSeconds) {
     EXPECT_LE((splash->geometry().center() - screen.center()).manhattanLength(), 2);
     EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
 
-    QTest::qWait(1500);
+    EXPECT_EQ(clock_.asked(), 2002);
+    QCoreApplication::processEvents();
     EXPECT_NE(CSplashWnd::activeSplash(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([] { return CSplashWnd::activeSplash() == nullptr; }, 3000));
-    EXPECT_GE(timer.elapsed(), 2002);
+    clock_.pass();
+    EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
 }
 
 TEST_F(SplashTest, TheFirstKeyOrClickOnlyDismissesIt) {
@@ -97,7 +99,7 @@ TEST_F(SplashTest, CtrlOWhileShownOpensNoDialogAndCtrlThenOOpensOne) {
     ASSERT_NE(CSplashWnd::activeSplash(), nullptr);
     ModalWatch watch;
     QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(CSplashWnd::activeSplash(), nullptr);
     EXPECT_EQ(watch.opened(), "");
 

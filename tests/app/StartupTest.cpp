@@ -33,7 +33,7 @@ TEST_F(StartupTest, WithAFileThatFileOpensWithMenu129) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), "tone.wav");
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->record.wavHeader.dataSize, 8u);
+    EXPECT_EQ(doc->record().wavHeader.dataSize, 8u);
     EXPECT_EQ(frame().currentMenu(), cmd::kMenuDocument);
     EXPECT_EQ(MenuTitles(frame().menuBar()), (QStringList{"&File", "&Edit", "&Test", "&View", "&Window", "&Help"}));
     EXPECT_EQ(app_->recentFiles(), QStringList{QFileInfo(path).absoluteFilePath()});

@@ -37,7 +37,7 @@ TEST(DocSoundCommands, RecordOnAnEmptyDocumentChecksRecordWhileCapturingAndTakes
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->recordPending, 0);
 
-    const CVarnel& r = doc->record;
+    const CVarnel& r = doc->record();
     EXPECT_EQ(r.wavHeader.dataSize, 4000u);
     EXPECT_EQ(r.wavHeader.sampleRate, 11025u);
     EXPECT_EQ(r.pSamples16[0], 32000);
@@ -48,7 +48,7 @@ TEST(DocSoundCommands, CancelToRewriteLeavesTheSamplesAndTheCheckMarkGoesAtTheNe
     SoundBench bench(true);
     CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     const std::vector<std::int16_t> samples{5, -6, 7, -8};
-    LoadSamples(doc->record, samples);
+    LoadSamples(doc->operand(), samples);
 
     bench.messages.script(Messages::Answer::Cancel);
     bench.trigger(cmd::Record);
@@ -63,8 +63,8 @@ TEST(DocSoundCommands, CancelToRewriteLeavesTheSamplesAndTheCheckMarkGoesAtTheNe
     // The update after it marks the document modified, its samples unchanged.
     bench.app().workbench().OnIdle();
     EXPECT_TRUE(doc->IsModified());
-    ASSERT_EQ(doc->record.wavHeader.dataSize, 8u);
-    for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(doc->record.pSamples16[i], samples[i]);
+    ASSERT_EQ(doc->record().wavHeader.dataSize, 8u);
+    for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(doc->record().pSamples16[i], samples[i]);
 
     // OK records over them.
     bench.messages.script(Messages::Answer::Ok);
@@ -75,7 +75,7 @@ TEST(DocSoundCommands, CancelToRewriteLeavesTheSamplesAndTheCheckMarkGoesAtTheNe
     bench.trigger(cmd::Record);
     bench.app().workbench().OnIdle();
     EXPECT_FALSE(bench.action(cmd::Record)->isChecked());
-    EXPECT_EQ(doc->record.wavHeader.dataSize, 0u);
+    EXPECT_EQ(doc->record().wavHeader.dataSize, 0u);
 }
 
 TEST(DocSoundCommands, PlayThenPlayAgainStopsAndAnEmptyDocumentPlaysAnEmptySound) {
@@ -83,13 +83,13 @@ TEST(DocSoundCommands, PlayThenPlayAgainStopsAndAnEmptyDocumentPlaysAnEmptySound
     CVarnelDoc* empty = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Play);
     EXPECT_TRUE(bench.messages.shown().empty());
-    EXPECT_EQ(empty->record.playing, 1);
+    EXPECT_EQ(empty->record().playing, 1);
     EXPECT_FALSE(bench.player.playing());
     bench.trigger(cmd::Play);
-    EXPECT_EQ(empty->record.playing, 0);
+    EXPECT_EQ(empty->record().playing, 0);
 
     CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();  // now the active document
-    LoadSamples(doc->record, {100, -100, 100});
+    LoadSamples(doc->operand(), {100, -100, 100});
     ASSERT_TRUE(bench.press(QKeySequence(QStringLiteral("Ctrl+Y")), cmd::Play));
     EXPECT_TRUE(bench.player.playing());
     EXPECT_EQ(bench.player.sound().size(), 6u);
@@ -103,7 +103,7 @@ TEST(DocSoundCommands, ClosingADocumentThatRecordsStopsItsCaptureFirst) {
     CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Record);
     ASSERT_TRUE(bench.capture.streamRunning());
-    ASSERT_TRUE(doc->record.soundIn.WorkerRunning());
+    ASSERT_TRUE(doc->record().soundIn.WorkerRunning());
     bench.trigger(cmd::FileClose);
     EXPECT_TRUE(bench.app().workbench().documents().empty());
     EXPECT_FALSE(bench.capture.streamOpen());

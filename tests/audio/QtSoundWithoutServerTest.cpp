@@ -26,10 +26,10 @@ TEST(QtSoundWithoutServer, RecordShowsNoSoundDeviceStartsNoThreadAndEndsWithAnEm
     CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Record);
     EXPECT_EQ(bench.messages.shown(), std::vector<std::string>{"No Sound Device"});
-    EXPECT_FALSE(doc->record.soundIn.WorkerRunning());
+    EXPECT_FALSE(doc->record().soundIn.WorkerRunning());
     bench.trigger(cmd::Record);
-    EXPECT_EQ(doc->record.wavHeader.dataSize, 0u);
-    EXPECT_EQ(doc->record.wavHeader.sampleRate, 11025u);
+    EXPECT_EQ(doc->record().wavHeader.dataSize, 0u);
+    EXPECT_EQ(doc->record().wavHeader.sampleRate, 11025u);
     EXPECT_EQ(bench.messages.shown().size(), 1u);
 }
 
@@ -42,9 +42,9 @@ TEST(QtSoundWithoutServer, PlayReportsThatItCannotPlayAndAnEmptySoundStillSuccee
     bench.trigger(cmd::Play);
 
     CVarnelDoc* doc = bench.app().workbench().OpenDocumentFile();
-    LoadSamples(doc->record, {1, 2, 3});
+    LoadSamples(doc->operand(), {1, 2, 3});
     bench.trigger(cmd::Play);
     EXPECT_EQ(bench.messages.shown(), std::vector<std::string>{"Error ! Can not play the sound. !!!"});
-    EXPECT_EQ(doc->record.playing, 1);
+    EXPECT_EQ(doc->record().playing, 1);
     (void)empty;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "analysis/IntervalRule.h"
@@ -135,13 +136,14 @@ TEST(CliContract, EqualsFormAndEndOfOptions) {
     std::filesystem::remove(dashed);
 }
 
-// Without --seed the dither seed is fixed, so the real program gives the same bytes
-// twice, whatever the environment says; another seed gives other bytes.
+// Without --seed the dither seed is VARNEL_SEED, else fixed, so the real program
+// gives the same bytes twice; another seed gives other bytes.
 TEST(CliContract, TwoRunsWithoutASeedGiveTheSameBytes) {
-    auto run = [](const std::string& options, const std::string& output) {
-        const std::string line = "env -u VARNEL_SEED '" + std::string(VARNEL_CLI) + "' maxima-tree --quiet " + options +
-                                 " '" + kDemo + "' -o '" + output + "'";
-        return std::system(line.c_str());
+    auto run = [](const std::string& options, const std::string& output, const std::string& seed = "-u VARNEL_SEED") {
+        const std::string line = "env " + seed + " '" + std::string(VARNEL_CLI) + "' maxima-tree --quiet " + options +
+                                 " '" + kDemo + "' -o '" + output + "' 2>/dev/null";
+        const int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     const std::string first = testfx::TestScratchPath("first.wav");
     const std::string second = testfx::TestScratchPath("second.wav");
@@ -154,7 +156,17 @@ TEST(CliContract, TwoRunsWithoutASeedGiveTheSameBytes) {
     EXPECT_EQ(ReadBytes(first), ReadBytes(second));
     EXPECT_EQ(ReadBytes(first), ReadBytes(seeded));  // the default the help names
     EXPECT_NE(ReadBytes(first), ReadBytes(other));
+    // VARNEL_SEED sets the default; --seed still overrides it.
+    const std::string fromEnvironment = testfx::TestScratchPath("environment.wav");
+    ASSERT_EQ(run("", fromEnvironment, "VARNEL_SEED=2"), 0);
+    EXPECT_EQ(ReadBytes(fromEnvironment), ReadBytes(other));
+    ASSERT_EQ(run("--seed 1", fromEnvironment, "VARNEL_SEED=2"), 0);
+    EXPECT_EQ(ReadBytes(fromEnvironment), ReadBytes(first));
     EXPECT_EQ(run("--seed time", other), 0);
+    EXPECT_EQ(run("", other, "VARNEL_SEED=time"), 0);
+    // A value the program cannot take is a usage error, not a silent default.
+    for (const char* bad : {"VARNEL_SEED=abc", "VARNEL_SEED=-1", "VARNEL_SEED=4294967296", "VARNEL_THREADS=0"})
+        EXPECT_EQ(run("", other, bad), 2) << bad;
 }
 
 }  // namespace

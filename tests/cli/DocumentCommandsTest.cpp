@@ -56,7 +56,7 @@ TEST(InfoCommand, ReportsFaultsOnStderrWithStatusOne) {
     std::remove(path.c_str());
     Outcome missing = RunCli({"info", path});
     EXPECT_EQ(missing.status, varnel::cli::kExitFailed);
-    EXPECT_EQ(missing.err, "Failed to open document.\n");
+    EXPECT_EQ(missing.err, "Failed to open document.\n" + path + ": No such file or directory\n");
     EXPECT_EQ(RunCli({"info"}).status, varnel::cli::kExitUsage);
 }
 

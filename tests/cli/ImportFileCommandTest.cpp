@@ -57,7 +57,6 @@ TEST(ImportFileCommand, UsageErrorsAndRefusalsWriteNothing) {
         {{"import", edf, "--label", "Cz", "-o", out}, 1, edf + ": no signal labelled \"Cz\" (the file has 2 signals: Fp1, ECG)"},
         {{"import", edf, "--label", "EDF Annotations", "-o", out}, 1, "annotation signal"},
         {{"import", iofx::Truncated(edf, 600, "cut.edf"), "--channel", "1", "-o", out}, 1, "damaged header"},
-        {{"import", "-", "-o", out}, 1, "-: import reads a named file, not standard input"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

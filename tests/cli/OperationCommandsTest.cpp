@@ -1,5 +1,6 @@
 // Every operation of the operation table is a command of varnel-cli, with an option
-// for each of its parameters (and --export for those that keep their numbers).
+// for each of its parameters (and --export and its --format for those that keep their
+// numbers).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ TEST(OperationCommands, EveryOperationIsACommandWithAnOptionPerParameter) {
         options.insert(command->flagOptions.begin(), command->flagOptions.end());
         std::set<std::string> expected;
         for (const auto& p : op.parameters) expected.insert(p.name);
-        if (op.keepsNumbers()) expected.insert("export");
+        if (op.keepsNumbers()) expected.insert({"export", "format"});
         EXPECT_EQ(options, expected);
         for (const auto& p : op.parameters) {
             const auto& list = p.type == varnel::ops::Type::Flag ? command->flagOptions : command->valueOptions;

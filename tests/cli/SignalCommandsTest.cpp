@@ -121,6 +121,12 @@ TEST(SignalCommands, HistogramAsksItsQuestion) {
     EXPECT_EQ(bins[1024], 32767);  // 99 differences of 1 in class 0
     EXPECT_EQ(bins[1024 - 8 * 49], 330);  // the wrap 99 -> 0: 2147483647 / 99 / 65536, truncated
     EXPECT_EQ(bins[8 * 50], 0);
+
+    // --quiet keeps the question (answered all the same) off stdout.
+    const Outcome quiet = RunCli({"histogram", "--quiet", "--differences", input, "-o", output});
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(Samples16OfImage(importfx::ReadBytes(output))[1024], 32767);
 }
 
 TEST(SignalCommands, UsageAndRefusals) {
@@ -130,11 +136,11 @@ TEST(SignalCommands, UsageAndRefusals) {
         EXPECT_EQ(RunCli({"smooth-level", "--level", level, input, "-o", output}).status, 2) << level;
     EXPECT_EQ(RunCli({"fft", input}).status, 2);
 
-    // An empty file opens as an empty document, which holds no signal.
-    const std::string empty = importfx::ScratchPath("signal-empty.wav");
-    importfx::WriteBytes(empty, {});
+    // A tree document holds no signal.
+    const std::string tree = importfx::ScratchPath("signal-tree.wav");
+    ASSERT_EQ(RunCli({"maxima-tree", "--quiet", "--levels", "4", "--length", "64", input, "-o", tree}).status, 0);
     std::filesystem::remove(output);
-    const Outcome refused = RunCli({"resample2n", empty, "-o", output});
+    const Outcome refused = RunCli({"resample2n", tree, "-o", output});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, std::string(kNoSignal) + "\n");
     EXPECT_FALSE(std::filesystem::exists(output));

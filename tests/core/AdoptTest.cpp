@@ -190,7 +190,7 @@ TEST(AdoptSignal, TakesTheBufferItselfOrNothing) {
         for (std::uint32_t i = 0; i < dataSize; ++i) block.data()[kHeaderSize + i] = static_cast<std::uint8_t>(i * 7);
         return block;
     };
-    for (const auto& [channels, bits] : {std::pair{1, 8}, {2, 16}}) {
+    for (const auto& [channels, bits] : {std::pair<std::uint16_t, std::uint16_t>{1, 8}, {2, 16}}) {
         CVarnel record;
         LoadSignal(record);
         HeapBlock signal = signalBlock(channels, bits, 12);

@@ -8,9 +8,10 @@
 #include <random>
 #include <string>
 
-#include "core/StatusText.h"
+#include "analysis/StatusText.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
+
 #include "WavFixtures.h"
 
 using namespace fixtures;

@@ -21,7 +21,7 @@
 #include "dsp/GaussFftBound.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
-#include "dsp/PcmSample.h"
+#include "core/PcmSample.h"
 #include "platform/EngineSettings.h"
 
 namespace {

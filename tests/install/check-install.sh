@@ -15,7 +15,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 sizes=(16 22 24 32 48 64 128 256)
 files=(bin/varnel-cli share/man/man1/varnel-cli.1.gz share/varnel/demo.wav
        share/doc/varnel/README.md share/doc/varnel/copyright share/doc/varnel/changelog.gz
-       share/doc/varnel/guide.md share/doc/varnel/pictures/maxima-tree.png)
+       share/doc/varnel/guide.md share/doc/varnel/pictures/maxima-tree.png
+       share/bash-completion/completions/varnel-cli)
 if [[ $gui == 1 ]]; then
   files+=(bin/varnel share/man/man1/varnel.1.gz share/applications/org.varnel.Varnel.desktop
           share/metainfo/org.varnel.Varnel.metainfo.xml share/icons/hicolor/scalable/apps/varnel.svg

@@ -2,7 +2,10 @@
 // way it takes bytes, refused with its cause, or replaced whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Failure.h"
@@ -192,6 +196,80 @@ TEST(SafeOutput, OutputsOpenAtOnceDoNotShareATemporaryFile) {
     }
     EXPECT_EQ(ReadBytes(path), a);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"target.wav"});
+}
+
+// Where the file system has no unnamed files, the named temporary keeps every other
+// guarantee: the permission bits, the whole replacement, two outputs at once.
+TEST(SafeOutput, TheNamedFallbackKeepsTheGuarantees) {
+    varnel::SetUnnamedTemporaries(false);
+    const std::string dir = Folder("named");
+    const std::string path = dir + "/target.wav";
+    EXPECT_EQ(SaveDetail(path), "");
+    EXPECT_EQ(ReadBytes(path), kNew);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_EQ(SaveDetail(path, kOld), "");
+    EXPECT_EQ(ReadBytes(path), kOld);
+    EXPECT_EQ(ModeOf(path) & 07777, 0640u);
+    {
+        varnel::SafeOutput first(path, "Failed to save document.");
+        varnel::SafeOutput abandoned(path, "Failed to save document.");
+        first.write(kNew.data(), kNew.size());
+        abandoned.write(kOld.data(), kOld.size());
+        first.commit();
+    }
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"target.wav"});
+    varnel::SetUnnamedTemporaries(true);
+}
+
+// A process killed with SIGKILL at any point of a save leaves the target whole (the
+// previous file or the new one, never a part) and no temporary file in the folder,
+// whether a file stood at the target or not.
+TEST(SafeOutput, AKilledSaveLeavesNoTemporaryFile) {
+    const std::string dir = Folder("killed");
+    const std::string path = dir + "/target.wav";
+    const Bytes big(16u << 20, 'n');
+    std::mt19937 random(12345);
+    for (int run = 0; run < 16; ++run) {
+        const bool replacing = run % 2 == 0;
+        if (replacing)
+            WriteBytes(path, kOld);
+        else
+            fs::remove(path);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            (void)!::write(ready[1], "x", 1);
+            for (;;) {
+                try {
+                    varnel::SaveBytes(path, big.data(), big.size(), "Failed to save document.");
+                } catch (...) {
+                    ::_exit(3);
+                }
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed to save";
+        const std::vector<std::string> entries = Entries(dir);
+        if (fs::exists(path)) {
+            EXPECT_EQ(entries, std::vector<std::string>{"target.wav"}) << "run " << run;
+            const Bytes now = ReadBytes(path);
+            EXPECT_TRUE(now == big || (replacing && now == kOld)) << "run " << run << ": " << now.size() << " bytes";
+        } else {
+            EXPECT_FALSE(replacing);
+            EXPECT_TRUE(entries.empty()) << "run " << run << ": " << entries.front();
+        }
+    }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(ViewCommands, InPlaceEditsChangeTheSamplesAndMarkTheDocument) {
             CVarnel direct;
             varnel::ReadDocument(direct, file);
             c.direct(direct, file == eight);
-            EXPECT_EQ(Bytes(document->record.pBuffer), Bytes(direct.pBuffer));
+            EXPECT_EQ(Bytes(document->record().pBuffer), Bytes(direct.pBuffer));
             app_->workbench().CloseAllDocuments();
         }
     }
@@ -106,7 +106,7 @@ TEST_F(ViewCommands, SmoothingDialogStartsFromItsDefaultsEveryTime) {
         std::uint32_t a = 0, b = 0;
         r.SmoothLevel(0.8, &a, &b, 1);
     });
-    EXPECT_TRUE(document->record.pvdData.empty());
+    EXPECT_TRUE(document->record().pvdData.empty());
 
     ViewOf(document)->onSmoothLevel();  // cancelled: no window, nothing changes
     EXPECT_EQ(runs, 2);
@@ -234,7 +234,7 @@ TEST_F(ViewCommands, OperationWithoutResultStillOpensAnEmptyDocument) {
     EXPECT_TRUE(app_->workbench().pendingResult().empty());
     EXPECT_EQ(messages_->shown(), std::vector<std::string>{"Only 2 Channels"});
     app_->workbench().OnIdle();
-    EXPECT_EQ(app_->workbench().documents().back()->record.pBuffer.size(), 0u);
+    EXPECT_EQ(app_->workbench().documents().back()->record().pBuffer.size(), 0u);
 }
 
 }  // namespace

@@ -51,39 +51,39 @@ TEST(ViewDraw, GrabbedViewMatchesTheHeadlessPicture) {
             frames.push_back(static_cast<std::int16_t>((s * 997) % 60000 - 30000));
             frames.push_back(static_cast<std::int16_t>(s * 80 - 16000));
         }
-        FillPcm16(doc.record, 2, frames);
+        FillPcm16(doc.operand(), 2, frames);
         CVarnelView view(&doc);
-        ExpectSamePicture(doc.record, view, 200, 120);
+        ExpectSamePicture(doc.operand(), view, 200, 120);
     }
     {
         CVarnelDoc doc;
         std::vector<std::vector<Rec>> levels;
         for (std::uint32_t l = 0; l < 40; ++l) levels.push_back({Rec{l, 2 * l}, Rec{100 + l, 150 - l}});
-        FillLevels(doc.record, varnel::TREE_MAXIMA, 160, levels);
+        FillLevels(doc.operand(), varnel::TREE_MAXIMA, 160, levels);
         CVarnelView view(&doc);
-        ExpectSamePicture(doc.record, view, 160, 80);
+        ExpectSamePicture(doc.operand(), view, 160, 80);
     }
     {
         CVarnelDoc doc;
-        FillFullTree(doc.record, 200, {{1.0, 0.0, 20, 60}, {0.8, 0.2, 150, 120}, {0.5, 0.1, 10, 190}});
+        FillFullTree(doc.operand(), 200, {{1.0, 0.0, 20, 60}, {0.8, 0.2, 150, 120}, {0.5, 0.1, 10, 190}});
         CVarnelView view(&doc);
-        ExpectSamePicture(doc.record, view, 100, 60);
+        ExpectSamePicture(doc.operand(), view, 100, 60);
     }
     {
         // Node values that put strokes up to a billion rows outside the view: painted
         // at once, with the picture the headless surface draws of it.
         CVarnelDoc doc;
-        FillFullTree(doc.record, 64,
+        FillFullTree(doc.operand(), 64,
                      {{-3.0e7, 0.5, 4, 30}, {0.25, 2.0e7, 60, 40}, {-7.5e6, 7.5e6, 20, 24}, {0.1, 0.9, 2, 32}});
         CVarnelView view(&doc);
-        ExpectSamePicture(doc.record, view, 60, 90);
+        ExpectSamePicture(doc.operand(), view, 60, 90);
     }
 }
 
 TEST(ViewDraw, InvalidationRedrawsAndForgetsTheGuideLine) {
     App();
     CVarnelDoc doc;
-    FillPcm8(doc.record, 1, std::vector<std::uint8_t>(50, 128));
+    FillPcm8(doc.operand(), 1, std::vector<std::uint8_t>(50, 128));
     CVarnelView view(&doc);
     view.resize(50, 20);
     EXPECT_EQ(view.canvas().pixel(10, 10), qRgb(0, 0, 0));

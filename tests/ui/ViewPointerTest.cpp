@@ -127,10 +127,10 @@ TEST_F(ViewPointer, SignalDocumentRemembersThePointerButDrawsNothing) {
 // 8-bit and stereo 16-bit.
 TEST_F(ViewPointer, DoubleClickExtractsTheLevelOfTheRowWithinItsBand) {
     CVarnelDoc* stereo = OpenTree(varnel::TREE_MAXIMA);
-    ASSERT_EQ(stereo->record.treeHead.levels, 192u);
+    ASSERT_EQ(stereo->record().treeHead.levels, 192u);
     CVarnelDoc* mono = OpenFile(WriteTree("pointer-mono8-tree.wav", WriteMono8Signal("pointer-mono8.wav", 1024),
                                           [](CVarnel& r) { r.MaximaTree(0, 1024, 1, 100, false, false, 1); }));
-    ASSERT_EQ(mono->record.treeHead.levels, 100u);
+    ASSERT_EQ(mono->record().treeHead.levels, 100u);
 
     auto adopted = [](CVarnelDoc* tree, std::uint32_t level, std::int16_t mode) {
         CVarnel direct;
@@ -165,25 +165,25 @@ TEST_F(ViewPointer, DoubleClickExtractsTheLevelOfTheRowWithinItsBand) {
         SCOPED_TRACE((c.tree == stereo ? "stereo row " : "mono row ") + std::to_string(c.y));
         CVarnelView* view = SizedView(c.tree);
         const QImage before = view->canvas().copy();
-        const auto treeBytes = Bytes(c.tree->record.pBuffer);
+        const auto treeBytes = Bytes(c.tree->record().pBuffer);
         const std::size_t documents = DocumentCount();
         QTest::mouseDClick(view, c.button, {}, QPoint(20, c.y));
         ASSERT_EQ(DocumentCount(), documents + 1);
         CVarnelDoc* result = app_->workbench().documents().back().get();
         EXPECT_EQ(app_->workbench().resultSource(), c.tree);
-        EXPECT_EQ(result->record.pBuffer.size(), 0u) << "handed over at the next idle pass";
+        EXPECT_EQ(result->record().pBuffer.size(), 0u) << "handed over at the next idle pass";
         EXPECT_EQ(result->GetTitle(), "Varnel" + QString::number(++untitled));
         EXPECT_FALSE(result->IsModified());
         app_->workbench().OnIdle();
         EXPECT_TRUE(app_->workbench().pendingResult().empty());
         EXPECT_EQ(app_->workbench().resultSource(), nullptr);
-        EXPECT_EQ(Bytes(result->record.pBuffer), adopted(c.tree, c.level, c.mode));
-        EXPECT_EQ(std::memcmp(&result->record.wavHeader, result->record.pBuffer.data(), varnel::kHeaderSize), 0);
-        EXPECT_EQ(result->record.pSamples8, result->record.pBuffer.data() + varnel::kHeaderSize);
+        EXPECT_EQ(Bytes(result->record().pBuffer), adopted(c.tree, c.level, c.mode));
+        EXPECT_EQ(std::memcmp(&result->record().wavHeader, result->record().pBuffer.data(), varnel::kHeaderSize), 0);
+        EXPECT_EQ(result->record().pSamples8, result->record().pBuffer.data() + varnel::kHeaderSize);
         EXPECT_TRUE(result->IsModified());
         EXPECT_TRUE(result->GetPathName().isEmpty());
-        EXPECT_EQ(Bytes(c.tree->record.pBuffer), treeBytes);
-        EXPECT_TRUE(c.tree->record.pvdData.empty());
+        EXPECT_EQ(Bytes(c.tree->record().pBuffer), treeBytes);
+        EXPECT_TRUE(c.tree->record().pvdData.empty());
         EXPECT_FALSE(c.tree->IsModified());
         EXPECT_EQ(view->canvas(), before);
         EXPECT_TRUE(messages_->shown().empty());
@@ -206,7 +206,7 @@ TEST_F(ViewPointer, DoubleClickExtractsTheLevelOfTheRowWithinItsBand) {
         }
         EXPECT_EQ(messages_->shown().size(), 1u);
         EXPECT_EQ(DocumentCount(), documents);
-        EXPECT_TRUE(stereo->record.pvdData.empty());
+        EXPECT_TRUE(stereo->record().pvdData.empty());
     }
 
     // A line still shown is erased by the left double-click.
@@ -225,7 +225,7 @@ TEST_F(ViewPointer, DoubleClickOnALevelTooLargeToStoreIsRefused) {
         SetExtent(r.pvdData, 0x40000000u);  // 4 GiB of stereo 16-bit frames
     }));
     CVarnelView* view = SizedView(tree);
-    const auto treeBytes = Bytes(tree->record.pBuffer);
+    const auto treeBytes = Bytes(tree->record().pBuffer);
     const std::size_t documents = DocumentCount();
     messages_->clear();
     const std::uint64_t held = varnel::HeapBlock::bytesHeld();
@@ -236,9 +236,9 @@ TEST_F(ViewPointer, DoubleClickOnALevelTooLargeToStoreIsRefused) {
     ASSERT_EQ(DocumentCount(), documents + 1);
     app_->workbench().OnIdle();
     CVarnelDoc* empty = app_->workbench().documents().back().get();
-    EXPECT_EQ(empty->record.pBuffer.size(), 0u);
+    EXPECT_EQ(empty->record().pBuffer.size(), 0u);
     EXPECT_FALSE(empty->IsModified());
-    EXPECT_EQ(Bytes(tree->record.pBuffer), treeBytes);
+    EXPECT_EQ(Bytes(tree->record().pBuffer), treeBytes);
 }
 
 // The level is built straight into the new document's signal: from the double-click
@@ -258,7 +258,7 @@ TEST_F(ViewPointer, DoubleClickHoldsNoMoreThanTheNewSignal) {
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(20, 300));
     app_->workbench().OnIdle();
     CVarnelDoc* result = app_->workbench().documents().back().get();
-    ASSERT_EQ(result->record.pBuffer.size(), signalBytes);
+    ASSERT_EQ(result->record().pBuffer.size(), signalBytes);
     EXPECT_EQ(varnel::HeapBlock::bytesHeld() - held, signalBytes);
     EXPECT_LT(varnel::HeapBlock::peakHeld() - held, signalBytes + (1u << 20));
     EXPECT_TRUE(messages_->shown().empty());

@@ -4,13 +4,11 @@
 // helpers that open signal and tree documents from small files.
 #include <QFileDialog>
 #include <QStandardPaths>
-#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "DialogTestSupport.h"
 #include "app/CChildFrame.h"
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
@@ -18,24 +16,27 @@
 #include "core/ImportFixtures.h"
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
+#include "ui/FileDialogRunner.h"
+
+#include "DialogTestSupport.h"
 
 namespace uitest {
 
-// Answers the next file dialog (File Open, Import) with `path`, or cancels it when
-// `path` is empty.
-inline void AnswerFileDialog(const QString& path, int triesLeft = 400) {
-    QTimer::singleShot(5, [path, triesLeft] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (triesLeft > 0) AnswerFileDialog(path, triesLeft - 1);
-            return;
-        }
+// Answers the next file dialog (File Open, Import, Export) with `path`, or cancels it
+// when `path` is empty, at once and without showing it: the dialog checks the choice
+// as it would on OK. Later dialogs run as before.
+inline void AnswerFileDialog(const QString& path) {
+    auto previous = std::make_shared<varnel::ui::FileDialogRunner>();
+    *previous = varnel::ui::SetFileDialogRunner([path, previous](QFileDialog& dialog) {
+        varnel::ui::SetFileDialogRunner(*previous);
         if (path.isEmpty()) {
-            dialog->reject();
-            return;
+            dialog.reject();
+            return QString();
         }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();  // QFileDialog checks the choice first
+        dialog.selectFile(path);
+        static_cast<QDialog&>(dialog).accept();  // QFileDialog checks the choice first
+        if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().front();
     });
 }
 

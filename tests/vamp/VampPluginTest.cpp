@@ -201,6 +201,9 @@ namespace {
 // level and diff. The host feeds one zero frame past the end of the file; the trees
 // read whole multiples of 8 samples, so a file of 2000 frames gives the same stretch.
 TEST(VampSimpleHost, PrintsTheExportedRecords) {
+#ifdef VARNEL_SANITIZED_PLUGIN
+    GTEST_SKIP() << "the sanitizer build's plugin needs the sanitizer runtime in its host";
+#endif
     if (std::system("command -v vamp-simple-host > /dev/null") != 0) GTEST_SKIP() << "no vamp-simple-host";
     const std::vector<std::int16_t> samples = Signal(2000, 1);
     const std::string wav = WriteWav("host.wav", samples, 1);

@@ -71,14 +71,14 @@ TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
     audiotest::SoundBench bench(false);  // the workbench's own Qt capture and player
     ASSERT_GT(varnel::services().capture->deviceCount(), 0u) << "the private server offers no source";
     CVarnelDoc* tone = bench.app().workbench().OpenDocumentFile();
-    LoadTone(tone->record, 440.0, 5.0);
+    LoadTone(tone->operand(), 440.0, 5.0);
     CVarnelDoc* recorder = bench.app().workbench().OpenDocumentFile();  // the active document
 
     tone->onPlay();
-    ASSERT_EQ(tone->record.playing, 1);
+    ASSERT_EQ(tone->record().playing, 1);
     Wait(300);
     bench.trigger(cmd::Record);
-    EXPECT_TRUE(recorder->record.soundIn.WorkerRunning());
+    EXPECT_TRUE(recorder->record().soundIn.WorkerRunning());
     bench.app().workbench().OnIdle();
     EXPECT_TRUE(bench.action(cmd::Record)->isChecked());
     Wait(2000);
@@ -89,7 +89,7 @@ TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
     tone->onPlay();
     EXPECT_TRUE(bench.messages.shown().empty()) << bench.messages.shown().front();
 
-    const CVarnel& r = recorder->record;
+    const CVarnel& r = recorder->record();
     const WaveHeader& h = r.wavHeader;
     EXPECT_EQ(h.formatTag, WAVE_FORMAT_PCM);
     EXPECT_EQ(h.channels, 1);
@@ -117,22 +117,22 @@ TEST(SoundEndToEnd, AToneThatOneDocumentPlaysIsRecordedByAnothersRecord) {
 TEST(SoundEndToEnd, PlayAgainWhileTheSoundRunsStopsItAndAnEmptyDocumentPlaysSilence) {
     audiotest::SoundBench bench(false);
     CVarnelDoc* tone = bench.app().workbench().OpenDocumentFile();
-    LoadTone(tone->record, 440.0, 3.0);
+    LoadTone(tone->operand(), 440.0, 3.0);
     bench.trigger(cmd::Play);
-    EXPECT_EQ(tone->record.playing, 1);
+    EXPECT_EQ(tone->record().playing, 1);
     Wait(200);
     bench.trigger(cmd::Play);
-    EXPECT_EQ(tone->record.playing, 0);
+    EXPECT_EQ(tone->record().playing, 0);
     // The record may change its buffer at once: the player plays its own copy.
     bench.trigger(cmd::Play);
-    tone->record.pBuffer.resize(44, "Bad Memory Reallocation");
-    tone->record.SetViews();
+    tone->operand().pBuffer.resize(44, "Bad Memory Reallocation");
+    tone->operand().SetViews();
     Wait(100);
     bench.trigger(cmd::Play);
 
     CVarnelDoc* empty = bench.app().workbench().OpenDocumentFile();
     bench.trigger(cmd::Play);
-    EXPECT_EQ(empty->record.playing, 1);
+    EXPECT_EQ(empty->record().playing, 1);
     bench.trigger(cmd::Play);
     EXPECT_TRUE(bench.messages.shown().empty());
 }

@@ -2,7 +2,7 @@
 // from the samples (once per change of them, through StatusLineCache); for a tree
 // document the counts come from its head and level tables. The format tag is the one of the signal buffer (0 while it is empty);
 // channels, bits, data size and rate come from the record's header image.
-#include "core/StatusText.h"
+#include "analysis/StatusText.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "analysis/SlotBlocks.h"
+#include "core/WaveHeader.h"
 #include "platform/Failure.h"
+#include "platform/SlotBlocks.h"
 
 using namespace varnel;
 

@@ -1,4 +1,4 @@
-#include "analysis/WorkerPool.h"
+#include "platform/WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "platform/EngineSettings.h"
 #include "platform/Failure.h"
+#include "platform/ProcessorCount.h"
 #include "platform/Services.h"
 
 namespace varnel {
@@ -107,8 +108,9 @@ private:
 
 unsigned WorkerThreads(const EngineSettings& settings) {
     if (settings.threads) return settings.threads;
-    unsigned hardware = std::thread::hardware_concurrency();
-    return hardware ? hardware : 1u;
+    // Read once: the processors a process may use do not change under a running analysis.
+    static const unsigned usable = UsableProcessors();
+    return usable;
 }
 
 Messages::Answer MessageLog::show(const std::string& text, Buttons buttons, Icon icon) {

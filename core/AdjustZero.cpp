@@ -1,18 +1,22 @@
 // AdjustZero8 / AdjustZero16: remove the mean of the record's samples in place (one
 // mean for all channels). Results are clamped to 128 +- 127 (bytes 1 to 255) or to
 // -32767 to 32767, then truncated toward zero.
+#include "core/AmplitudeEdits.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "core/EditableSamples.h"
 #include "core/Varnel.h"
-#include "dsp/EditableSamples.h"
 
 using namespace varnel;
 
-void CVarnel::AdjustZero8() {
-    const std::size_t length = EditableBytes8(*this);
+void CVarnel::AdjustZero8() { AdjustZeroBytes(EditableSpan8(*this)); }
+void CVarnel::AdjustZero16() { AdjustZeroWords(EditableSpan16(*this)); }
+
+void varnel::AdjustZeroBytes(std::span<std::uint8_t> bytes) {
+    const std::size_t length = bytes.size();
     if (length == 0) return;
-    std::uint8_t* bytes = pSamples8;
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < length; ++i) sum += bytes[i] - 128;
     if (sum == 0) return;
@@ -23,10 +27,9 @@ void CVarnel::AdjustZero8() {
     }
 }
 
-void CVarnel::AdjustZero16() {
-    const std::size_t count = EditableWords16(*this);
+void varnel::AdjustZeroWords(std::span<std::int16_t> samples) {
+    const std::size_t count = samples.size();
     if (count == 0) return;
-    std::int16_t* samples = pSamples16;
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < count; ++i) sum += samples[i];
     if (sum == 0) return;

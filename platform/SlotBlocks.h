@@ -5,12 +5,11 @@
 // allocated and freed on every run would cost page faults and trims every time).
 //
 // The parts are whole cache lines long. A part of double buffers holds a header image
-// and doubles from its 16-byte aligned byte 44; a part of an array holds its elements
-// from its 16-byte aligned byte 0.
+// (the 44 bytes of a document's header) and doubles from its 16-byte aligned byte 44;
+// a part of an array holds its elements from its 16-byte aligned byte 0.
 #include <cstddef>
 #include <cstdint>
 
-#include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
 
 namespace varnel {
@@ -21,6 +20,9 @@ namespace varnel {
 void AskForLargePages(HeapBlock& block);
 
 enum class SlotLayout { DoubleBuffer, Array };
+
+// The header image before the doubles of a DoubleBuffer part.
+inline constexpr std::size_t kSlotHeaderBytes = 44;
 
 class SlotBlocks {
 public:

@@ -2,18 +2,22 @@
 // gain that keeps the peak within 127 (bytes around 128) or 32767. All channels share
 // the one gain. A signal that already reaches the most negative sample (byte 0 or
 // -32768) would get gain 0 and be flattened: it is left as it is.
+#include "core/AmplitudeEdits.h"
+
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/EditableSamples.h"
 #include "core/Varnel.h"
-#include "dsp/EditableSamples.h"
 
 using namespace varnel;
 
-void CVarnel::Normalize8() {
-    const std::size_t length = EditableBytes8(*this);
+void CVarnel::Normalize8() { NormalizeBytes(EditableSpan8(*this)); }
+void CVarnel::Normalize16() { NormalizeWords(EditableSpan16(*this)); }
+
+void varnel::NormalizeBytes(std::span<std::uint8_t> bytes) {
+    const std::size_t length = bytes.size();
     if (length == 0) return;
-    std::uint8_t* bytes = pSamples8;
     int smallest = bytes[0] - 128, largest = smallest;
     for (std::size_t i = 1; i < length; ++i) {
         const int v = bytes[i] - 128;
@@ -27,10 +31,9 @@ void CVarnel::Normalize8() {
     for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>((bytes[i] - 128) * gain + 128);
 }
 
-void CVarnel::Normalize16() {
-    const std::size_t count = EditableWords16(*this);
+void varnel::NormalizeWords(std::span<std::int16_t> samples) {
+    const std::size_t count = samples.size();
     if (count == 0) return;
-    std::int16_t* samples = pSamples16;
     int smallest = samples[0], largest = smallest;
     for (std::size_t i = 1; i < count; ++i) {
         if (samples[i] < smallest) smallest = samples[i];

@@ -1,4 +1,4 @@
-#include "analysis/SlotBlocks.h"
+#include "platform/SlotBlocks.h"
 
 #include <cstring>
 #include <mutex>
@@ -41,9 +41,9 @@ void AskForLargePages(HeapBlock& block) {
 }
 
 SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText, SlotLayout layout)
-    : stride_(((layout == SlotLayout::DoubleBuffer ? kHeaderSize : 0) + bytes + 63) / 64 * 64) {
+    : stride_(((layout == SlotLayout::DoubleBuffer ? kSlotHeaderBytes : 0) + bytes + 63) / 64 * 64) {
     const std::uint64_t size = stride_ * slots;
-    const std::size_t alignedByte = layout == SlotLayout::DoubleBuffer ? kHeaderSize : 0;
+    const std::size_t alignedByte = layout == SlotLayout::DoubleBuffer ? kSlotHeaderBytes : 0;
     {
         std::lock_guard<std::mutex> lock(g_keptMutex);
         auto& kept = Kept();

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "core/StatusText.h"
+#include "analysis/StatusText.h"
 #include "core/Varnel.h"
-#include "WavFixtures.h"
+#include "core/WavFixtures.h"
 
 using namespace fixtures;
 

@@ -4,6 +4,7 @@
 // than was read never leads an edit outside the buffer.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/Varnel.h"
 
@@ -22,5 +23,11 @@ inline std::size_t EditableBytes(const CVarnel& record) {
 inline std::size_t EditableBytes8(const CVarnel& record) { return EditableBytes(record); }
 // 16-bit samples: data size / 2 words of all channels together.
 inline std::size_t EditableWords16(const CVarnel& record) { return EditableBytes(record) / 2; }
+
+// The same samples as spans, for the edits that take them.
+inline std::span<std::uint8_t> EditableSpan8(CVarnel& record) { return {record.pSamples8, EditableBytes8(record)}; }
+inline std::span<std::int16_t> EditableSpan16(CVarnel& record) {
+    return {record.pSamples16, EditableWords16(record)};
+}
 
 }  // namespace varnel

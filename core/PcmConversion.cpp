@@ -11,7 +11,7 @@
 
 #include "core/Dither.h"
 #include "core/Varnel.h"
-#include "dsp/PcmSample.h"
+#include "core/PcmSample.h"
 
 using namespace varnel;
 

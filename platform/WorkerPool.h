@@ -22,7 +22,7 @@
 //
 // While a worker has no job it may start, it helps the running ones: a job that
 // smooths on a worker spreads the blocks of its convolution over the idle workers
-// (dsp/GaussConvolution.h), which changes no number.
+// (ConvolutionHelpers.h), which changes no number.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -33,14 +33,14 @@
 #include <string>
 #include <vector>
 
-#include "dsp/GaussConvolution.h"
+#include "platform/ConvolutionHelpers.h"
 #include "platform/EngineSettings.h"
 #include "platform/Messages.h"
 
 namespace varnel {
 
 // Threads for an analysis run with these settings (its record's): their count when
-// one is set, else the machine's hardware threads (at least 1).
+// one is set, else the processors the process may use (platform/ProcessorCount.h).
 unsigned WorkerThreads(const EngineSettings& settings);
 
 // Collects the messages of a worker thread; questions get the default answer.

@@ -7,10 +7,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "TreeFixtures.h"
-#include "analysis/WorkerPool.h"
+#include "analysis/TreeFixtures.h"
+#include "platform/WorkerPool.h"
 #include "platform/EngineSettings.h"
 #include "platform/Failure.h"
+#include "platform/ProcessorCount.h"
 
 using namespace varnel;
 using namespace treefx;
@@ -180,8 +181,8 @@ TEST(WorkerPool, SlotsStayWithinTheMemoryBudget) {
 
 TEST(WorkerPool, ThreadCountOfTheEngineSettings) {
     EXPECT_EQ(WorkerThreads(EngineSettings{3, std::nullopt}), 3u);
-    // No count set: the machine's.
-    EXPECT_EQ(WorkerThreads(EngineSettings{}), std::max(1u, std::thread::hardware_concurrency()));
+    // No count set: the processors the process may use.
+    EXPECT_EQ(WorkerThreads(EngineSettings{}), UsableProcessors());
     // VARNEL_THREADS and --threads accept the same range.
     struct Case {
         const char* text;
