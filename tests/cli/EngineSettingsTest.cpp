@@ -62,6 +62,15 @@ TEST(EngineSettings, SmoothingPathsSaveTheSameBytes) {
     const auto bad = RunCli({"smooth-level", "--smoothing", "fast", input, "-o", out});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--smoothing takes auto, direct or filtered"), std::string::npos) << bad.err;
+    // VARNEL_SMOOTHING as the program reads it at start-up: a path it names, or refused.
+    const std::string cli = VARNEL_CLI;
+    EXPECT_EQ(clifx::RunShell("VARNEL_SMOOTHING=fast '" + cli + "' info '" + input + "' 2>&1").out,
+              "varnel-cli: VARNEL_SMOOTHING=fast: takes auto, direct or filtered\n");
+    const std::string forced = importfx::ScratchPath("smoothing-env.wav");
+    ASSERT_EQ(clifx::RunShell("VARNEL_SMOOTHING=filtered '" + cli + "' smooth-level --quiet --level 0.9 '" + input +
+                              "' -o '" + forced + "' 2>&1")
+                  .status,
+              0);
 }
 
 }  // namespace
