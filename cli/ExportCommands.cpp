@@ -2,7 +2,6 @@
 // info --json; and the --export FILE of the operations that keep their numbers.
 #include <ostream>
 
-#include "analysis/StatusText.h"
 #include "cli/ExportCli.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
@@ -58,25 +57,7 @@ int exportDocument(Context& context) {
 }  // namespace
 
 int InfoJson(Context& context, CVarnel& record) {
-    const ExtremumCounts counts = StatusCounts(record);
-    const WaveHeader& h = record.wavHeader;
-    // Samples per channel as the status line counts them.
-    const std::uint64_t samples =
-        h.channels && h.bitsPerSample ? std::uint64_t{h.dataSize} / h.channels * 8 / h.bitsPerSample : 0;
-    std::vector<io::MetaItem> items;
-    items.push_back(io::MetaItem::Text("file", context.args.input()));
-    items.push_back(io::MetaItem::Text("status", StatusLineText(record, counts)));
-    const bool tree = record.wavHeader.formatTag == WAVE_FORMAT_VARNEL;
-    items.push_back(io::MetaItem::Text("document", tree ? "tree" : "signal"));
-    items.push_back(io::MetaItem::Number("format_tag", record.wavHeader.formatTag));
-    items.push_back(io::MetaItem::Number("samples", static_cast<double>(samples)));
-    items.push_back(io::MetaItem::Number("channels", h.channels));
-    items.push_back(io::MetaItem::Number("bits", h.bitsPerSample));
-    items.push_back(io::MetaItem::Number("sample_rate", h.sampleRate));
-    items.push_back(io::MetaItem::Number("maximums1", counts.m1));
-    if (h.channels == 2) items.push_back(io::MetaItem::Number("maximums2", counts.m2));
-    if (auto head = io::TreeHeadMeta(record)) items.push_back(*head);
-    context.out << io::JsonObjectText(items) << '\n';
+    context.out << io::JsonObjectText(io::InfoMeta(record, context.args.input())) << '\n';
     return kExitOk;
 }
 

@@ -68,6 +68,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Python package's extension is built for one Python version (python/CMakeLists.txt
+# says which); varnel.dask wants Dask.
+if(TARGET varnel_python)
+  get_property(CPACK_DEBIAN_PACKAGE_DEPENDS GLOBAL PROPERTY VARNEL_PYTHON_DEPENDS)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+endif()
 # CPack puts the summary first and indents these lines; an empty line parts paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Varnel shows sound from WAV files, the sound card or EEG recordings as
@@ -76,6 +82,7 @@ correlation to them. Its multi-level analyses follow a signal's maxima and
 minima across many smoothing levels: maxima tree and skeleton, full tree,
 tree histogram and full histogram.
 
-The package holds the workbench (varnel) and varnel-cli, which runs every
-operation without a window, on one file or on a batch.")
+The package holds the workbench (varnel), varnel-cli, which runs every
+operation without a window, on one file or on a batch, and the varnel Python
+package, which offers every operation to numpy and runs corpora on Dask.")
 include(CPack)

@@ -46,5 +46,8 @@ std::unique_ptr<ExportTable> NumbersTable(const ResultNumbers& numbers, const Wa
 std::vector<MetaItem> OriginMeta(const ExportOrigin& origin, const WaveHeader& header);
 // The head fields of a tree document, as a group "head" (empty for a signal).
 std::optional<MetaItem> TreeHeadMeta(const CVarnel& record);
+// What `varnel-cli info --json` says of a document read from `file`: the status-line
+// facts (the extremum counts scan the samples) and a tree document's head.
+std::vector<MetaItem> InfoMeta(CVarnel& record, const std::string& file);
 
 }  // namespace varnel::io

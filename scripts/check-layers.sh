@@ -22,6 +22,7 @@ declare -A allowed=(
   [app]="app ui io ops $engine platform/qt platform/headless varnel"
   [cli]="cli io ops $engine platform/headless varnel"
   [vamp]="vamp io ops $engine platform/headless varnel"
+  [python/module]="python io ops $engine platform/headless varnel"
 )
 
 status=0

@@ -17,6 +17,8 @@ packages=(
   espeak-ng sox
   fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev
+  python3-dev python3-numpy pybind11-dev python3-pybind11
+  python3-pytest python3-dask python3-distributed
 )
 
 missing=()

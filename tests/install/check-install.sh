@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# check-install.sh BUILD VERSION GUI [VAMP]: installs BUILD into a scratch prefix and checks the
-# tree: every file in its place, the programs start and print VERSION, the icons have
-# their sizes, the manual lists every command, and the desktop entry and the metainfo
-# pass their validators when those are installed; with VAMP 1, the Vamp plugin library
-# lies in the hosts' default folder with its .cat and .n3 files and lists its plugins.
+# check-install.sh BUILD VERSION GUI [VAMP [PYTHON PYTHONDIR]]: installs BUILD into a
+# scratch prefix and checks the tree: every file in its place, the programs start and
+# print VERSION, the icons have their sizes, the manual lists every command, and the
+# desktop entry and the metainfo pass their validators when those are installed; with
+# VAMP 1, the Vamp plugin library lies in the hosts' default folder with its .cat and
+# .n3 files and lists its plugins; with PYTHON, the varnel package installed in
+# PREFIX/PYTHONDIR imports and runs there.
 set -euo pipefail
-build=$1 version=$2 gui=$3 vamp=${4:-0}
+build=$1 version=$2 gui=$3 vamp=${4:-0} python=${5:-} pythondir=${6:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -68,5 +70,18 @@ if [[ $vamp == 1 ]] && command -v vamp-simple-host >/dev/null; then
   for plugin in smooth-level maxima-tree complete-full-tree; do
     grep -qxF "vamp:varnel:$plugin" <<<"$plugins" || fail "the installed Vamp library does not offer $plugin"
   done
+fi
+if [[ -n $python ]]; then
+  for file in __init__.py _functions.py dask.py; do
+    [[ -f $prefix/$pythondir/varnel/$file ]] || fail "missing $pythondir/varnel/$file"
+  done
+  # From the installed tree only: not the build tree, not the source.
+  (cd "$prefix" && PYTHONPATH=$prefix/$pythondir PYTHONNOUSERSITE=1 PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+import sys, varnel
+assert varnel.__file__.startswith(sys.argv[1]), varnel.__file__
+assert varnel.__version__ == sys.argv[3], varnel.__version__
+document = varnel.open(sys.argv[2])
+assert varnel.maxima_tree(document, levels=8).kind == "maxima tree"
+' "$prefix/$pythondir" "$prefix/share/varnel/demo.wav" "$version") || fail "the installed varnel package does not run"
 fi
 echo "installed tree checked in $prefix"
