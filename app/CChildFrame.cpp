@@ -1,12 +1,15 @@
 #include "app/CChildFrame.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
+#include <QLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
+#include <QGridLayout>
+#include <QHBoxLayout>
 
 #include "analysis/StatusText.h"
 #include "app/CVarnelDoc.h"
@@ -14,7 +17,12 @@
 #include "app/Workbench.h"
 #include "platform/qt/StatusProgress.h"
 #include "render/DrawReadout.h"
+#include "render/ResultContents.h"
+#include "render/ResultOrigin.h"
 #include "ui/CVarnelView.h"
+#include "ui/ScaleScrubber.h"
+#include "ui/SpectrogramPane.h"
+#include "ui/ViewLinks.h"
 #include "ui/ViewRuler.h"
 
 CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* parent)
@@ -22,17 +30,37 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose);
     auto* body = new QWidget(this);
     view_ = new CVarnelView(document, &workbench, body);
+    new ViewLinks(view_);
+    new ScaleScrubber(view_);
     statusBar_ = new QStatusBar(body);
     statusBar_->setSizeGripEnabled(false);
     pane_ = new QLabel(statusBar_);
     pane_->setObjectName(QStringLiteral("pane0"));
     statusBar_->addWidget(pane_, 1);
-    // After the fixed text: the readout of what lies under the pointer.
-    readout_ = new QLabel(statusBar_);
+    // After the fixed text: what a result holds.
+    contents_ = new QLabel(statusBar_);
+    contents_->setObjectName(QStringLiteral("contents"));
+    contents_->setMinimumWidth(1);  // its text never widens the frame
+    statusBar_->addWidget(contents_);
+    statusBar_->installEventFilter(this);
+    // The readout line: what lies under the pointer, and the selection.
+    auto* readoutLine = new QWidget(body);
+    auto* readoutLayout = new QHBoxLayout(readoutLine);
+    readoutLayout->setContentsMargins(4, 0, 4, 0);
+    readout_ = new QLabel(QStringLiteral(" "), readoutLine);
     readout_->setObjectName(QStringLiteral("readout"));
-    readout_->setMinimumWidth(1);  // its text never widens the frame
-    statusBar_->addWidget(readout_);
+    selection_ = new QLabel(readoutLine);
+    selection_->setObjectName(QStringLiteral("selection"));
+    for (QLabel* label : {readout_, selection_}) {
+        label->setWordWrap(true);  // a narrow (tiled) frame shows it on more lines
+        label->setMinimumWidth(1);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        readoutLayout->addWidget(label, 1);
+    }
     connect(view_, &CVarnelView::pointerMoved, this, &CChildFrame::ShowReadout);
+    // Whatever changes what lies under the pointer rewrites the readout.
+    connect(view_, &CVarnelView::spanChanged, this, &CChildFrame::RefreshReadout);
+    connect(view_, &CVarnelView::selectionChanged, this, &CChildFrame::ShowSelection);
     // The drawing is what the rulers leave: the amplitude ruler at its left, the time
     // ruler under it (reaching under the corner), then the scroll bar and status line.
     amplitudeRuler_ = new ViewRuler(view_, ViewRuler::Kind::Amplitude, body);
@@ -43,13 +71,20 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     layout->addWidget(amplitudeRuler_, 0, 0);
     layout->addWidget(view_, 0, 1);
     layout->addWidget(timeRuler_, 1, 0, 1, 2);
-    layout->addWidget(view_->scrollBar(), 2, 1);  // shown while the view is zoomed
-    layout->addWidget(statusBar_, 3, 0, 1, 2);
+    // View > Spectrogram: the pane under the time ruler, hidden at first.
+    spectrogram_ = new SpectrogramPane(view_, body);
+    spectrogram_->hide();
+    connect(spectrogram_, &SpectrogramPane::readoutChanged, readout_, &QLabel::setText);
+    layout->addWidget(spectrogram_, 2, 1);
+    layout->addWidget(view_->scrollBar(), 3, 1);  // shown while the view is zoomed
+    layout->addWidget(readoutLine, 4, 0, 1, 2);
+    layout->addWidget(statusBar_, 5, 0, 1, 2);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(1, 1);
     view_->SetEnvelope(true);
     setWidget(body);
-    setWindowTitle(document->GetTitle());
+    UpdateCaption();
+    ShowContents();
     setWindowIcon(AppIcon());
     // The window menu of the frame keeps its items but not their keys, which belong to
     // the accelerator table (Ctrl+W is File Close there).
@@ -57,6 +92,8 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
         for (QAction* item : menu->actions()) item->setShortcut(QKeySequence());
     document->AddView(view_);
     connect(document, &ShownDocument::changed, this, &CChildFrame::documentChanged);
+    // What an edit cost the undo history, for a while.
+    connect(document, &ShownDocument::notice, this, [this](const QString& text) { statusBar_->showMessage(text, 10000); });
 }
 
 CChildFrame::~CChildFrame() {
@@ -74,7 +111,16 @@ CChildFrame::~CChildFrame() {
 
 QString CChildFrame::statusText() const { return pane_->text(); }
 
-QString CChildFrame::readoutText() const { return readout_->text(); }
+QString CChildFrame::caption() const {
+    QString shown = windowTitle();
+    return shown.replace(QStringLiteral("[*]"), isWindowModified() ? QStringLiteral("*") : QString());
+}
+
+QString CChildFrame::readoutText() const { return readout_->text().trimmed(); }
+
+QString CChildFrame::selectionText() const { return selection_->text(); }
+
+QString CChildFrame::contentsText() const { return contentsFull_; }
 
 bool CChildFrame::rulersShown() const { return !timeRuler_->isHidden(); }
 
@@ -83,11 +129,63 @@ void CChildFrame::SetRulers(bool shown) {
     amplitudeRuler_->setVisible(shown);
 }
 
+void CChildFrame::SetSpectrogram(bool shown) {
+    spectrogram_->setVisible(shown);
+    // The pane takes as much of the height as the view when shown.
+    if (auto* grid = qobject_cast<QGridLayout*>(widget()->layout())) grid->setRowStretch(2, shown ? 1 : 0);
+}
+
 void CChildFrame::ShowReadout(int x, int y) {
-    const std::string text =
-        x < 0 ? std::string()
-              : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(), x, y);
-    readout_->setText(QString::fromStdString(text));
+    pointerX_ = x;
+    pointerY_ = y;
+    if (!document_ || !view_) return;
+    const std::string text = x < 0 ? std::string()
+                                   : varnel::ReadoutAt(document_->record(), view_->span(), view_->width(), view_->height(),
+                                                       x, y, &document_->notes.origin, view_->decibels());
+    // A blank keeps the line's height, so that the drawing does not move as the
+    // pointer comes and goes.
+    readout_->setText(text.empty() ? QStringLiteral(" ") : QString::fromStdString(text));
+}
+
+void CChildFrame::ShowSelection() {
+    const std::optional<varnel::Span> selected = view_->selection();
+    selection_->setText(selected ? QString::fromStdString(
+                                       varnel::SelectionText(document_->record(), *selected, &document_->notes.origin))
+                                 : QString());
+}
+
+void CChildFrame::UpdateCaption() {
+    const QString description = QString::fromStdString(varnel::Description(document_->notes.origin));
+    const QString title = document_->GetTitle();
+    // The document's name as it stands, what it holds, and Qt's modified marker.
+    setWindowTitle((description.isEmpty() ? title : title + QStringLiteral(" - ") + description) +
+                   QStringLiteral("[*]"));
+    setWindowModified(document_->IsModified());
+}
+
+void CChildFrame::ShowContents() {
+    QString text = QString::fromStdString(varnel::ContentsText(document_->record(), document_->notes.origin));
+    for (const std::string& message : document_->notes.messages)
+        text += (text.isEmpty() ? QString() : QStringLiteral("  ")) + QString::fromStdString(message);
+    contentsFull_ = text;
+    contents_->setToolTip(text);
+    ElideContents();
+}
+
+void CChildFrame::ElideContents() {
+    // What the fixed text leaves of the status line; the whole text is the tooltip.
+    const int room = statusBar_->width() - pane_->sizeHint().width() - 3 * statusBar_->layout()->spacing() - 16;
+    contents_->setText(contents_->fontMetrics().elidedText(contentsFull_, Qt::ElideRight, std::max(room, 0)));
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    RefreshReadout();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusBar_ && event->type() == QEvent::Resize) ElideContents();
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
@@ -102,11 +200,17 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
 void CChildFrame::ShowStatusText(const QString& text) {
     if (pane_->text() == text) return;
     pane_->setText(text);
+    ElideContents();
     pane_->repaint();
 }
 
 void CChildFrame::documentChanged(int what) {
-    if (what & ShownDocument::Title) setWindowTitle(document_->GetTitle());
+    if (what & (ShownDocument::Title | ShownDocument::Notes | ShownDocument::Modified)) UpdateCaption();
+    if (what & (ShownDocument::Samples | ShownDocument::Notes)) {
+        ShowContents();
+        ShowSelection();
+        RefreshReadout();
+    }
     // Only the status line in use shows the active record; the others keep their text
     // until their frame is active again.
     if ((what & ShownDocument::Samples) && workbench_.statusBar() == statusBar_)

@@ -18,6 +18,7 @@
 #include "platform/qt/QtPlayer.h"
 #include "platform/qt/QtProgress.h"
 #include "ui/FileDialogRunner.h"
+#include "ui/KeptMessages.h"
 
 namespace {
 
@@ -70,8 +71,15 @@ void CVarnelApp::start(const QStringList& arguments) {
 
     loadRecentFiles();
 
+    // Whether the analyses' informational boxes go to the status line (remembered).
+    {
+        QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+        varnel::ui::SetInformationKept(settings.value(QString::fromLatin1(kInformationKeptKey), false).toBool());
+    }
+
     mainFrame_ = std::make_unique<CMainFrame>(*this);
     workbench_.setMainFrame(mainFrame_.get());
+    mainFrame_->action(cmd::ViewMessagesInStatus)->setChecked(varnel::ui::InformationKept());
 
     // No file: the workbench starts without a document. A file that cannot be read
     // has shown its failure; the workbench starts without it.
@@ -88,6 +96,13 @@ void CVarnelApp::start(const QStringList& arguments) {
     mainFrame_->update();
     // The splash stays in front of the main window until it goes.
     if (CSplashWnd* splash = CSplashWnd::activeSplash()) splash->raise();
+}
+
+void CVarnelApp::SetInformationKept(bool kept) {
+    varnel::ui::SetInformationKept(kept);
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.setValue(QString::fromLatin1(kInformationKeptKey), kept);
+    if (mainFrame_) mainFrame_->action(cmd::ViewMessagesInStatus)->setChecked(kept);
 }
 
 // ---- recent files ----

@@ -23,6 +23,8 @@ class QtProgress;
 // Organisation and application under which the settings are kept.
 inline constexpr const char* kSettingsOrganisation = "Local AppWizard-Generated Applications";
 inline constexpr const char* kSettingsApplication = "Varnel";
+// The setting of View > Messages in the Status Line.
+inline constexpr const char* kInformationKeptKey = "Settings/MessagesInStatusLine";
 
 class CVarnelApp : public QObject {
     Q_OBJECT
@@ -51,6 +53,12 @@ public:
     void onLoadEeg();                 // 32808 "Load &EEG"
     void onAddChannel();              // 32814 "Add Channel"
     void onImport();                  // "Import...": a sound file or an EEG signal
+    // Imports the file as Import... does after its file dialog (files dropped on the
+    // window that are not documents come this way).
+    void ImportFile(const QString& path);
+    // View > Messages in the Status Line: the analyses' informational boxes kept in the
+    // status line and the result's notes instead of shown (remembered between runs).
+    void SetInformationKept(bool kept);
     // The file dialog of File Open; empty when cancelled.
     QString PromptOpenFileName();
     QPrinter& printer();

@@ -67,6 +67,17 @@ inline constexpr int ZoomToFit = 32903;
 inline constexpr int ZoomToSelection = 32904;
 inline constexpr int ViewEnvelope = 32905;
 inline constexpr int ViewRulers = 32906;
+// Exploring a tree: linked views, the spectrogram, scale scrubbing, listening by level.
+inline constexpr int ViewLinkViews = 32907;
+inline constexpr int ViewSpectrogram = 32908;
+inline constexpr int SpectrogramSettings = 32909;
+inline constexpr int ViewScaleScrubbing = 32910;
+inline constexpr int PlayLevel = 32911;
+inline constexpr int PlayResidual = 32912;
+inline constexpr int SwitchListening = 32913;
+inline constexpr int ViewDecibels = 32914;          // a spectrum's values in dB
+inline constexpr int ViewMessagesInStatus = 32915;  // informational boxes kept in the status line
+inline constexpr int Stop = 32833;                  // File > Stop: stops playing
 
 // Resource numbers of the two menus: 128 with no document open, 129 with one.
 inline constexpr int kMenuNoDocument = 128;

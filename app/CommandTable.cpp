@@ -31,6 +31,13 @@
 #include "app/PrintCommands.h"
 #include "ops/Operation.h"
 #include "ui/CVarnelView.h"
+#include "ui/LinkCommands.h"
+#include "ui/SpectrogramPane.h"
+#include "app/ExploreCommands.h"
+#include "ui/LevelListening.h"
+#include "ui/ScaleScrubber.h"
+#include "dsp/Spectrogram.h"
+#include "ui/KeptMessages.h"
 
 using namespace cmd;
 
@@ -110,25 +117,30 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::File, 105, kAlsoWithoutDocument}, .run = [](Ctx c) { c.app.onImport(); }},
         {.id = AddChannel, .text = "Add Channel", .prompt = "Add Channel", .menu = {Popup::File, 106}, .enabled = kDoc,
          .run = [](Ctx c) { c.app.onAddChannel(); }},
-        {.id = Play, .text = "P&lay", .prompt = "Play Wav File\nPlay", .keys = {Key(Qt::CTRL | Qt::Key_Y)},
+        // Space plays and stops as Play does; Stop (and Esc in the view) only stops.
+        {.id = Play, .text = "P&lay", .prompt = "Play Wav File\nPlay",
+         .keys = {Key(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::Key_Space)},
          .menu = {Popup::File, 107}, .toolbarSlot = 105, .icon = icons::Play, .enabled = kDoc,
          .run = [](Ctx c) { c.doc->onPlay(c.view ? c.view->selection() : std::nullopt); }},
+        {.id = Stop, .text = "&Stop", .prompt = "Stop playing\nStop", .menu = {Popup::File, 108},
+         .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return c.doc->record().playing != 0; },
+         .run = [](Ctx c) { c.doc->StopPlaying(); }},
         {.id = FileClose, .text = "&Close", .prompt = "Close the active document\nClose",
-         .keys = {Key(Qt::CTRL | Qt::Key_W)}, .menu = {Popup::File, 108}, .enabled = kDoc,
+         .keys = {Key(Qt::CTRL | Qt::Key_W)}, .menu = {Popup::File, 109}, .enabled = kDoc,
          .run = [](Ctx c) {
              if (c.doc->SaveModified())
                  for (CChildFrame* shown : c.doc->frames()) delete shown;
          }},
         {.id = FileSave, .text = "&Save\tCtrl+S", .prompt = "Save the active Wav file\nSave",
-         .keys = {Key(Qt::CTRL | Qt::Key_S)}, .menu = {Popup::File, 109}, .toolbarSlot = 106, .icon = icons::FileSave,
+         .keys = {Key(Qt::CTRL | Qt::Key_S)}, .menu = {Popup::File, 110}, .toolbarSlot = 106, .icon = icons::FileSave,
          .enabled = kDoc, .run = [](Ctx c) { c.doc->DoFileSave(); }},
         {.id = FileSaveAs, .text = "Save &As...", .prompt = "Save the active document with a new name\nSave As",
-         .menu = {Popup::File, 110}, .enabled = kDoc, .run = [](Ctx c) { c.doc->DoSaveAs(); }},
+         .menu = {Popup::File, 111}, .enabled = kDoc, .run = [](Ctx c) { c.doc->DoSaveAs(); }},
         {.id = FileExport, .text = "Export...",
-         .prompt = "Export the active document's numbers as CSV, JSON or NPY\nExport", .menu = {Popup::File, 111},
+         .prompt = "Export the active document's numbers as CSV, JSON or NPY\nExport", .menu = {Popup::File, 112},
          .enabled = kDoc, .run = [](Ctx c) { ExportDocument(*c.doc, &c.main); }},
         {.id = FileExportPicture, .text = "Export Picture...",
-         .prompt = "Write the active view's picture as PNG or SVG\nExport Picture", .menu = {Popup::File, 112},
+         .prompt = "Write the active view's picture as PNG or SVG\nExport Picture", .menu = {Popup::File, 113},
          .enabled = kDoc, .run = [](Ctx c) { ExportPicture(*c.view, &c.main); }},
         {.id = FilePrint, .text = "&Print...\tCtrl+P", .prompt = "Print Wav Graph\nPrint",
          .keys = {Key(Qt::CTRL | Qt::Key_P)}, .menu = {Popup::File, 201}, .toolbarSlot = 107, .icon = icons::FilePrint,
@@ -182,10 +194,10 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.main.statusBar()->setVisible(!c.main.statusBar()->isVisible()); }},
         {.id = ZoomIn, .text = "Zoom &In\tCtrl+=", .prompt = "Show a shorter stretch of the signal\nZoom In",
          .keys = {Key(Qt::CTRL | Qt::Key_Equal)}, .menu = {Popup::View, 201},
-         .enabled = kDoc, .run = [](Ctx c) { c.view->ZoomIn(); }},
+         .enabled = kDoc, .run = [](Ctx c) { c.view->ZoomIn(c.view->PointerColumn()); }},
         {.id = ZoomOut, .text = "Zoom &Out\tCtrl+-", .prompt = "Show a longer stretch of the signal\nZoom Out",
          .keys = {Key(Qt::CTRL | Qt::Key_Minus)}, .menu = {Popup::View, 202}, .enabled = kDoc,
-         .run = [](Ctx c) { c.view->ZoomOut(); }},
+         .run = [](Ctx c) { c.view->ZoomOut(c.view->PointerColumn()); }},
         {.id = ZoomToFit, .text = "Zoom to &Fit\tCtrl+0", .prompt = "Show the whole signal\nZoom to Fit",
          .keys = {Key(Qt::CTRL | Qt::Key_0)}, .menu = {Popup::View, 203}, .enabled = kDoc,
          .run = [](Ctx c) { c.view->ZoomToFit(); }},
@@ -196,10 +208,54 @@ std::vector<CommandEntry> BuildTable() {
          .menu = {Popup::View, 301}, .enabled = kDoc, .check = Check::On,
          .checked = [](Ctx c) { return c.view->envelope(); },
          .run = [](Ctx c) { c.view->SetEnvelope(!c.view->envelope()); }},
+        {.id = ViewDecibels, .text = "&Decibels", .prompt = "Read a spectrum's values in dB\nDecibels",
+         .menu = {Popup::View, 306}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return c.view->decibels(); },
+         .enabledWhen = [](Ctx c) { return c.doc->notes.origin.decibels.has_value(); },
+         .run = [](Ctx c) { c.view->SetDecibels(!c.view->decibels()); }},
+        {.id = ViewMessagesInStatus, .text = "&Messages in the Status Line",
+         .prompt = "Show the analyses' size messages in the status line and the result's notes instead of boxes\n"
+                   "Messages in the Status Line",
+         .menu = {Popup::View, 501}, .check = Check::Off,
+         .run = [](Ctx c) { c.app.SetInformationKept(!varnel::ui::InformationKept()); }},
         {.id = ViewRulers, .text = "&Rulers", .prompt = "Show or hide the time and amplitude rulers\nRulers",
          .menu = {Popup::View, 302}, .enabled = kDoc, .check = Check::On,
          .checked = [](Ctx c) { return c.frame->rulersShown(); },
          .run = [](Ctx c) { c.frame->SetRulers(!c.frame->rulersShown()); }},
+        {.id = ViewLinkViews, .text = "&Link Views",
+         .prompt = "Keep the zoom and scroll of a result and its source in step\nLink Views",
+         .menu = {Popup::View, 303}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return LinkViewsChecked(*c.doc); },
+         .enabledWhen = [](Ctx c) { return LinkViewsPossible(*c.doc); },
+         .run = [](Ctx c) { ToggleLinkViews(*c.doc); }},
+        {.id = ViewSpectrogram, .text = "Spectro&gram", .prompt = "Show the short-time power spectrum under the signal\nSpectrogram",
+         .menu = {Popup::View, 304}, .enabled = Enabled::When, .check = Check::Off,
+         .checked = [](Ctx c) { return !c.frame->spectrogram()->isHidden(); },
+         .enabledWhen = [](Ctx c) { return varnel::PcmValuesOf(c.doc->record()).has_value(); },
+         .run = [](Ctx c) { c.frame->SetSpectrogram(c.frame->spectrogram()->isHidden()); }},
+        {.id = SpectrogramSettings, .text = "Spectrogram &Settings...",
+         .prompt = "Choose the window length, hop and window function of the spectrogram\nSpectrogram Settings",
+         .menu = {Popup::View, 305}, .enabled = Enabled::When,
+         .enabledWhen = [](Ctx c) { return varnel::PcmValuesOf(c.doc->record()).has_value(); },
+         .run = [](Ctx c) { AskSpectrogram(*c.frame); }},
+        {.id = ViewScaleScrubbing, .text = "Scale Scru&bbing",
+         .prompt = "Show the source smoothed at the level under the pointer of a tree\nScale Scrubbing",
+         .menu = {Popup::View, 401}, .enabled = kDoc, .check = Check::On,
+         .checked = [](Ctx) { return ScaleScrubber::Enabled(); },
+         .run = [](Ctx) { ScaleScrubber::SetEnabled(!ScaleScrubber::Enabled()); }},
+        {.id = PlayLevel, .text = "Play Le&vel\tCtrl+Shift+L",
+         .prompt = "Play the stretch smoothed at the tree's level\nPlay Level", .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+         .menu = {Popup::View, 402}, .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return CanListen(*c.view); },
+         .run = [](Ctx c) { LevelListening::Instance().Play(*c.view, Listening::Level); }},
+        {.id = PlayResidual, .text = "Play Resi&dual\tCtrl+Shift+R",
+         .prompt = "Play the stretch less the tree's level\nPlay Residual", .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+         .menu = {Popup::View, 403}, .enabled = Enabled::When, .enabledWhen = [](Ctx c) { return CanListen(*c.view); },
+         .run = [](Ctx c) { LevelListening::Instance().Play(*c.view, Listening::Residual); }},
+        {.id = SwitchListening, .text = "Switch Source/Level/Residual\tCtrl+Shift+Y",
+         .prompt = "Go on playing the stretch as source, level or residual in turn\nSwitch Listening",
+         .keys = {Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Y)}, .menu = {Popup::View, 404}, .enabled = Enabled::When,
+         .enabledWhen = [](Ctx c) { return CanListen(*c.view); },
+         .run = [](Ctx c) { LevelListening::Instance().Switch(*c.view); }},
 
         // ---- Window ----
         {.id = WindowNew, .text = "&New Window", .prompt = "Open another window for the active document\nNew Window",
@@ -220,8 +276,9 @@ std::vector<CommandEntry> BuildTable() {
          .run = [](Ctx c) { c.main.mdiArea()->activatePreviousSubWindow(); }},
 
         // ---- Help ----
-        {.id = HelpGuide, .text = "Varnel &Help\tF1", .prompt = "Open the user guide in the web browser\nVarnel Help",
-         .keys = {Key(Qt::Key_F1)}, .menu = {Popup::Help, 1, kAlsoWithoutDocument}, .run = [](Ctx) { OpenGuide(); }},
+        {.id = HelpGuide, .text = "Varnel &Help\tF1", .prompt = "Show the user guide\nVarnel Help",
+         .keys = {Key(Qt::Key_F1)}, .menu = {Popup::Help, 1, kAlsoWithoutDocument},
+         .run = [](Ctx c) { OpenGuide(&c.main); }},
         {.id = AppAbout, .text = "&About Varnel...",
          .prompt = "Display program information, version number and copyright\nAbout",
          .menu = {Popup::Help, 101, kAlsoWithoutDocument}, .toolbarSlot = 502, .icon = icons::AppAbout,

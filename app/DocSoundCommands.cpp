@@ -19,6 +19,7 @@ void CVarnelDoc::onRecord() {
             record.RecordSignal(recording);
         }
     });
+    if (const std::string text = history.takeNotice(); !text.empty()) emit notice(QString::fromStdString(text));
     recording = 1 - recording;
 }
 

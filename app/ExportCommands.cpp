@@ -11,8 +11,10 @@
 #include "io/Picture.h"
 #include "platform/Failure.h"
 #include "platform/VectorState.h"
-#include "render/DrawSpan.h"
 #include "ui/CVarnelView.h"
+#include "render/DrawAxes.h"
+#include "render/DrawSpan.h"
+#include "render/ResultOrigin.h"
 #include "ui/FileDialogRunner.h"
 
 namespace {
@@ -43,20 +45,38 @@ QString Stem(const CVarnelDoc& document) { return QFileInfo(document.GetTitle())
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The export's source: the file the source document was read from, else the source
+// as its caption names it.
+std::string SourceName(const varnel::ResultOrigin& from) {
+    if (!from.sourceFile.empty()) return QFileInfo(QString::fromStdString(from.sourceFile)).fileName().toStdString();
+    return from.sourceCaption.empty() ? from.source : from.source + " - " + from.sourceCaption;
+}
+
 }  // namespace
 
 std::unique_ptr<varnel::io::ExportTable> ExportTableOf(const CVarnelDoc& document) {
     const ResultNotes& notes = document.notes;
-    const bool current = !notes.command.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
-    varnel::io::ExportOrigin origin{
-        document.GetTitle().toStdString(), "Export", {}, document.record().settings.ditherSeed};
+    const varnel::ResultOrigin& from = notes.origin;
+    const bool current = !from.empty() && notes.fingerprint == Fingerprint(document.record().pBuffer);
+    varnel::io::ExportOrigin origin{document.GetTitle().toStdString(), "Export", {},
+                                    document.record().settings.ditherSeed};
     if (!current) return varnel::io::DocumentTable(document.record(), {}, origin);
-    origin.source = notes.source;
-    origin.command = notes.command;
-    for (const auto& [key, value] : notes.parameters)
+    origin.source = SourceName(from);
+    origin.command = from.command;
+    for (const auto& [key, value] : from.parameters)
         origin.parameters.push_back(varnel::io::MetaItem::Number(key, value));
-    if (!notes.numbers.empty()) return varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin);
-    return varnel::io::DocumentTable(document.record(), {notes.first, notes.interval}, origin);
+    auto table = !notes.numbers.empty()
+                     ? varnel::io::NumbersTable(notes.numbers, notes.sourceHeader, origin)
+                     : varnel::io::DocumentTable(document.record(),
+                                                 {static_cast<std::uint32_t>(from.first),
+                                                  static_cast<std::uint32_t>(from.interval)},
+                                                 origin);
+    // After the source: what the result holds, as its caption says.
+    auto after = table->meta.begin();
+    while (after != table->meta.end() && after->key != "source") ++after;
+    table->meta.insert(after == table->meta.end() ? after : after + 1,
+                       varnel::io::MetaItem::Text("description", varnel::Description(from)));
+    return table;
 }
 
 void ExportDocument(CVarnelDoc& document, QWidget* parent) {
@@ -85,8 +105,16 @@ void ExportPicture(CVarnelView& view, QWidget* parent) {
         throw varnel::Failure("Cannot write a picture to " + path.toStdString() + ": the formats are .png or .svg");
     CVarnel& record = document->operand();
     const varnel::Span span = view.span();
-    const varnel::io::PictureLayout layout{view.width(), view.height(), false, document->GetTitle().toStdString(),
-                                           span};
+    // The drawing at the view's size inside the frame and rulers that varnel-cli
+    // render --axes draws, in the units of the view's rulers, titled as the window is.
+    int width = 0, height = 0;
+    varnel::AxesPictureSize(view.width(), view.height(), width, height);
+    const std::string description = varnel::Description(document->notes.origin);
+    varnel::io::PictureLayout layout{width, height, true,
+                                     document->GetTitle().toStdString() + (description.empty() ? "" : " - " + description),
+                                     span};
+    layout.origin = &document->notes.origin;
+    layout.decibels = view.decibels();
     // The view's drawing (CVarnelView::OnDraw) at its size, zoom and envelope; the
     // envelope read from the samples draws what their summary draws.
     varnel::io::WritePicture(local, record, layout, [&](varnel::Surface& surface, int left, int top, int right,

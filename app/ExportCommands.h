@@ -13,7 +13,8 @@ class QWidget;
 // document's table. Cancel writes nothing; a failure throws (and writes nothing).
 void ExportDocument(CVarnelDoc& document, QWidget* parent);
 // Export Picture...: asks for a file and writes the view's drawing as it shows it (its
-// size, zoom and envelope), as SVG for an .svg name and as PNG for a .png one.
+// size, zoom and envelope) with the frame, rulers and title of varnel-cli render
+// --axes, as SVG for an .svg name and as PNG for a .png one.
 void ExportPicture(CVarnelView& view, QWidget* parent);
 
 // The table Export... writes: the numbers kept when the document's result was made,

@@ -1,9 +1,9 @@
 #include "app/HelpGuide.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "platform/Services.h"
@@ -18,12 +18,24 @@ QString FindGuide(const QString& programDir) {
     return {};
 }
 
-void OpenGuide() {
+QTextBrowser* OpenGuide(QWidget* owner) {
     const QString guide = FindGuide(QCoreApplication::applicationDirPath());
     if (guide.isEmpty()) {
         varnel::messages().refuse("The user guide (share/doc/varnel/guide.html) is not installed.");
-        return;
+        return nullptr;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(guide)))
-        varnel::messages().refuse("No web browser could open " + guide.toStdString());
+    auto* browser = owner ? owner->findChild<QTextBrowser*>(QStringLiteral("guide")) : nullptr;
+    if (!browser) {
+        browser = new QTextBrowser(owner);
+        browser->setObjectName(QStringLiteral("guide"));
+        browser->setWindowFlag(Qt::Window);
+        browser->setWindowTitle(QStringLiteral("Varnel Help"));
+        browser->setOpenExternalLinks(true);  // web links: the desktop's browser
+        browser->resize(760, 640);
+    }
+    browser->setSource(QUrl::fromLocalFile(guide));
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+    return browser;
 }

@@ -38,6 +38,18 @@ std::string ReportText(const varnel::io::ImportReport& report) {
     return text;
 }
 
+// What the caption says of the choice: the channel, the mix or the EEG signal taken.
+std::string ChoiceText(const varnel::io::ImportLayout& layout, const varnel::io::ImportChoice& choice) {
+    if (choice.mix) return "mix";
+    if (choice.label) return "signal " + *choice.label;
+    if (layout.kind == varnel::io::ImportKind::Eeg) {
+        const unsigned index = choice.channel.value_or(1);
+        if (index >= 1 && index <= layout.eegSignals.size()) return "signal " + layout.eegSignals[index - 1].label;
+    }
+    if (choice.channel) return "channel " + std::to_string(*choice.channel);
+    return {};
+}
+
 }  // namespace
 
 void CVarnelApp::onImport() {
@@ -45,6 +57,10 @@ void CVarnelApp::onImport() {
     chooser.setFileMode(QFileDialog::ExistingFile);
     const QString path = varnel::ui::RunFileDialog(chooser);
     if (path.isEmpty()) return;
+    ImportFile(path);
+}
+
+void CVarnelApp::ImportFile(const QString& path) {
     const std::string file = QFile::encodeName(path).toStdString();
     varnel::Guarded([&] {
         auto source = varnel::io::OpenImport(file);
@@ -55,11 +71,24 @@ void CVarnelApp::onImport() {
             if (dialog.Run() != varnel::ui::kDialogOk) return;
             choice = dialog.choice();
         }
+        const std::string detail = ChoiceText(layout, choice);
         varnel::io::ImportReport report;
-        workbench_.OpenUntitled([&](CVarnel& record) {
+        CVarnelDoc* document = workbench_.OpenUntitled([&](CVarnel& record) {
             report = varnel::io::Import(*source, file, choice, record);
             source.reset();
         });
+        // The document names the file it came from and knows its samples' units.
+        varnel::ResultOrigin& origin = document->notes.origin;
+        origin.command = "Import";
+        origin.source = QFileInfo(path).fileName().toStdString();
+        origin.sourceFile = QFileInfo(path).absoluteFilePath().toStdString();
+        origin.detail = detail;
+        origin.sourceRate = document->record().wavHeader.sampleRate;
+        if (report.physical)
+            origin.physical = varnel::PhysicalUnits{report.physical->perUnit, report.physical->offset,
+                                                    report.physical->dimension};
+        document->notes.fingerprint = Fingerprint(document->record().pBuffer);
+        document->NotesChanged();
         if (const std::string text = ReportText(report); !text.empty()) varnel::messages().ok(text);
     });
 }

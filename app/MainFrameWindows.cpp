@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
@@ -13,7 +14,9 @@
 #include "app/CVarnelApp.h"
 #include "app/CVarnelDoc.h"
 #include "app/Workbench.h"
+#include "io/ImportHint.h"
 #include "platform/Boundary.h"
+#include "platform/Failure.h"
 
 namespace {
 
@@ -38,10 +41,11 @@ void CMainFrame::ListWindows(QMenu& menu) {
     windowItems_.push_back(menu.addSeparator());
     for (qsizetype i = 0; i < frames.size(); ++i) {
         QMdiSubWindow* frame = frames[i];
-        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
+        auto* child = qobject_cast<CChildFrame*>(frame);
+        QAction* item = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(child ? child->caption() : frame->windowTitle()));
         item->setCheckable(true);
         item->setChecked(frame == mdiArea_->activeSubWindow());
-        if (auto* child = qobject_cast<CChildFrame*>(frame); child && child->document())
+        if (child && child->document())
             item->setToolTip(child->document()->GetPathName());
         connect(item, &QAction::triggered, this, [this, shown = QPointer<QMdiSubWindow>(frame)] {
             if (shown) mdiArea_->setActiveSubWindow(shown);
@@ -62,7 +66,17 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     const QStringList files = DroppedFiles(event->mimeData());
     if (files.isEmpty()) return;
     event->acceptProposedAction();
-    // Each file opens as File Open opens it; one that fails shows why and the others
-    // still open.
-    for (const QString& file : files) varnel::Guarded([&] { app_.workbench().OpenDocumentFile(file); });
+    // Each file opens as File Open opens it, or through Import when it is a file that
+    // Import reads and Open does not; one that fails shows why and the others still
+    // open.
+    for (const QString& file : files) {
+        bool importInstead = false;
+        varnel::Guarded([&] {
+            app_.workbench().OpenDocumentFile(file, [&](const varnel::Failure& failure) {
+                importInstead = varnel::io::ImportOpensInstead(failure.what(), QFile::encodeName(file).toStdString());
+                return importInstead;
+            });
+        });
+        if (importInstead) app_.ImportFile(file);
+    }
 }

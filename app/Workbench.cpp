@@ -98,7 +98,8 @@ CVarnelDoc* Workbench::OpenUntitled(const std::function<void(CVarnel&)>& fill) {
     return adopt(std::move(document));
 }
 
-CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
+CVarnelDoc* Workbench::OpenDocumentFile(const QString& path,
+                                        const std::function<bool(const varnel::Failure&)>& handled) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     for (const auto& open : documents_) {
         if (!canonical.isEmpty() && QFileInfo(open->GetPathName()).canonicalFilePath() == canonical) {
@@ -110,7 +111,9 @@ CVarnelDoc* Workbench::OpenDocumentFile(const QString& path) {
     // An Add Channel merge takes its second channel from the active record.
     readModes_.activeRecord = activeRecord();
     const bool read = varnel::Guarded([&] { document->OnOpenDocument(path, &readModes_); },
-                                      [&](const varnel::Failure& failure) { ShowOpenFailure(failure, path); });
+                                      [&](const varnel::Failure& failure) {
+                                          if (!handled || !handled(failure)) ShowOpenFailure(failure, path);
+                                      });
     readModes_.activeRecord = nullptr;
     if (!read) return nullptr;
     emit fileUsed(path);
@@ -185,6 +188,11 @@ void Workbench::publish(ShownDocument& source, varnel::HeapBlock pending, bool s
     pendingResult_ = std::move(pending);
     pendingIsSignal_ = signal;
     pendingNotes_ = std::move(notes);
+    if (!pendingNotes_.origin.empty()) {
+        // The notes name the source by its file too, and by what it holds itself.
+        if (const CVarnelDoc* from = find(&source)) pendingNotes_.origin.sourceFile = from->GetPathName().toStdString();
+        pendingNotes_.origin.sourceCaption = varnel::Description(source.notes.origin);
+    }
     resultSource_ = nullptr;
     OpenDocumentFile();
     resultSource_ = find(&source);
@@ -246,6 +254,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
         document->history.clear();
         document->notes = std::move(pendingNotes_);
         document->notes.fingerprint = Fingerprint(record.pBuffer);
+        document->links.Adopted(*document, resultSource_);
         pendingNotes_ = {};
         document->SetModifiedFlag();
         pendingResult_.release();

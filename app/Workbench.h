@@ -27,6 +27,9 @@
 #include "ui/ViewHost.h"
 
 class CChildFrame;
+namespace varnel {
+class Failure;
+}
 
 class Workbench : public QObject, public ViewHost {
     Q_OBJECT
@@ -47,9 +50,10 @@ public:
     // A new empty document titled "Varnel<n>" in a new active frame.
     CVarnelDoc* OpenDocumentFile();
     // The document of the file (an open one is activated), read with the armed modes.
-    // Null when the file cannot be read: its failure has been shown and no document
-    // is left.
-    CVarnelDoc* OpenDocumentFile(const QString& path);
+    // Null when the file cannot be read: its failure has been shown (unless
+    // `handled` takes it over and returns true) and no document is left.
+    CVarnelDoc* OpenDocumentFile(const QString& path,
+                                 const std::function<bool(const varnel::Failure&)>& handled = {});
     // A new document titled "Varnel<n>" whose record `fill` sets, in a new active
     // frame, marked modified since no file holds it. When fill throws, no document is
     // left and the failure travels on.

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
+#include "cli/SpectrogramCli.h"
 
 namespace varnel::cli {
 
@@ -13,6 +14,7 @@ const std::vector<Command>& Commands() {
         AddImportFileCommands(t);
         AddOperationCommands(t, false);
         AddExportCommands(t);
+        AddSpectrogramCommands(t);
         return t;
     }();
     return table;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/Cli.h"
+#include "cli/SpectrogramCli.h"
 #include "core/Varnel.h"
 #include "io/Picture.h"
 #include "platform/Failure.h"
@@ -26,6 +27,7 @@ std::string TitleOf(const Context& context) {
 }
 
 int render(Context& context) {
+    if (context.args.flag("spectrogram")) return RenderSpectrogram(context);
     const std::string& output = context.args.outputPath();
     const int width = static_cast<int>(context.args.integer("width", 1, 16384).value_or(640));
     const int height = static_cast<int>(context.args.integer("height", 1, 16384).value_or(480));
@@ -49,9 +51,11 @@ int render(Context& context) {
 }  // namespace
 
 void AddRenderCommands(std::vector<Command>& table) {
-    table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] INPUT "
+    table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] "
+                     "[--spectrogram [--window N] [--hop H] [--function F]] INPUT "
                      "-o OUTPUT.{png,svg}",
-                     {"width", "height", "from", "to", "title"}, {"envelope", "axes"}, render,
+                     {"width", "height", "from", "to", "title", "window", "hop", "function"},
+                     {"envelope", "axes", "spectrogram"}, render,
                      "Draws the document as a view of that size shows it, into a PNG picture (or SVG for an .svg OUTPUT).",
                      {{"width", "W", "picture width in pixels, 1 to 16384 (default 640)"},
                       {"height", "H", "picture height in pixels, 1 to 16384 (default 480)"},
@@ -59,7 +63,10 @@ void AddRenderCommands(std::vector<Command>& table) {
                       {"to", "S", "position after the last one drawn (default: the document's length)"},
                       {"envelope", "", "each column drawn as the span of its smallest to its largest sample"},
                       {"axes", "", "a frame with time (or position) and amplitude (or level, scale) axes and a title"},
-                      {"title", "TEXT", "the title of --axes (default: the input's file name)"}},
+                      {"title", "TEXT", "the title of --axes (default: the input's file name)"},
+                      {"spectrogram", "", "draws the signal's spectrogram (--window, --hop, --function as the "
+                       "spectrogram command takes them), the power in dB as colour; with --axes Hz, time and a dB legend"},
+                      kSpectrogramHelp[0], kSpectrogramHelp[1], kSpectrogramHelp[2]},
                      ".png"});
 }
 

@@ -15,7 +15,7 @@ void ComposePicture(Surface& surface, Lettering& letters, const CVarnel& record,
     const PlotArea plot = layout.axes ? AxesPlotArea(layout.width, layout.height)
                                       : PlotArea{0, 0, layout.width, layout.height, false};
     draw(surface, plot.left, plot.top, plot.right, plot.bottom);
-    DrawAxes(record, layout.span, plot, layout.width, surface, letters, layout.title);
+    DrawAxes(record, layout.span, plot, layout.width, surface, letters, layout.title, layout.origin, layout.decibels);
 }
 
 bool IsSvgPath(const std::string& path) {

@@ -12,6 +12,7 @@ class CVarnel;
 
 namespace varnel {
 class Lettering;
+struct ResultOrigin;
 }
 
 namespace varnel::io {
@@ -21,6 +22,8 @@ struct PictureLayout {
     bool axes = false;
     std::string title;  // shown above the frame
     Span span;          // the positions drawn, for the axes' labels
+    const ResultOrigin* origin = nullptr;  // the axes' units (null: the record's own)
+    bool decibels = false;                 // a spectrum's values in dB
 };
 
 // Draws the record into the rectangle (left, top, right, bottom) of the surface.

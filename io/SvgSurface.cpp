@@ -92,12 +92,31 @@ std::string SvgSurface::document() const {
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
            " " + h + "\">\n";
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+    out += images_;
     out += "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" transform=\"translate(0.5 0.5)\">\n" + lines_ + "</g>\n";
     if (!points_.empty()) out += "<path fill=\"black\" d=\"" + points_ + "\"/>\n";
     if (!texts_.empty())
         out += "<g font-family=\"DejaVu Sans Mono, monospace\" font-size=\"10\" fill=\"black\">\n" + texts_ + "</g>\n";
     out += "</svg>\n";
     return out;
+}
+
+void SvgSurface::image(int x, int y, int width, int height, const std::vector<std::uint8_t>& png) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string data;
+    data.reserve((png.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < png.size(); i += 3) {
+        const std::uint32_t rest = static_cast<std::uint32_t>(png.size() - i);
+        const std::uint32_t v = std::uint32_t{png[i]} << 16 | (rest > 1 ? std::uint32_t{png[i + 1]} << 8 : 0) |
+                                (rest > 2 ? png[i + 2] : 0);
+        data += kDigits[v >> 18 & 63];
+        data += kDigits[v >> 12 & 63];
+        data += rest > 1 ? kDigits[v >> 6 & 63] : '=';
+        data += rest > 2 ? kDigits[v & 63] : '=';
+    }
+    images_ += "<image x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+               std::to_string(width) + "\" height=\"" + std::to_string(height) +
+               "\" image-rendering=\"pixelated\" href=\"data:image/png;base64," + data + "\"/>\n";
 }
 
 void SvgSurface::write(const std::string& path) const {

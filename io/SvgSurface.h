@@ -25,6 +25,8 @@ public:
 
     // A text element whose baseline starts, centres or ends at (x, y).
     void text(int x, int y, const std::string& line, Anchor anchor) override;
+    // A raster placed at (x, y), drawn under the lines: an image element holding the PNG.
+    void image(int x, int y, int width, int height, const std::vector<std::uint8_t>& png);
 
     // The whole document: the white background, the polylines, the points, the texts.
     std::string document() const;
@@ -41,6 +43,7 @@ private:
     std::string lines_;          // finished polylines
     std::string points_;         // path data of the pixels set
     std::string texts_;
+    std::string images_;
     std::unordered_set<std::uint64_t> set_;
 };
 

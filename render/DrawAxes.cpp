@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "render/DrawLettering.h"
 #include "render/DrawSummary.h"
+#include "render/ResultAxes.h"
 
 namespace varnel {
 
@@ -43,33 +44,32 @@ void EachTick(double low, double high, double step, Tick tick) {
     for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) tick(k * step);
 }
 
-void HorizontalAxis(const CVarnel& record, Span span, const PlotArea& plot, Surface& surface, Lettering& letters) {
-    const bool pcm = record.wavHeader.formatTag == WAVE_FORMAT_PCM;
-    const double rate = record.wavHeader.sampleRate;
-    // The value shown for a position: seconds of a signal; samples of a tree's stretch
-    // (a full tree's positions are half samples).
-    double perPosition = 1;
-    const char* name = "position (samples)";
-    if (pcm && rate > 0) {
-        perPosition = 1 / rate;
-        name = "time (s)";
-    } else if (!pcm && record.treeHead.kind == TREE_FULL) {
-        perPosition = 0.5;
-    }
+void HorizontalAxis(const CVarnel& record, const ResultOrigin* origin, Span span, const PlotArea& plot,
+                    Surface& surface, Lettering& letters) {
+    // The value shown for a position: seconds of a signal (or of a tree's source);
+    // samples of a tree's stretch (a full tree's positions are half samples); the
+    // result's own unit (hertz, classes, levels, lags).
+    const PositionScale scale = PositionScaleOf(record, origin, true);
+    const double perPosition = scale.perPosition;
     const int width = plot.right - plot.left;
     const double length = static_cast<double>(span.to - span.from);
-    const double low = static_cast<double>(span.from) * perPosition, high = static_cast<double>(span.to) * perPosition;
-    const double step = NiceStep(high - low, width / 60);
+    const double low = scale.offset + static_cast<double>(span.from) * perPosition;
+    const double high = scale.offset + static_cast<double>(span.to) * perPosition;
+    const double step = scale.clock ? ClockStep((high - low) / std::max(width / 90, 1))
+                                    : NiceStep(high - low, width / 60);
     EachTick(low, high, step, [&](double value) {
-        const double offset = value / perPosition - static_cast<double>(span.from);
+        const double offset = (value - scale.offset) / perPosition - static_cast<double>(span.from);
         const double column = std::floor(offset * width / length + 1e-9);
         const int x = plot.left + static_cast<int>(column);
         if (x < plot.left || x > plot.right) return;
         surface.moveTo(x, plot.bottom + 1);
         surface.lineTo(x, plot.bottom + 1 + kTick);
-        letters.text(x, plot.bottom + 15, Label(value, step), Anchor::Middle);
+        const std::string label =
+            scale.clock ? ClockText(value, step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9)))
+                        : Label(value, step);
+        letters.text(x, plot.bottom + 15, label, Anchor::Middle);
     });
-    letters.text((plot.left + plot.right) / 2, plot.bottom + 27, name, Anchor::Middle);
+    letters.text((plot.left + plot.right) / 2, plot.bottom + 27, scale.name, Anchor::Middle);
 }
 
 void VerticalTick(const PlotArea& plot, Surface& surface, Lettering& letters, std::int64_t y,
@@ -79,7 +79,8 @@ void VerticalTick(const PlotArea& plot, Surface& surface, Lettering& letters, st
     letters.text(plot.left - 4 - kTick, static_cast<int>(y) + 3, label, Anchor::End);
 }
 
-const char* VerticalAxes(const CVarnel& record, const PlotArea& plot, Surface& surface, Lettering& letters) {
+std::string VerticalAxes(const CVarnel& record, const ValueScale& units, const PlotArea& plot, Surface& surface,
+                         Lettering& letters) {
     const std::int64_t channels = record.wavHeader.channels;
     if (channels <= 0) return "";
     const std::int64_t height = plot.bottom - plot.top, band = height / channels;
@@ -88,7 +89,19 @@ const char* VerticalAxes(const CVarnel& record, const PlotArea& plot, Surface& s
     const std::int64_t bands = pcm ? channels : std::min<std::int64_t>(channels, 2);
     for (std::int64_t c = 0; c < bands; ++c) {
         const std::int64_t top = plot.top + c * height / channels;
-        if (pcm) {
+        if (pcm && !units.plain()) {
+            // The same rows, labelled in the units: value x is sample (x - offset) / perSample.
+            const std::int64_t full = record.wavHeader.bitsPerSample == 8 ? 256 : 65536;
+            const double a = units.offset + units.perSample * static_cast<double>(-full / 2);
+            const double b = units.offset + units.perSample * static_cast<double>(full / 2 - 1);
+            const double step = NiceStep(std::fabs(b - a), most);
+            EachTick(std::min(a, b), std::max(a, b), step, [&](double value) {
+                const double v = (value - units.offset) / units.perSample;
+                VerticalTick(plot, surface, letters,
+                             top + band / 2 - static_cast<std::int64_t>(static_cast<double>(band) * v / static_cast<double>(full)),
+                             Label(value, step));
+            });
+        } else if (pcm) {
             // DrawPcm: the row of sample value v is top + band / 2 - band x v / full.
             const std::int64_t full = record.wavHeader.bitsPerSample == 8 ? 256 : 65536;
             const double step = NiceStep(static_cast<double>(full), most);
@@ -117,7 +130,8 @@ const char* VerticalAxes(const CVarnel& record, const PlotArea& plot, Surface& s
             });
         }
     }
-    return pcm ? "amplitude" : record.treeHead.kind == TREE_FULL ? "scale" : "level";
+    if (pcm) return units.plain() ? "amplitude" : "amplitude (" + units.unit + ")";
+    return record.treeHead.kind == TREE_FULL ? "scale" : "level";
 }
 
 }  // namespace
@@ -128,16 +142,21 @@ PlotArea AxesPlotArea(int width, int height) {
     return framed;
 }
 
+void AxesPictureSize(int plotWidth, int plotHeight, int& width, int& height) {
+    width = plotWidth + kLeftMargin + kRightMargin;
+    height = plotHeight + kTopMargin + kBottomMargin;
+}
+
 void DrawAxes(const CVarnel& record, Span span, const PlotArea& plot, int width, Surface& surface,
-              Lettering& letters, const std::string& title) {
+              Lettering& letters, const std::string& title, const ResultOrigin* origin, bool decibels) {
     if (!plot.framed) return;
     surface.moveTo(plot.left - 1, plot.top - 1);
     surface.lineTo(plot.right, plot.top - 1);
     surface.lineTo(plot.right, plot.bottom);
     surface.lineTo(plot.left - 1, plot.bottom);
     surface.lineTo(plot.left - 1, plot.top - 1);
-    if (span.from < span.to) HorizontalAxis(record, span, plot, surface, letters);
-    const char* name = VerticalAxes(record, plot, surface, letters);
+    if (span.from < span.to) HorizontalAxis(record, origin, span, plot, surface, letters);
+    const std::string name = VerticalAxes(record, ValueScaleOf(record, origin, decibels), plot, surface, letters);
     letters.text(2, plot.top - 6, name, Anchor::Start);
     letters.text(width / 2, 11, title, Anchor::Middle);
 }

@@ -8,6 +8,7 @@
 #include "core/Varnel.h"
 #include "core/WaveHeader.h"
 #include "render/DrawSummary.h"
+#include "render/ResultAxes.h"
 
 namespace varnel {
 
@@ -28,8 +29,9 @@ std::string Label(double value, double step) {
 
 // Ticks of value k x minor for k in [first, last], at pixel(value); every
 // perMajor-th one a labelled major tick. Minor ticks closer than 4 pixels are left out.
-template <class Pixel>
-void AddTicks(std::vector<Tick>& ticks, double step, double low, double high, bool wholeSteps, Pixel pixel) {
+template <class Pixel, class Text>
+void AddTicks(std::vector<Tick>& ticks, double step, double low, double high, bool wholeSteps, Pixel pixel,
+              Text text) {
     int perMajor = MinorsPer(step);
     double minor = step / perMajor;
     if (wholeSteps && minor < 1) {
@@ -45,8 +47,17 @@ void AddTicks(std::vector<Tick>& ticks, double step, double low, double high, bo
     for (std::int64_t k = first; k <= last; ++k) {
         const double value = static_cast<double>(k) * minor;
         const bool major = k % perMajor == 0;
-        ticks.push_back({pixel(value), major, major ? Label(value, step) : std::string()});
+        ticks.push_back({pixel(value), major, major ? text(value) : std::string()});
     }
+}
+
+template <class Pixel>
+void AddTicks(std::vector<Tick>& ticks, double step, double low, double high, bool wholeSteps, Pixel pixel) {
+    AddTicks(ticks, step, low, high, wholeSteps, pixel, [step](double value) { return Label(value, step); });
+}
+
+int ClockDecimals(double step) {
+    return step >= 1 ? 0 : std::max(0, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
 }
 
 }  // namespace
@@ -59,23 +70,27 @@ double NiceStep(double least) {
     return 10 * power;
 }
 
-bool HasSeconds(const CVarnel& record) {
-    return record.wavHeader.formatTag == WAVE_FORMAT_PCM && record.wavHeader.sampleRate != 0;
-}
-
-std::vector<Tick> TimeTicks(Span span, int width, std::uint32_t sampleRate, bool seconds, int spacing) {
+std::vector<Tick> PositionTicks(Span span, int width, const PositionScale& scale, int spacing) {
     std::vector<Tick> ticks;
-    if (width <= 0 || span.to <= span.from) return ticks;
-    const double perUnit = seconds && sampleRate != 0 ? static_cast<double>(sampleRate) : 1.0;
+    if (width <= 0 || span.to <= span.from || !(scale.perPosition > 0)) return ticks;
+    const double perUnit = 1.0 / scale.perPosition;  // positions per unit of the scale
     const double length = static_cast<double>(span.to - span.from);
-    double step = NiceStep(length / perUnit * std::max(spacing, 1) / width);
-    if (perUnit == 1.0) step = std::max(step, 1.0);
+    const double least = length * scale.perPosition * std::max(spacing, 1) / width;
+    double step = scale.clock ? ClockStep(least) : NiceStep(least);
+    if (scale.whole) step = std::max(step, 1.0);
     const double from = static_cast<double>(span.from);
     // Position p is drawn at column floor((p - from) W / L), as the drawing places it.
     auto pixel = [&](double value) {
-        return static_cast<std::int64_t>(std::floor((value * perUnit - from) * width / length + 1e-9));
+        return static_cast<std::int64_t>(std::floor(((value - scale.offset) * perUnit - from) * width / length + 1e-9));
     };
-    AddTicks(ticks, step, from / perUnit, static_cast<double>(span.to - 1) / perUnit, perUnit == 1.0, pixel);
+    const double low = scale.offset + from * scale.perPosition;
+    const double high = scale.offset + static_cast<double>(span.to - 1) * scale.perPosition;
+    if (scale.clock) {
+        const int decimals = ClockDecimals(step);
+        AddTicks(ticks, step, low, high, scale.whole, pixel, [decimals](double value) { return ClockText(value, decimals); });
+    } else {
+        AddTicks(ticks, step, low, high, scale.whole, pixel);
+    }
     return ticks;
 }
 
@@ -113,6 +128,34 @@ std::vector<Tick> AmplitudeTicks(const CVarnel& record, int height, int spacing)
             AddTicks(ticks, std::max(1.0, NiceStep(least * static_cast<double>(levels))), 0.0,
                      static_cast<double>(levels - 1), true, row);
         }
+    }
+    return ticks;
+}
+
+std::vector<Tick> ValueTicks(const CVarnel& record, const ValueScale& scale, int height, int spacing) {
+    if (scale.plain() || record.wavHeader.formatTag != WAVE_FORMAT_PCM || scale.perSample == 0)
+        return AmplitudeTicks(record, height, spacing);
+    std::vector<Tick> ticks;
+    const std::int64_t channels = record.wavHeader.channels;
+    if (height <= 0 || channels <= 0 || AxisLength(record) == 0) return ticks;
+    const std::int64_t band = height / channels;
+    if (band <= 0) return ticks;
+    const std::int64_t full = PcmSamplesOf(record).eightBit ? 256 : 65536;
+    const std::int64_t middle = height / (2 * channels);
+    // The values of the lowest and highest sample, and the value step that keeps the
+    // labels `spacing` rows apart.
+    const double a = scale.offset + scale.perSample * static_cast<double>(-full / 2);
+    const double b = scale.offset + scale.perSample * static_cast<double>(full / 2 - 1);
+    const double least = static_cast<double>(std::max(spacing, 1)) / static_cast<double>(band) *
+                         std::fabs(scale.perSample) * static_cast<double>(full);
+    for (std::int64_t c = 0; c < channels; ++c) {
+        const std::int64_t top = c * height / channels;
+        // Value x is the sample (x - offset) / perSample, drawn at its row.
+        auto row = [&](double x) {
+            const double sample = (x - scale.offset) / scale.perSample;
+            return top + middle - static_cast<std::int64_t>(static_cast<double>(band) * sample / static_cast<double>(full));
+        };
+        AddTicks(ticks, NiceStep(least), std::min(a, b), std::max(a, b), false, row);
     }
     return ticks;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The scales of a view's rulers: where the ticks of the time ruler under the drawing
-// and of the amplitude ruler at its left fall, and their labels. The time ruler counts
-// seconds (positions over the sample rate) or positions; the amplitude ruler shows
-// sample values for a signal, the level index for a maxima tree or skeleton and the
-// smoothing value for a full tree, band by band as the drawing stacks the channels.
+// The scales of a view's rulers: where the ticks of the position ruler under the
+// drawing and of the amplitude ruler at its left fall, and their labels. The position
+// ruler counts in the units of what the document holds (render/ResultAxes.h: seconds,
+// samples, hertz, classes, ...); the amplitude ruler shows sample values (or their
+// units) for a signal, the level index for a maxima tree or skeleton and the smoothing
+// value for a full tree, band by band as the drawing stacks the channels.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ class CVarnel;
 
 namespace varnel {
 
+struct PositionScale;
+struct ValueScale;
+
 struct Tick {
     std::int64_t pixel;  // column (time) or row (amplitude) within the drawing area
     bool major;          // a major tick carries its label
@@ -23,17 +27,15 @@ struct Tick {
 // The step of 1, 2 or 5 times a power of ten that is the smallest at least `least`.
 double NiceStep(double least);
 
-// Ticks of the time ruler for the span shown `width` columns wide. With seconds the
-// positions count over `sampleRate` (0: positions are counted as they are). Labels are
-// at least `spacing` pixels apart.
-std::vector<Tick> TimeTicks(Span span, int width, std::uint32_t sampleRate, bool seconds, int spacing);
+// Ticks of the position ruler in the units of `scale` (render/ResultAxes.h).
+std::vector<Tick> PositionTicks(Span span, int width, const PositionScale& scale, int spacing);
 
 // Ticks of the amplitude ruler for the record drawn `height` rows high; labels are at
 // least `spacing` pixels apart within each channel's band.
 std::vector<Tick> AmplitudeTicks(const CVarnel& record, int height, int spacing);
 
-// True when the time ruler can count the record's axis in seconds (a PCM signal with
-// a sample rate).
-bool HasSeconds(const CVarnel& record);
+// Ticks of the amplitude ruler of a signal in the units of `scale` (plain sample
+// values: AmplitudeTicks).
+std::vector<Tick> ValueTicks(const CVarnel& record, const ValueScale& scale, int height, int spacing);
 
 }  // namespace varnel

@@ -16,6 +16,7 @@ packages=(
   pulseaudio pulseaudio-utils
   espeak-ng sox
   fonts-dejavu-core
+  python3-numpy python3-pytest
   desktop-file-utils appstream dpkg-dev
   python3-dev python3-numpy pybind11-dev python3-pybind11
   python3-pytest python3-dask python3-distributed

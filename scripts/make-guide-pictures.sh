@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Makes the pictures of docs/guide.md with varnel-cli render, from the demo signal.
+# Makes the pictures of docs/guide.md with varnel-cli render, from the demo signal, and
+# the picture of the linked windows with the workbench's own widgets (drawn offscreen by
+# the GUI test that checks them).
 # usage: scripts/make-guide-pictures.sh [BUILD]   (default build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,4 +36,8 @@ picture extract-level "$tmp/level.wav"
 picture add-channel "$tmp/stereo.wav"
 "$cli" correlation "$tmp/stereo.wav" -o "$tmp/correlation.wav"
 picture correlation "$tmp/correlation.wav"
+# Exploring a tree: the spectrogram, and the demo linked to its maxima tree.
+"$cli" render --spectrogram --axes --width 480 --height 240 "$demo" -o "$out/spectrogram.png"
+QT_QPA_PLATFORM=offscreen VARNEL_GUIDE_PICTURES="$PWD/$out" "${1:-build}/tests/test_app" \
+  --gtest_filter='GuidePictures.ExploringATree' >/dev/null
 ls -l "$out"

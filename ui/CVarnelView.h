@@ -62,10 +62,18 @@ public:
     void ZoomToSelection();
     void ScrollToStart();
     void ScrollToEnd();
+    // Shows the span (a linked view following another).
+    void ShowPositions(varnel::Span shown) { ShowSpan(shown, false); }
     // With the envelope each column shows the span of its samples (off: the plain
     // drawing, one sample per column).
     void SetEnvelope(bool on);
     bool envelope() const { return envelope_; }
+    // View > Decibels: a spectrum's values read in dB (rulers, readout, pictures).
+    void SetDecibels(bool on);
+    bool decibels() const { return decibels_; }
+    // The column under the pointer while it is over the view; -1 otherwise (the zoom
+    // keys zoom about it, else about the middle).
+    int PointerColumn() const;
     // The horizontal scroll bar, shown while the view is zoomed; its frame places it
     // below the view.
     QScrollBar* scrollBar() const { return scrollBar_; }
@@ -114,8 +122,10 @@ public:
     std::int32_t guideY = -1;
 
 signals:
-    // The span shown changed (zoom, scroll, fit).
+    // The span shown changed (zoom, scroll, fit), or how it reads (decibels).
     void spanChanged();
+    // The selection was made, changed or cleared.
+    void selectionChanged();
     // The pointer is over column x, row y; (-1, -1) when it left the view.
     void pointerMoved(int x, int y);
 
@@ -152,6 +162,7 @@ private:
     varnel::Span span_;
     bool fit_ = true;
     bool envelope_ = false;
+    bool decibels_ = false;
     QScrollBar* scrollBar_;
     std::uint64_t scrollUnit_ = 1;  // positions per scroll bar step (its range is an int)
     std::optional<varnel::Span> selection_;

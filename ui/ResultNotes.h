@@ -1,26 +1,32 @@
 #pragma once
-// What the workbench keeps beside a result document: the command that made it, the
-// document it ran on, its parameters, where a tree's stretch lay in the source, and
-// the numbers the operation computed before it scaled them into 16-bit samples
-// (core/ResultNumbers.h). File > Export... writes them while the result's samples are
-// still the ones they describe (its fingerprint); after an edit it exports the
-// document itself.
+// What the workbench keeps beside a result document: where it came from (the command,
+// the document it ran on, its parameters, the stretch of the source it covers:
+// render/ResultOrigin.h), the source's format, and the numbers the operation computed
+// before it scaled them into 16-bit samples (core/ResultNumbers.h). File > Export...
+// writes them while the result's samples are still the ones they describe (its
+// fingerprint); after an edit it exports the document itself. The caption, rulers,
+// readout and status line take their texts and units from the origin.
+#include <QPointer>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/ResultNumbers.h"
 #include "core/WaveHeader.h"
 #include "platform/HeapBlock.h"
+#include "render/ResultOrigin.h"
+
+class ShownDocument;
 
 struct ResultNotes {
-    std::string command;  // empty: no notes
-    std::string source;   // the title of the document the command ran on
+    varnel::ResultOrigin origin;  // empty command: no notes
+    // The document the command ran on, while it is open (null once it has closed).
+    QPointer<ShownDocument> sourceDocument;
     varnel::WaveHeader sourceHeader{};
-    std::vector<std::pair<std::string, double>> parameters;
-    std::uint32_t first = 0, interval = 1;
     varnel::ResultNumbers numbers;
+    // The informational messages of the run, when they were kept here instead of
+    // being shown in boxes (Options > Messages in the Status Line).
+    std::vector<std::string> messages;
     std::uint64_t fingerprint = 0;  // of the record's buffer once it holds the result
 };
 

@@ -52,3 +52,11 @@ std::optional<std::uint64_t> ShownDocument::PlayPosition() const {
     if (at >= playing_->to) return std::nullopt;
     return at;
 }
+
+bool ShownDocument::StopPlaying() {
+    if (record_.playing == 0) return false;
+    record_.TogglePlay();
+    StartedPlaying(std::nullopt);
+    emit playMoved();
+    return true;
+}

@@ -15,6 +15,7 @@
 #include "core/Varnel.h"
 #include "render/DrawSpan.h"
 #include "render/DrawSummaryCache.h"
+#include "ui/DocumentLinks.h"
 #include "ui/ResultNotes.h"
 
 class ShownDocument : public QObject {
@@ -25,7 +26,7 @@ class ShownDocument : public QObject {
 
 public:
     // What changed, as the bits of changed()'s argument.
-    enum Change { Samples = 1, Title = 2, Modified = 4 };
+    enum Change { Samples = 1, Title = 2, Modified = 4, Notes = 8 };
 
     ShownDocument();
     ~ShownDocument() override;
@@ -60,11 +61,14 @@ public:
     std::int32_t recording = 0;      // 1 while a capture started by Record runs
     std::int32_t recordPending = 0;  // 1 from a Record command until the view showed it
     ResultNotes notes;               // of the command that made the document's result, if one did
+    DocumentLinks links;             // to the document its result was made from, for linked views
 
     const QString& GetTitle() const { return title_; }
     void SetTitle(const QString& title);
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true);
+    // Tells the followers (the caption, the rulers) that the notes were set.
+    void NotesChanged() { emit changed(Notes); }
 
     // ---- what follows the samples ----
     // Changes with every change of the samples: the summary and the status counts
@@ -85,15 +89,24 @@ public:
     void StartedPlaying(std::optional<varnel::Span> played);
     // The frame reached; nothing when no selection plays or it has ended.
     std::optional<std::uint64_t> PlayPosition() const;
+    // Stops the sound Play started (Stop, Esc); false when nothing was playing.
+    bool StopPlaying();
 
 signals:
     void changed(int what);
+    // Before the samples change: what reads them from another thread stops now.
+    void samplesChanging();
     void playMoved();
+    // Something the user should hear of in passing (an undo step dropped).
+    void notice(const QString& text);
 
 private:
     // Every change of the samples is preceded by SamplesChanging, which stops a summary
     // being built from them in the background, and followed by SamplesChanged.
-    void SamplesChanging() { summaries.samplesChanging(); }
+    void SamplesChanging() {
+        summaries.samplesChanging();
+        emit samplesChanging();
+    }
     void SamplesChanged();
 
     QString title_;

@@ -5,6 +5,7 @@
 // says, and the dialogs start from their defaults every time.
 #include <QString>
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,15 +13,19 @@
 #include <vector>
 
 #include "analysis/IntervalRule.h"
+#include "core/PlaySpan.h"
 #include "core/ResultNumbers.h"
 #include "core/Varnel.h"
 #include "ops/Operation.h"
 #include "ops/Parameters.h"
 #include "platform/Services.h"
 #include "platform/VectorState.h"
+#include "render/DrawSpan.h"
+#include "render/ResultAxes.h"
 #include "ui/CDialog1.h"
 #include "ui/CDialog2.h"
 #include "ui/CVarnelView.h"
+#include "ui/KeptMessages.h"
 #include "ui/ViewHost.h"
 
 namespace {
@@ -33,27 +38,69 @@ void RepaintChanged(CVarnelView& view) {
     view.InvalidateView();
 }
 
+// The selected frames of a PCM signal when they are not all of it; nothing otherwise.
+std::optional<varnel::Span> SelectedFrames(const CVarnelView& view) {
+    const std::optional<varnel::Span> selected = view.selection();
+    const CVarnel& record = view.GetDocument()->record();
+    if (!selected || record.wavHeader.formatTag != varnel::WAVE_FORMAT_PCM) return std::nullopt;
+    const std::uint64_t frames = varnel::AxisLength(record);
+    const varnel::Span part{selected->from, std::min(selected->to, frames)};
+    if (part.to <= part.from || (part.from == 0 && part.to == frames)) return std::nullopt;
+    return part;
+}
+
+// A signal of the record's frames [from, to) alone, with its settings.
+std::unique_ptr<CVarnel> FramesOf(const CVarnel& record, varnel::Span part) {
+    auto selected = std::make_unique<CVarnel>(record.settings);
+    const std::vector<std::uint8_t> image = varnel::SpanImage(record, part.from, part.to);
+    varnel::HeapBlock signal = varnel::HeapBlock::allocate(image.size(), "Bad Memory Allocation");
+    std::copy(image.begin(), image.end(), signal.data());
+    selected->AdoptSignal(signal);
+    return selected;
+}
+
 // Runs a result-producing operation and hands what it left to a new document, with
-// the notes of the run: the command, its parameters and the numbers the operation
-// kept before scaling them. Only the result of this run can be handed over: whatever
-// the record still held is dropped first. Without a result the new document stays
-// empty; a view without host keeps the result in its record.
+// the notes of the run: where the result came from (the command, its source, its
+// parameters and the stretch of the source it covers), the numbers the operation kept
+// before scaling them, and the informational messages kept instead of shown. Only
+// the result of this run can be handed over: whatever the record still held is
+// dropped first. Without a result the new document stays empty; a view without host
+// keeps the result in its record. The spectrum of a selection is that of the selected
+// frames alone.
 void RunAndPublish(CVarnelView& view, const varnel::ops::Operation& operation, const varnel::ops::MenuCommand& command,
                    const varnel::ops::Values& values) {
     ShownDocument& document = *view.GetDocument();
     CVarnel& record = document.operand();
     record.pvdData.release();
     varnel::ops::Notes run = varnel::ops::NotesOf(operation, values, &command);
-    ResultNotes notes{run.command, document.GetTitle().toStdString(), record.wavHeader, std::move(run.parameters),
-                      run.first, run.interval, {}, 0};
+    const std::optional<varnel::Span> part =
+        std::string(operation.name) == "fft" ? SelectedFrames(view) : std::nullopt;
+    ResultNotes notes;
+    notes.sourceDocument = &document;
+    varnel::ResultOrigin& origin = notes.origin;
+    origin.command = run.command;
+    origin.source = document.GetTitle().toStdString();
+    origin.parameters = std::move(run.parameters);
+    origin.sourceRate = record.wavHeader.sampleRate;
+    origin.sourceBits = record.wavHeader.bitsPerSample;
+    origin.first = part ? part->from : run.first;
+    origin.interval = part ? 1 : run.interval;
+    origin.length = part ? part->to - part->from : run.length;
+    notes.sourceHeader = record.wavHeader;
     varnel::ops::Output output;
     {
         varnel::KeepResultNumbers keep(notes.numbers);
+        KeptMessages kept(notes.messages);
         // The dialog or question before it painted: the operation starts with the
         // upper vector state clear (platform/VectorState.h).
         varnel::ClearUpperVectorState();
-        output = operation.apply(record, values);
+        if (part)
+            output = operation.apply(*FramesOf(record, *part), values);
+        else
+            output = operation.apply(record, values);
     }
+    // A spectrum's samples can be read in dB of a full-scale sine (View > Decibels).
+    origin.decibels = varnel::SpectrumDecibels(notes.numbers, part ? part->to - part->from : varnel::AxisLength(record));
     if (output.kind == varnel::ops::Output::Kind::Signal) {
         if (view.host()) view.host()->PublishSignal(document, std::move(output.block), std::move(notes));
         return;
@@ -114,8 +161,13 @@ void EditInPlace(CVarnelView& view, const std::string& name, Edit edit) {
     ShownDocument& doc = *view.GetDocument();
     doc.EditSamples([&](CVarnel& record) {
         doc.history.perform(record, doc.IsModified(), name, [&] { edit(record); });
+        // The samples no longer stand for the physical units or decibels they had.
+        doc.notes.origin.physical.reset();
+        doc.notes.origin.decibels.reset();
         RepaintChanged(view);
     });
+    if (const std::string notice = doc.history.takeNotice(); !notice.empty())
+        emit doc.notice(QString::fromStdString(notice));
 }
 
 }  // namespace

@@ -107,10 +107,25 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     record.pvdData.release();
     varnel::ops::Output output = varnel::ops::ExtractLevel(record, {static_cast<std::uint32_t>(level), !left});
     if (!view.host()) return;
+    // The level's samples lie where the tree's stretch lay in its source.
+    ResultNotes notes;
+    notes.sourceDocument = view.GetDocument();
+    const varnel::ResultOrigin& tree = view.GetDocument()->notes.origin;
+    varnel::ResultOrigin& origin = notes.origin;
+    origin.command = "Level";
+    origin.source = view.GetDocument()->GetTitle().toStdString();
+    origin.level = static_cast<std::uint32_t>(level);
+    origin.parameters = {{"level", static_cast<double>(level)}, {"linear", left ? 0 : 1}};
+    origin.sourceRate = tree.empty() ? record.wavHeader.sampleRate : tree.sourceRate;
+    origin.sourceBits = tree.empty() ? record.wavHeader.bitsPerSample : tree.sourceBits;
+    origin.first = tree.first;
+    origin.interval = tree.interval;
+    origin.length = tree.length;
+    notes.sourceHeader = record.wavHeader;
     if (output.kind == varnel::ops::Output::Kind::Signal)
-        view.host()->PublishSignal(*view.GetDocument(), std::move(output.block), {});
+        view.host()->PublishSignal(*view.GetDocument(), std::move(output.block), std::move(notes));
     else
-        view.host()->PublishResult(*view.GetDocument(), {});
+        view.host()->PublishResult(*view.GetDocument(), std::move(notes));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/Varnel.h"
 #include "ui/CVarnelView.h"
 #include "render/DrawRulers.h"
+#include "render/ResultAxes.h"
 
 namespace {
 constexpr int kTimeHeight = 22;
@@ -51,30 +52,35 @@ void ViewRuler::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font);
     // The ruler may reach past the drawing (the time ruler runs under the amplitude
     // ruler's corner): its ticks are placed from the drawing's own origin.
-    const QPoint origin = view_->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    const QPoint at = view_->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    const varnel::ResultOrigin* origin = &view_->GetDocument()->notes.origin;
     if (kind_ == Kind::Time) {
-        const bool seconds = seconds_ && varnel::HasSeconds(record);
-        const int left = origin.x();
+        // In the units of what the document holds: seconds or samples of a signal (and
+        // of a tree's source), hertz, classes, levels, lags.
+        const varnel::PositionScale scale = varnel::PositionScaleOf(record, origin, seconds_);
+        const int left = at.x();
         painter.drawLine(left, 0, width() - 1, 0);
-        for (const varnel::Tick& tick : varnel::TimeTicks(view_->span(), view_->width(), record.wavHeader.sampleRate,
-                                                          seconds, 90)) {
+        for (const varnel::Tick& tick : varnel::PositionTicks(view_->span(), view_->width(), scale, scale.clock ? 120 : 90)) {
             const int x = left + static_cast<int>(tick.pixel);
             painter.drawLine(x, 0, x, tick.major ? kMajor : kMinor);
             if (tick.major) painter.drawText(x + 2, kMajor + metrics.ascent(), QString::fromStdString(tick.label));
         }
         // The unit in the corner left of the drawing.
-        const QString unit = seconds ? QStringLiteral("s") : QStringLiteral("samples");
+        const QString unit = QString::fromStdString(scale.unit);
         painter.fillRect(0, 0, std::max(left, 0), height(), palette().window());
         painter.drawText(std::max(2, left - 4 - metrics.horizontalAdvance(unit)), kMajor + metrics.ascent(), unit);
         return;
     }
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    for (const varnel::Tick& tick : varnel::AmplitudeTicks(record, view_->height(), 2 * metrics.height())) {
-        const int y = origin.y() + static_cast<int>(tick.pixel);
+    const varnel::ValueScale units = varnel::ValueScaleOf(record, origin, view_->decibels());
+    for (const varnel::Tick& tick : varnel::ValueTicks(record, units, view_->height(), 2 * metrics.height())) {
+        const int y = at.y() + static_cast<int>(tick.pixel);
         painter.drawLine(width() - 1 - (tick.major ? kMajor : kMinor), y, width() - 1, y);
         if (!tick.major) continue;
         const QString label = QString::fromStdString(tick.label);
         const int textY = std::clamp(y + metrics.ascent() / 2, metrics.ascent(), height() - 1);
         painter.drawText(width() - kMajor - 3 - metrics.horizontalAdvance(label), textY, label);
     }
+    // The unit of the values, at the ruler's top.
+    if (!units.plain()) painter.drawText(2, metrics.ascent(), QString::fromStdString(units.unit));
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A ruler beside a view: the time ruler under the drawing (seconds, or positions
-// after a click on it) or the amplitude ruler at its left (sample values, tree
-// levels or smoothing values). It follows the view's span and its document's samples.
+// A ruler beside a view: the position ruler under the drawing (seconds, or samples
+// after a click on it; a result's own unit: hertz, classes, levels, lags) or the
+// amplitude ruler at its left (sample values or their physical units, dB of a
+// spectrum, tree levels or smoothing values). It follows the view's span and its
+// document's samples and notes.
 #include <QPointer>
 #include <QWidget>
 

@@ -3,6 +3,7 @@
 // changes. A zoomed view shows a horizontal scroll bar; Ctrl+wheel zooms about the
 // pointer and the wheel scrolls. Shift with the left button selects a stretch of
 // positions (Shift+click extends the selection, Esc clears it).
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -104,10 +105,23 @@ void CVarnelView::SetEnvelope(bool on) {
     InvalidateView();
 }
 
+void CVarnelView::SetDecibels(bool on) {
+    if (decibels_ == on) return;
+    decibels_ = on;
+    emit spanChanged();
+}
+
+int CVarnelView::PointerColumn() const {
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    return isVisible() && rect().contains(at) ? at.x() : -1;
+}
+
 void CVarnelView::SetSelection(std::optional<varnel::Span> selection) {
     if (selection && selection->to <= selection->from) selection.reset();
+    if (selection == selection_) return;
     selection_ = selection;
     update();
+    emit selectionChanged();
 }
 
 bool CVarnelView::SelectPress(QMouseEvent* event) {
@@ -154,7 +168,10 @@ void CVarnelView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Home: ScrollToStart(); break;
         case Qt::Key_End: ScrollToEnd(); break;
-        case Qt::Key_Escape: SetSelection(std::nullopt); break;
+        // Esc stops a sound that plays; otherwise it clears the selection.
+        case Qt::Key_Escape:
+            if (!document_ || !document_->StopPlaying()) SetSelection(std::nullopt);
+            break;
         default: QWidget::keyPressEvent(event); return;
     }
     event->accept();

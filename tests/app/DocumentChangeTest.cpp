@@ -22,9 +22,9 @@ TEST_F(DocumentChangeTest, ANewTitleRenamesEveryFrameAndTheCaption) {
     ASSERT_EQ(frame().windowTitle(), "Varnel - Varnel1");
 
     doc->SetTitle("renamed.wav");
-    for (CChildFrame* shown : doc->frames()) EXPECT_EQ(shown->windowTitle(), "renamed.wav");
+    for (CChildFrame* shown : doc->frames()) EXPECT_EQ(shown->caption(), "renamed.wav");
     EXPECT_EQ(frame().windowTitle(), "Varnel - renamed.wav");
-    EXPECT_EQ(other->frame()->windowTitle(), "Varnel2");
+    EXPECT_EQ(other->frame()->caption(), "Varnel2");
     // Another document's new title leaves the caption to the active one.
     other->SetTitle("elsewhere.wav");
     EXPECT_EQ(frame().windowTitle(), "Varnel - renamed.wav");

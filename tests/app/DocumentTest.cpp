@@ -39,7 +39,7 @@ TEST_F(DocumentTest, SavingWritesTheFileRenamesAndClearsTheFlag) {
     doc->OnSaveDocument(out);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "out.wav");
-    EXPECT_EQ(frame().activeFrame()->windowTitle(), "out.wav");
+    EXPECT_EQ(frame().activeFrame()->caption(), "out.wav");
     CVarnel reread;
     varnel::ReadDocument(reread, out.toStdString());
     EXPECT_EQ(reread.wavHeader.dataSize, 8u);

@@ -1,7 +1,8 @@
 // Help > Varnel Help and F1: the user guide is found beside an installed program before
-// the build tree, and the command hands its web page to the desktop's browser.
+// the build tree, and the command shows it in a help window of the workbench.
 #include <QDesktopServices>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "AppTestSupport.h"
@@ -35,18 +36,22 @@ TEST_F(HelpGuideTest, AnInstalledGuideComesBeforeTheBuildTree) {
     EXPECT_EQ(FindGuide(programDir), QFileInfo(prefix.filePath(QStringLiteral("share/doc/varnel/guide.html"))).canonicalFilePath());
 }
 
-TEST_F(HelpGuideTest, TheMenuItemAndF1OpenTheGuideInTheBrowser) {
+TEST_F(HelpGuideTest, TheMenuItemAndF1ShowTheGuideInsideTheWorkbench) {
     Start();
     Browser browser;
     frame().action(cmd::HelpGuide)->trigger();
+    auto* guide = frame().findChild<QTextBrowser*>(QStringLiteral("guide"));
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(guide->source().toLocalFile().endsWith(QStringLiteral("guide.html")));
+    EXPECT_TRUE(guide->toPlainText().contains(QStringLiteral("Varnel user guide")));
+    guide->close();
     for (QShortcut* shortcut : frame().findChildren<QShortcut*>())
         if (shortcut->key() == QKeySequence(Qt::Key_F1)) emit shortcut->activated();
-    ASSERT_EQ(browser.opened.size(), 2);
-    for (const QUrl& url : browser.opened) {
-        EXPECT_TRUE(url.isLocalFile());
-        EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("guide.html")));
-        EXPECT_TRUE(QFileInfo(url.toLocalFile()).isFile()) << url.toString().toStdString();
-    }
+    // The same window again, shown; no web browser was asked.
+    EXPECT_EQ(frame().findChildren<QTextBrowser*>().size(), 1);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(browser.opened.empty());
     EXPECT_TRUE(messages_.shown().empty());
 }
 

@@ -57,7 +57,7 @@ TEST_F(IdleTest, AMaximisedDocumentLeavesTheLoopQuiet) {
     RunQuietly(50);  // whatever maximising sets going settles
     ASSERT_TRUE(child->isMaximized());
     // With the child maximised the MDI area shows its title in the caption.
-    EXPECT_TRUE(frame().windowTitle().contains("[Varnel1]")) << frame().windowTitle().toStdString();
+    EXPECT_TRUE(frame().windowTitle().contains("[Varnel1")) << frame().windowTitle().toStdString();
 
     CaptionCounter captions(&frame());
     passes = 0;

@@ -64,7 +64,7 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
     app_->workbench().OpenDocumentFile();
     EXPECT_EQ(Items(Popup(frame(), "&File")),
               Expected({{57600, "&New\tCtrl+N"}, {32773, "&Record\tCtrl+R"}, {57601, "&Open...\tCtrl+O"},
-                        {32808, "Load &EEG"}, {32830, "Import..."}, {32814, "Add Channel"}, {32771, "P&lay"}, {57602, "&Close"},
+                        {32808, "Load &EEG"}, {32830, "Import..."}, {32814, "Add Channel"}, {32771, "P&lay"}, {cmd::Stop, "&Stop"}, {57602, "&Close"},
                         {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {32831, "Export..."},
                         {32832, "Export Picture..."}, {0, ""}, {57607, "&Print...\tCtrl+P"},
                         {57609, "Print Pre&view"}, {57606, "P&rint Setup..."}, {0, ""}, {57616, "Recent File"},
@@ -82,11 +82,17 @@ TEST_F(MenusTest, Menu129ItemsWithADocument) {
                         {0, ""}, {32780, "&Test"}}));
     EXPECT_EQ(Items(Popup(frame(), "&Window")),
               Expected({{57648, "&New Window"}, {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}}));
-    // After the toolbar and status bar items: zoom, envelope and rulers of the active view.
+    // After the toolbar and status bar items: zoom, envelope, rulers and decibels of the
+    // active view, and where the analyses' informational messages go.
     EXPECT_EQ(Items(Popup(frame(), "&View")),
               Expected({{59392, "&Toolbar"}, {59393, "&Status Bar"}, {0, ""}, {32901, "Zoom &In\tCtrl+="},
                         {32902, "Zoom &Out\tCtrl+-"}, {32903, "Zoom to &Fit\tCtrl+0"},
-                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}, {32906, "&Rulers"}}));
+                        {32904, "Zoom to Se&lection\tCtrl+E"}, {0, ""}, {32905, "&Envelope"}, {32906, "&Rulers"},
+                        {32907, "&Link Views"}, {32908, "Spectro&gram"}, {32909, "Spectrogram &Settings..."},
+                        {cmd::ViewDecibels, "&Decibels"}, {0, ""}, {32910, "Scale Scru&bbing"},
+                        {32911, "Play Le&vel\tCtrl+Shift+L"}, {32912, "Play Resi&dual\tCtrl+Shift+R"},
+                        {32913, "Switch Source/Level/Residual\tCtrl+Shift+Y"}, {0, ""},
+                        {cmd::ViewMessagesInStatus, "&Messages in the Status Line"}}));
     EXPECT_TRUE(frame().action(cmd::ViewEnvelope)->isChecked());
     EXPECT_TRUE(frame().action(cmd::ViewRulers)->isChecked());
     EXPECT_EQ(Items(Popup(frame(), "&Help")),
@@ -110,8 +116,9 @@ TEST_F(MenusTest, AcceleratorTable128) {
         {"Ctrl+R", 32773}, {"Ctrl+S", 57603}, {"Ctrl+V", 57637}, {"Alt+Backspace", 57643}, {"Shift+Del", 57635},
         {"F1", 57667}, {"F6", 57680}, {"Shift+F6", 57681}, {"Ctrl+Ins", 57634}, {"Shift+Ins", 57637}, {"Ctrl+W", 57602},
         {"Ctrl+X", 57635}, {"Ctrl+Y", 32771}, {"Ctrl+Z", 57643},
-        // what the workbench adds: redo and zoom
-        {"Ctrl+Shift+Z", 57644}, {"Ctrl+=", 32901}, {"Ctrl+-", 32902}, {"Ctrl+0", 32903}, {"Ctrl+E", 32904}};
+        // what the workbench adds: redo, zoom, Space to play and stop, and listening by level
+        {"Ctrl+Shift+Z", 57644}, {"Ctrl+=", 32901}, {"Ctrl+-", 32902}, {"Ctrl+0", 32903}, {"Ctrl+E", 32904},
+        {"Space", 32771}, {"Ctrl+Shift+L", 32911}, {"Ctrl+Shift+R", 32912}, {"Ctrl+Shift+Y", 32913}};
     EXPECT_EQ(keys, expected);
 }
 

@@ -79,7 +79,7 @@ TEST(EditHistory, TheBudgetDropsTheOldestStepsAndRefusesOversizedOnes) {
     CVarnel record;
     Quiet16(record, 1000);  // 2044 bytes a snapshot
     const std::uint64_t snapshot = record.pBuffer.size();
-    EditHistory history(2 * snapshot + 10);
+    EditHistory history(2 * snapshot + 10, 0);  // in memory only
     for (const char* name : {"Adjust Zero", "Normalize", "Derivative"})
         EXPECT_TRUE(history.perform(record, true, name, [&] { record.AdjustZero16(); }));
     EXPECT_EQ(history.bytesHeld(), 2 * snapshot);
@@ -89,10 +89,48 @@ TEST(EditHistory, TheBudgetDropsTheOldestStepsAndRefusesOversizedOnes) {
     EXPECT_EQ(history.redoName(), "Normalize");
     EXPECT_EQ(history.bytesHeld(), 2 * snapshot);
 
-    EditHistory small(snapshot - 1);
+    EXPECT_EQ(history.takeNotice(), "Undo dropped its oldest step, Adjust Zero, to stay within its budget.");
+    EXPECT_EQ(history.takeNotice(), "");  // said once
+    EditHistory small(snapshot - 1, 0);
     EXPECT_FALSE(small.perform(record, true, "Normalize", [&] { record.Normalize16(); }));
     EXPECT_FALSE(small.canUndo());
     EXPECT_EQ(small.bytesHeld(), 0u);
+    EXPECT_NE(small.takeNotice().find("cannot be undone"), std::string::npos);
+}
+
+// Steps beyond the memory budget go to temporary files: every step of a long edit
+// chain comes back exactly, the disk budget drops the oldest and says so, and the
+// default budgets keep 8 steps of a 1-hour stereo recording at 48000 Hz.
+TEST(EditHistory, StepsBeyondMemoryGoToDiskAndComeBackExactly) {
+    CVarnel record;
+    Quiet16(record, 1000);
+    const std::uint64_t snapshot = record.pBuffer.size();
+    EditHistory history(snapshot + 10, 3 * snapshot);  // one step in memory, three on disk
+    std::vector<std::vector<std::uint8_t>> states{BytesOf(record)};
+    const char* names[] = {"Adjust Zero", "Derivative", "Normalize", "Derivative", "Derivative"};
+    for (const char* name : names) {
+        EXPECT_TRUE(history.perform(record, true, name, [&] {
+            record.Derivative16();
+            record.Normalize16();
+        }));
+        states.push_back(BytesOf(record));
+    }
+    EXPECT_EQ(history.steps(), 4u);  // 1 in memory, 3 on disk: the oldest was dropped
+    EXPECT_EQ(history.bytesHeld(), snapshot);
+    EXPECT_EQ(history.bytesOnDisk(), 3 * snapshot);
+    EXPECT_EQ(history.takeNotice(), "Undo dropped its oldest step, Adjust Zero, to stay within its budget.");
+    for (std::size_t back = 1; back <= 4; ++back) {
+        history.undo(record, true);
+        EXPECT_EQ(BytesOf(record), states[states.size() - 1 - back]) << back;
+    }
+    EXPECT_FALSE(history.canUndo());
+    for (std::size_t again = 4; again-- > 0;) {
+        history.redo(record, true);
+        EXPECT_EQ(BytesOf(record), states[states.size() - 1 - again]) << again;
+    }
+    constexpr std::uint64_t kHourStereo = 44 + std::uint64_t{3600} * 48000 * 4;
+    EXPECT_LT(EditHistory::kDefaultBudget, kHourStereo);
+    EXPECT_GE(EditHistory::kDefaultDiskBudget, 8 * kHourStereo);
 }
 
 TEST(EditHistory, AFailingEditLeavesNoStepAndASnapshotThatCannotBeHadClearsTheHistory) {

@@ -10,6 +10,7 @@
 #include "render/DrawReadout.h"
 #include "render/DrawRulers.h"
 #include "render/DrawZoom.h"
+#include "render/ResultAxes.h"
 
 using namespace drawtest;
 
@@ -46,7 +47,11 @@ TEST(DrawRulers, TimeTicksStandWhereTheDrawingShowsTheirPosition) {
         {{1'000'003, 1'000'083}, 640, false, "1000020", "1000040"},  // deep zoom: whole samples
     };
     for (const Case& c : cases) {
-        const std::vector<varnel::Tick> majors = Majors(varnel::TimeTicks(c.span, c.width, 11025, c.seconds, 90));
+        varnel::PositionScale scale;  // seconds at 11025 Hz, or the positions themselves
+        scale.seconds = c.seconds;
+        scale.whole = !c.seconds;
+        scale.perPosition = c.seconds ? 1.0 / 11025 : 1.0;
+        const std::vector<varnel::Tick> majors = Majors(varnel::PositionTicks(c.span, c.width, scale, 90));
         ASSERT_GE(majors.size(), 2u) << c.firstLabel;
         EXPECT_EQ(majors[0].label, c.firstLabel);
         EXPECT_EQ(majors[1].label, c.secondLabel);

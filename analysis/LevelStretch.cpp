@@ -1,0 +1,148 @@
+#include "analysis/LevelStretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "analysis/CommandHelpers.h"
+#include "core/WaveHeader.h"
+
+namespace varnel {
+
+namespace {
+
+// The record's smoothing, its gain and means kept as the steps of SmoothGauss pass.
+class Watched final : public CVarnel {
+public:
+    explicit Watched(const EngineSettings& engine) : CVarnel(engine) {}
+    double gain = 1;
+    double mean[2] = {0, 0};
+
+    void RemoveMean(double* values, const WaveHeader* header) override {
+        const std::uint32_t n = SamplesPerChannel(*header);
+        double firsts[2] = {0, 0};
+        for (std::uint32_t c = 0; c < header->channels && c < 2 && n; ++c) firsts[c] = values[std::uint64_t{c} * n];
+        CVarnel::RemoveMean(values, header);
+        for (std::uint32_t c = 0; c < header->channels && c < 2 && n; ++c)
+            mean[c] = firsts[c] - values[std::uint64_t{c} * n];
+    }
+    // The extrema of the smoothing are not wanted here, and counting them changes no value.
+    void CountMax(const double*, const WaveHeader*, std::uint32_t* count1, std::uint32_t* count2, ExtremumRec*,
+                  ExtremumRec*, int) override {
+        if (count1) *count1 = 0;
+        if (count2) *count2 = 0;
+    }
+    // CVarnel::NormalizeDoubles's own steps, its gain kept.
+    void NormalizeDoubles(double* values, const WaveHeader* header) override {
+        const std::uint64_t count = std::uint64_t{SamplesPerChannel(*header)} * header->channels;
+        if (count == 0) return;
+        double smallest = values[0], largest = values[0];
+        for (std::uint64_t i = 1; i < count; ++i) {
+            if (values[i] < smallest) smallest = values[i];
+            if (values[i] > largest) largest = values[i];
+        }
+        if (smallest == largest) return;
+        const double peak = std::fmax(std::fabs(smallest), std::fabs(largest));
+        gain = 2147483647.0 / peak;
+        for (std::uint64_t i = 0; i < count; ++i) values[i] *= gain;
+    }
+};
+
+}  // namespace
+
+bool LoadStretch(const CVarnel& source, const StretchPlaceOf& place, CVarnel& out) {
+    const WaveHeader& h = source.wavHeader;
+    if (h.formatTag != WAVE_FORMAT_PCM || (h.bitsPerSample != 8 && h.bitsPerSample != 16) ||
+        (h.channels != 1 && h.channels != 2) || place.length == 0 || place.interval == 0)
+        return false;
+    const std::uint64_t frameBytes = std::uint64_t{h.channels} * (h.bitsPerSample / 8);
+    const std::uint64_t frames = std::uint64_t{h.dataSize} / frameBytes;
+    const std::uint64_t last = place.first + std::uint64_t{place.length - 1} * place.interval;
+    if (last >= frames || (last + 1) * frameBytes > source.pBuffer.size() - kHeaderSize) return false;
+    WaveHeader header = h;
+    header.dataSize = static_cast<std::uint32_t>(place.length * frameBytes);
+    header.riffSize = header.dataSize + 36;
+    header.sampleRate = std::max<std::uint32_t>(1, h.sampleRate / place.interval);
+    header.byteRate = static_cast<std::uint32_t>(header.sampleRate * frameBytes);
+    HeapBlock buffer = HeapBlock::allocate(kHeaderSize + header.dataSize, "Bad Memory Reallocation");
+    std::memcpy(buffer.data(), &header, kHeaderSize);
+    const std::uint8_t* from = source.pBuffer.data() + kHeaderSize;
+    std::uint8_t* to = buffer.data() + kHeaderSize;
+    for (std::uint64_t k = 0; k < place.length; ++k)
+        std::memcpy(to + k * frameBytes, from + (place.first + k * place.interval) * frameBytes, frameBytes);
+    out.wavHeader = header;
+    out.pBuffer = std::move(buffer);
+    out.SetViews();
+    return true;
+}
+
+SmoothedStretch SmoothLevelValues(const CVarnel& record, double level) {
+    SmoothedStretch out;
+    const WaveHeader& h = record.wavHeader;
+    const std::uint32_t n = SamplesPerChannel(h);
+    if (h.formatTag != WAVE_FORMAT_PCM || n == 0) return out;
+    // SmoothLevel's steps on a record of our own, without its progress bar and without the
+    // extremum count and its message (none of them changes a double), so that nothing is
+    // shown.
+    Watched work(record.settings);
+    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{h.channels} * n), "Bad pvdData memory Allocation");
+    work.DoubleFromPcm(result.data(), record.pBuffer.data(), 0, h.dataSize, 1, h.bitsPerSample, h.channels, 0);
+    double* values = DoublesOf(result.data());
+    std::uint32_t count1 = 0, count2 = 0;
+    {
+        const ScopedCommandHelpers helpers(record.settings);
+        work.SmoothGauss(values, HeaderOf(result.data()), level, n, &count1, &count2, nullptr, nullptr, 0, 0, 0);
+    }
+    out.buffer = std::move(result);
+    out.count = std::uint64_t{h.channels} * n;
+    out.gain = work.gain;
+    out.mean[0] = work.mean[0];
+    out.mean[1] = work.mean[1];
+    return out;
+}
+
+void LevelSignal(const CVarnel& record, const SmoothedStretch& level, bool residual, CVarnel& out) {
+    const WaveHeader& h = record.wavHeader;
+    const std::uint32_t n = SamplesPerChannel(h);
+    const std::uint32_t channels = h.channels;
+    if (!residual) {
+        // The level's own buffer is what Smooth Level hands to its new document.
+        out.settings = record.settings;
+        out.AdoptResult(level.buffer);
+        return;
+    }
+    const double* values = level.values();
+    // The residual in sample units: the stretch's sample less the smoothing before its gain
+    // and less the mean that was removed first.
+    const bool eight = h.bitsPerSample == 8;
+    const double unit = eight ? 16777216.0 : 65536.0;
+    HeapBlock image = HeapBlock::allocate(kHeaderSize + std::uint64_t{h.dataSize}, "Bad Memory Reallocation");
+    std::memcpy(image.data(), &h, kHeaderSize);
+    std::uint8_t* payload = image.data() + kHeaderSize;
+    const std::uint8_t* samples = record.pBuffer.data() + kHeaderSize;
+    for (std::uint32_t c = 0; c < channels; ++c)
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const std::uint64_t i = std::uint64_t{k} * channels + c;
+            double sample;
+            if (eight) {
+                sample = samples[i] - 128.0;
+            } else {
+                std::int16_t s;
+                std::memcpy(&s, samples + 2 * i, 2);
+                sample = s;
+            }
+            const double smooth = (values[std::uint64_t{c} * n + k] / level.gain + level.mean[c]) / unit;
+            const double r = std::nearbyint(sample - smooth);
+            if (eight) {
+                payload[i] = static_cast<std::uint8_t>(std::clamp(r, -128.0, 127.0) + 128.0);
+            } else {
+                const auto s = static_cast<std::int16_t>(std::clamp(r, -32768.0, 32767.0));
+                std::memcpy(payload + 2 * i, &s, 2);
+            }
+        }
+    out.wavHeader = h;
+    out.pBuffer = std::move(image);
+    out.SetViews();
+}
+
+}  // namespace varnel

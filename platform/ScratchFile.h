@@ -1,0 +1,12 @@
+#pragma once
+// An unnamed scratch file on disk for data that does not fit in memory (undo steps):
+// created in $TMPDIR, else /var/tmp (kept on disk where /tmp may live in memory), else
+// /tmp, and removed from its folder at once, so that it goes when it is closed or the
+// program ends. Null when no folder takes it.
+#include <cstdio>
+
+namespace varnel {
+
+std::FILE* OpenScratchFile();
+
+}  // namespace varnel
