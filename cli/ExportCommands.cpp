@@ -26,7 +26,8 @@ io::ExportFormat FormatOrUsage(const Invocation& args, const std::string& path) 
 std::vector<io::MetaItem> GivenOptions(const Invocation& args) {
     std::vector<io::MetaItem> items;
     for (const auto& [name, value] : args.values)
-        if (name != kExportOption && name != kFormatOption && name != "threads" && name != "seed")
+        if (name != kExportOption && name != kFormatOption && name != "threads" && name != "seed" &&
+            name != "smoothing")
             items.push_back(io::MetaItem::Text(name, value));
     for (const std::string& flag : args.flags)
         if (flag != "quiet" && flag != "progress") items.push_back(io::MetaItem::Text(flag, "true"));

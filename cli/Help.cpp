@@ -44,6 +44,9 @@ const std::vector<OptionHelp>& CommonOptions() {
                                "stay plateaus (default on; VARNEL_DITHER=off starts with it off)"},
         {"--threads", "N", "worker threads of the analyses, 1 to 1024 (default: VARNEL_THREADS, else one per "
                            "processor the process may run on)"},
+        {"--smoothing", "auto|direct|filtered", "how the Gaussian smoothings sum: the direct loop, the FFT with exact "
+                                                "recomputation (the same bytes), or as a cost model picks (default: "
+                                                "VARNEL_SMOOTHING, else auto)"},
         {"--quiet", "", "no informational messages (and no progress line, unless --progress)"},
         {"--progress", "", "the progress line of a long analysis (done, elapsed, left) on stderr even when it is "
                            "not a terminal (on a terminal it is shown anyway)"},

@@ -10,7 +10,7 @@ namespace varnel::cli {
 
 namespace {
 
-const std::vector<std::string> kCommonValues = {"seed", "threads", "jobs", "dither"};
+const std::vector<std::string> kCommonValues = {"seed", "threads", "jobs", "dither", "smoothing"};
 const std::vector<std::string> kCommonFlags = {"quiet", "progress"};
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {

@@ -130,6 +130,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 if (auto threads = invocation.integer("threads", 1, kMaxThreads))
                     context.settings.threads = static_cast<unsigned>(*threads);
                 context.settings.dither = DitherOf(invocation, context.settings.dither);
+                if (auto smoothing = invocation.values.find("smoothing"); smoothing != invocation.values.end()) {
+                    const auto path = ParseSmoothingPath(smoothing->second.c_str());
+                    if (!path) throw UsageError{"--smoothing takes auto, direct or filtered"};
+                    context.settings.smoothing = *path;
+                }
                 const bool writesFile = *command->outputExtension != '\0';
                 if (invocation.outputDir || (!writesFile && invocation.inputs.size() > 1))
                     status = RunBatch(*command, invocation, out, err);

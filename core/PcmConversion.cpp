@@ -15,22 +15,6 @@
 
 using namespace varnel;
 
-namespace {
-
-constexpr double kFrom16 = 1.0 / 65536.0;      // 2^-16
-constexpr double kFrom8 = 1.0 / 16777216.0;    // 2^-24
-
-// Truncates toward zero and clamps to [low, high]; a NaN becomes `zero`, the zero line.
-long Saturate(double v, double low, double high, long zero) {
-    if (!(v == v)) return zero;
-    v = std::trunc(v);
-    if (v < low) v = low;
-    if (v > high) v = high;
-    return static_cast<long>(v);
-}
-
-}  // namespace
-
 void CVarnel::DoubleFromPcm(std::uint8_t* dest, const std::uint8_t* source, std::uint32_t start,
                             std::uint32_t dataSize, std::uint32_t step, std::uint16_t bits,
                             std::uint16_t channels, std::uint16_t selector) {
@@ -73,10 +57,10 @@ void CVarnel::PcmFromDouble(const std::uint8_t* source, std::uint8_t* dest, std:
         std::uint64_t index = std::uint64_t{start} * channels + c;
         if (bits == 8) {
             for (std::uint32_t k = 0; k < n; ++k, index += channels)
-                payload[index] = static_cast<std::uint8_t>(Saturate(block[k] * kFrom8 + 128.0, 0.0, 255.0, 128));
+                payload[index] = ByteOfDouble(block[k]);
         } else {
             for (std::uint32_t k = 0; k < n; ++k, index += channels) {
-                const auto s = static_cast<std::int16_t>(Saturate(block[k] * kFrom16, -32768.0, 32767.0, 0));
+                const std::int16_t s = Sample16OfDouble(block[k]);
                 std::memcpy(payload + index * 2, &s, sizeof s);
             }
         }

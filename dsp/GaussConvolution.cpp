@@ -121,6 +121,11 @@ GaussLoop WidestGaussLoop() {
     return widest;
 }
 
+void GaussBlockSums(GaussLoop loop, const double* centre, const double* g, std::size_t reach, double* out) {
+    static_assert(kGaussBlock == kBlock);
+    BlockLoopOf(loop)(centre, g, reach, out);
+}
+
 void SmoothChannels(double* values, std::uint32_t channels, std::uint32_t n, const GaussKernel& kernel,
                     bool derivative, ProgressBar* bar) {
     SmoothChannelsWith(WidestGaussLoop(), values, channels, n, kernel, derivative, bar, kGaussWindowRows);

@@ -45,6 +45,13 @@ enum class GaussLoop { Plain, Avx, Avx512 };
 bool GaussLoopRuns(GaussLoop loop);
 GaussLoop WidestGaussLoop();
 
+// The sums of kGaussBlock consecutive outputs with the block loop of `loop`, which this
+// processor must run: out[i] = centre[i] + the terms of offsets 1 ... reach in order,
+// the neighbours read at centre[i + k] and centre[i - k] (g[k - 1] the weight of
+// offset k). The same doubles as every other loop.
+inline constexpr std::size_t kGaussBlock = 256;
+void GaussBlockSums(GaussLoop loop, const double* centre, const double* g, std::size_t reach, double* out);
+
 // Rows of lanes (8 outputs each) per window of the AVX-512 loop on a long channel: the
 // window holds them and the reach on either side, about 2 MB beside the kernel's rows.
 inline constexpr std::size_t kGaussWindowRows = std::size_t{1} << 15;

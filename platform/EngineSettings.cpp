@@ -32,6 +32,14 @@ std::optional<unsigned> ParseThreadCount(const char* text) {
     return value;
 }
 
+std::optional<SmoothingPath> ParseSmoothingPath(const char* text) {
+    if (!text) return std::nullopt;
+    if (std::strcmp(text, "auto") == 0) return SmoothingPath::Auto;
+    if (std::strcmp(text, "direct") == 0) return SmoothingPath::Direct;
+    if (std::strcmp(text, "filtered") == 0) return SmoothingPath::Filtered;
+    return std::nullopt;
+}
+
 std::optional<SeedChoice> ParseSeed(const char* text) {
     if (!text) return std::nullopt;
     if (std::strcmp(text, "time") == 0) return SeedChoice{};
@@ -77,6 +85,12 @@ EnvironmentReading ReadEnvironment() {
     }
     if (const char* text = std::getenv("VARNEL_CPU"); text && *text && !ParseKernelLevel(text))
         reading.faults.push_back(std::string("VARNEL_CPU=") + text + ": takes " + kKernelLevels);
+    if (const char* text = std::getenv("VARNEL_SMOOTHING"); text && *text) {
+        if (auto path = ParseSmoothingPath(text))
+            reading.settings.smoothing = *path;
+        else
+            reading.faults.push_back(std::string("VARNEL_SMOOTHING=") + text + ": takes auto, direct or filtered");
+    }
     return reading;
 }
 

@@ -8,10 +8,12 @@
 //
 // Each program reads its start-up settings from the environment once, in main, and
 // installs them: VARNEL_THREADS (a count from 1 to kMaxThreads) and VARNEL_SEED (a
-// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it) and
-// VARNEL_DITHER (on or off: off converts without the dither); VARNEL_CPU is read by
-// the kernel choice itself (platform/KernelCap.h). A value outside these
-// is ignored and named in the reading's faults, which varnel-cli refuses. A record made without settings of its own starts with them.
+// fixed seed from 0 to 4294967295, or "time" for the clock; tests use it),
+// VARNEL_DITHER (on or off: off converts without the dither) and VARNEL_SMOOTHING
+// (auto, direct or filtered: how the Gaussian smoothings sum); VARNEL_CPU is read by
+// the kernel choice itself (platform/KernelCap.h). A value outside these is ignored
+// and named in the reading's faults, which varnel-cli refuses. A record made without
+// settings of its own starts with them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,12 +24,17 @@ namespace varnel {
 // The one accepted range of a thread count: 1 to kMaxThreads.
 inline constexpr unsigned kMaxThreads = 1024;
 
+// How SmoothGauss and SmoothGaussNarrow compute their sums: by the direct loop, by the
+// filtered FFT path (the same bytes, dsp/GaussFiltered.h), or as a cost model picks.
+enum class SmoothingPath { Auto, Direct, Filtered };
+
 struct EngineSettings {
     unsigned threads = 0;                      // 0: the machine's hardware threads
     std::optional<std::uint32_t> ditherSeed;   // none: each conversion seeds with the time
     // false: the conversions of samples into doubles for the analyses add no dither,
     // so equal neighbouring samples stay equal (flat runs stay plateaus).
     bool dither = true;
+    SmoothingPath smoothing = SmoothingPath::Auto;
 };
 
 // The settings the program started with: those its main installed, else the
@@ -38,6 +45,8 @@ EngineSettings installStartupSettings(const EngineSettings& settings);
 
 // A thread count "1" to "1024"; nothing for any other text (or none).
 std::optional<unsigned> ParseThreadCount(const char* text);
+// "auto", "direct" or "filtered"; nothing for any other text (or none).
+std::optional<SmoothingPath> ParseSmoothingPath(const char* text);
 // A dither seed as a user gives it: "time" (the clock) or 0 to 4294967295 in decimal.
 struct SeedChoice {
     std::optional<std::uint32_t> fixed;  // none: the clock

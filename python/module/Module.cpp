@@ -11,9 +11,15 @@ PYBIND11_MODULE(_varnel, module) {
     module.doc() = "The engine of the varnel package: documents, their tables and the operations.";
     module.attr("__version__") = varnel::kVersion;
     // The interpreter's environment, as varnel-cli reads it at start-up: VARNEL_THREADS
-    // sizes the worker pool of calls without threads=. The dither seed of a call is its
-    // own (seed=, 1 by default), not VARNEL_SEED.
-    varnel::installStartupSettings({varnel::SettingsFromEnvironment().threads, std::nullopt});
+    // sizes the worker pool of calls without threads=, VARNEL_SMOOTHING picks how the
+    // Gaussian smoothings sum. The dither seed of a call is its own (seed=, 1 by
+    // default), not VARNEL_SEED.
+    const varnel::EngineSettings environment = varnel::SettingsFromEnvironment();
+    varnel::EngineSettings startup;
+    startup.threads = environment.threads;
+    startup.dither = environment.dither;
+    startup.smoothing = environment.smoothing;
+    varnel::installStartupSettings(startup);
     InstallServices();
     RegisterErrors(module);
     RegisterDocument(module);

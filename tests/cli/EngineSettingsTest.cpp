@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "RunCli.h"
 #include "core/ImportFixtures.h"
@@ -48,6 +49,51 @@ TEST(EngineSettings, DitherOffForOneCommandLine) {
     EXPECT_EQ(importfx::ReadBytes(off), importfx::ReadBytes(again)) << "without the dither the seed changes nothing";
     EXPECT_TRUE(varnel::startupSettings().dither);
     EXPECT_EQ(run({"--dither", "maybe"}, off), 2);
+}
+
+// --smoothing picks how the Gaussian smoothings sum, for one command line; the filtered
+// path saves the direct path's bytes.
+TEST(EngineSettings, SmoothingPathsSaveTheSameBytes) {
+    const varnel::EngineSettings before = varnel::startupSettings();
+    const std::string input = std::string(VARNEL_EXAMPLES) + "/demo.wav";
+    for (const char* command : {"smooth-level", "maxima-tree", "tree-histogram"}) {
+        SCOPED_TRACE(command);
+        // The document, and for the histogram its export (whose metadata lists the
+        // options that change numbers: --smoothing is not one of them).
+        std::vector<std::vector<unsigned char>> outputs, exports;
+        for (const char* path : {"direct", "filtered", "auto"}) {
+            const std::string out = importfx::ScratchPath(std::string("smoothing-") + path + ".out");
+            const std::string exported = importfx::ScratchPath(std::string("smoothing-") + path + ".json");
+            std::vector<std::string> args = {command, "--quiet", "--smoothing", path, input, "-o", out};
+            const std::string name = command;
+            if (name == "smooth-level") args.insert(args.begin() + 1, {"--level", "0.9", "--derivative"});
+            else args.insert(args.begin() + 1, {"--levels", "12"});
+            if (name == "tree-histogram") args.insert(args.begin() + 1, {"--export", exported});
+            ASSERT_EQ(RunCli(args).status, 0) << path;
+            outputs.push_back(importfx::ReadBytes(out));
+            if (name == "tree-histogram") exports.push_back(importfx::ReadBytes(exported));
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+        EXPECT_EQ(outputs[0], outputs[2]);
+        if (!exports.empty()) {
+            EXPECT_EQ(exports[0], exports[1]);
+            EXPECT_EQ(exports[0], exports[2]);
+        }
+    }
+    EXPECT_EQ(varnel::startupSettings().smoothing, before.smoothing);
+    const std::string out = importfx::ScratchPath("smoothing-bad.wav");
+    const auto bad = RunCli({"smooth-level", "--smoothing", "fast", input, "-o", out});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--smoothing takes auto, direct or filtered"), std::string::npos) << bad.err;
+    // VARNEL_SMOOTHING as the program reads it at start-up: a path it names, or refused.
+    const std::string cli = VARNEL_CLI;
+    EXPECT_EQ(clifx::RunShell("VARNEL_SMOOTHING=fast '" + cli + "' info '" + input + "' 2>&1").out,
+              "varnel-cli: VARNEL_SMOOTHING=fast: takes auto, direct or filtered\n");
+    const std::string forced = importfx::ScratchPath("smoothing-env.wav");
+    ASSERT_EQ(clifx::RunShell("VARNEL_SMOOTHING=filtered '" + cli + "' smooth-level --quiet --level 0.9 '" + input +
+                              "' -o '" + forced + "' 2>&1")
+                  .status,
+              0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
+#include "platform/EngineSettings.h"
 #include "platform/Failure.h"
 #include "platform/HeapBlock.h"
 #include "platform/Progress.h"
@@ -63,7 +64,11 @@ Counts Smooth(CVarnel& record, Kind kind, std::vector<double>& values, std::uint
 }
 
 TEST(SmoothGauss, IsMeanRemovalSmoothingNormalisationAndCount) {
-    CVarnel record;
+    // The direct path's doubles, bit for bit (the filtered path keeps only what the
+    // results depend on exact: GaussFilteredTest).
+    varnel::EngineSettings direct = varnel::startupSettings();
+    direct.smoothing = varnel::SmoothingPath::Direct;
+    CVarnel record(direct);
     for (Kind kind : {Kind::Wide, Kind::Narrow}) {
         for (std::uint16_t channels : {std::uint16_t{1}, std::uint16_t{2}}) {
             for (double level : {0.0, 0.5, 1.0}) {

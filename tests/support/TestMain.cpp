@@ -1,5 +1,5 @@
 // The main of every test program. The records the tests make start with the settings
-// a program reads at start-up (VARNEL_THREADS, VARNEL_SEED), the dither seed fixed at
+// a program reads at start-up (VARNEL_THREADS, VARNEL_SEED, VARNEL_SMOOTHING), the dither seed fixed at
 // 1 unless VARNEL_SEED names another, so that a run gives the same numbers each time.
 #include <gtest/gtest.h>
 

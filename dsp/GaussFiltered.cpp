@@ -1,0 +1,281 @@
+#include "dsp/GaussFiltered.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "dsp/GaussDirectPoints.h"
+#include "dsp/GaussFftBound.h"
+#include "core/PcmSample.h"
+#include "platform/Failure.h"
+#include "platform/Progress.h"
+#include "platform/TypedArray.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr const char* kFail = "Bad pdTemp memory Allocation";
+
+// Cost model, in multiply-adds of the direct block loop on one thread: one element of
+// one transform stage, and one pass of the bound and the decisions over a sample.
+constexpr double kStageCost = 16.0;
+constexpr double kSampleCost = 200.0;
+
+thread_local FilteredStats* t_stats = nullptr;
+
+double Below(double v) { return std::nextafter(v, -HUGE_VAL); }
+double Above(double v) { return std::nextafter(v, HUGE_VAL); }
+
+// The state of one temp: its FFT value with the channel's bound, or its exact direct
+// double, or wanted exactly by a decision.
+enum : std::uint8_t { kApprox = 0, kExact = 1, kWanted = 2 };
+
+// Every value the direct path computes, as an interval of doubles that contains it:
+// w = temp / S, or (temp[i] - temp[i + 1]) / S with the derivative, then v = w * gain.
+// Each operation is monotone in its operands (S and gain are positive), so the
+// operations applied to the ends of the temps' intervals bound the direct double.
+class Intervals {
+public:
+    Intervals(const double* temp, const std::uint8_t* state, const double* bound, const FilteredCall& call, double s)
+        : temp_(temp), state_(state), bound_(bound), n_(call.n), derivative_(call.derivative), s_(s) {}
+
+    struct Range {
+        double lo, hi;
+        bool known() const { return lo == hi; }
+    };
+
+    // temp at sample a of channel c.
+    Range temp(std::size_t c, std::size_t a) const {
+        const double t = temp_[a];
+        if (state_[a] == kExact) return {t, t};
+        return {Below(t - bound_[c]), Above(t + bound_[c])};
+    }
+
+    // w at sample i of channel c (a = c n + i).
+    Range w(std::size_t c, std::size_t i) const {
+        const std::size_t a = c * n_ + i;
+        const Range t = temp(c, a);
+        if (!derivative_) return {t.lo / s_, t.hi / s_};
+        const Range next = temp(c, c * n_ + (i + 1 == n_ ? 0 : i + 1));
+        return {(t.lo - next.hi) / s_, (t.hi - next.lo) / s_};
+    }
+
+    // w from the temps as they stand (exact ones and FFT values): within w's interval.
+    double value(std::size_t c, std::size_t i) const {
+        const std::size_t a = c * n_ + i;
+        if (!derivative_) return temp_[a] / s_;
+        return (temp_[a] - temp_[c * n_ + (i + 1 == n_ ? 0 : i + 1)]) / s_;
+    }
+
+    Range v(std::size_t c, std::size_t i, double gain) const {
+        const Range r = w(c, i);
+        return {r.lo * gain, r.hi * gain};
+    }
+
+private:
+    const double* temp_;
+    const std::uint8_t* state_;
+    const double* bound_;
+    std::size_t n_;
+    bool derivative_;
+    double s_;
+};
+
+// The PCM sample a value converts to at adoption.
+long Converted(double v, std::uint16_t bits) { return bits == 8 ? ByteOfDouble(v) : Sample16OfDouble(v); }
+
+class Filtered {
+public:
+    Filtered(double* values, const FilteredCall& call, const GaussKernel& kernel, bool forced,
+             ConvolutionHelpers* helpers)
+        : x_(values),
+          call_(call),
+          kernel_(kernel),
+          forced_(forced),
+          helpers_(helpers),
+          total_(std::size_t{call.channels} * call.n),
+          temp_(total_, kFail),
+          state_(total_, kApprox),
+          bound_(call.channels),
+          intervals_(temp_.data(), state_.data(), bound_.data(), call, kernel.sum()) {}
+
+    bool run(ProgressBar* bar);
+
+private:
+    // Marks the temps value i of channel c depends on as wanted.
+    void want(std::size_t c, std::size_t i) {
+        const std::size_t a = c * call_.n + i;
+        if (state_[a] == kApprox) state_[a] = kWanted;
+        if (call_.derivative) {
+            const std::size_t b = c * call_.n + (i + 1 == call_.n ? 0 : i + 1);
+            if (state_[b] == kApprox) state_[b] = kWanted;
+        }
+    }
+    // Recomputes the wanted temps exactly, unless (not forced) that costs more than half
+    // the direct loop. Steps the bar once a channel is done when `bar` is given.
+    bool recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted);
+    void stepChannel(ProgressBar* bar) const;
+
+    double* x_;
+    const FilteredCall& call_;
+    const GaussKernel& kernel_;
+    bool forced_;
+    ConvolutionHelpers* helpers_;
+    std::size_t total_;
+    TypedArray<double> temp_;
+    std::vector<std::uint8_t> state_;
+    std::vector<double> bound_;
+    Intervals intervals_;
+};
+
+void Filtered::stepChannel(ProgressBar* bar) const {
+    if (!bar) return;
+    const std::size_t interval = std::max<std::size_t>(call_.n / 98, 1);
+    for (std::size_t i = 0; i < call_.n; i += interval) bar->stepIt();
+}
+
+bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted) {
+    const std::size_t n = call_.n;
+    std::vector<std::vector<std::uint32_t>> wanted(call_.channels);
+    double cost = 0.0;
+    for (std::size_t c = 0; c < call_.channels; ++c) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (state_[c * n + i] == kWanted) wanted[c].push_back(static_cast<std::uint32_t>(i));
+        cost += DirectSumsCost(n, kernel_.reach(), wanted[c].data(), wanted[c].size());
+    }
+    const double direct = static_cast<double>(total_) * static_cast<double>(kernel_.reach() + 1);
+    if (!forced_ && cost > 0.5 * direct) return false;
+    if (t_stats)
+        for (const auto& list : wanted) t_stats->*counted += list.size();
+    std::vector<double> sums;
+    for (std::size_t c = 0; c < call_.channels; ++c) {
+        sums.resize(wanted[c].size());
+        DirectSumsAt(x_ + c * n, n, kernel_, wanted[c].data(), wanted[c].size(), sums.data(), helpers_);
+        for (std::size_t t = 0; t < wanted[c].size(); ++t) {
+            temp_[c * n + wanted[c][t]] = sums[t];
+            state_[c * n + wanted[c][t]] = kExact;
+        }
+        stepChannel(bar);
+    }
+    return true;
+}
+
+bool Filtered::run(ProgressBar* bar) {
+    const std::size_t n = call_.n, C = call_.channels;
+    FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bound_.data(), helpers_);
+
+    // The normalisation: the largest value is at least the largest lower end, and only
+    // values whose upper end reaches it can be the largest (likewise the smallest).
+    double highLo = -HUGE_VAL, lowHi = HUGE_VAL;
+    for (std::size_t c = 0; c < C; ++c)
+        for (std::size_t i = 0; i < n; ++i) {
+            const Intervals::Range r = intervals_.w(c, i);
+            highLo = std::max(highLo, r.lo);
+            lowHi = std::min(lowHi, r.hi);
+        }
+    for (std::size_t c = 0; c < C; ++c)
+        for (std::size_t i = 0; i < n; ++i) {
+            const Intervals::Range r = intervals_.w(c, i);
+            if (!r.known() && (r.hi >= highLo || r.lo <= lowHi)) want(c, i);
+        }
+    if (!recompute(nullptr, &FilteredStats::forGain)) return false;
+    // Every candidate is now exact, so the largest lower end is the largest value.
+    double largest = -HUGE_VAL, smallest = HUGE_VAL;
+    for (std::size_t c = 0; c < C; ++c)
+        for (std::size_t i = 0; i < n; ++i) {
+            const Intervals::Range r = intervals_.w(c, i);
+            largest = std::max(largest, r.lo);
+            smallest = std::min(smallest, r.hi);
+        }
+    if (smallest == largest) {
+        // All values are equal: NormalizeDoubles leaves them as they are.
+        for (std::size_t a = 0; a < total_; ++a) x_[a] = largest;
+        for (std::size_t c = 0; c < C; ++c) stepChannel(bar);
+        return true;
+    }
+    const double gain = 2147483647.0 / std::fmax(std::fabs(smallest), std::fabs(largest));
+    if (!std::isfinite(gain)) return false;
+
+    // Each comparison of neighbours, each conversion and, with lists, each value at an
+    // extremum or in a run.
+    for (std::size_t c = 0; c < C; ++c) {
+        // Direction of the pair (i, i + 1): +1 rising, -1 falling, 0 equal or undecided.
+        auto direction = [&](const Intervals::Range& a, const Intervals::Range& b, bool& settled) {
+            if (a.hi < b.lo) return 1;
+            if (a.lo > b.hi) return -1;
+            settled = a.known() && b.known();
+            return 0;
+        };
+        const Intervals::Range first = intervals_.v(c, 0, gain);
+        Intervals::Range here = first;
+        bool settled = true;
+        const Intervals::Range last = intervals_.v(c, n - 1, gain);
+        int before = direction(last, first, settled);
+        if (!settled) {
+            want(c, n - 1);
+            want(c, 0);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const Intervals::Range next = i + 1 < n ? intervals_.v(c, i + 1, gain) : first;
+            settled = true;
+            const int after = direction(here, next, settled);
+            if (!settled) {
+                want(c, i);
+                want(c, i + 1 < n ? i + 1 : 0);
+            }
+            if (call_.listsExtrema && !(before == after && after != 0) && !here.known()) want(c, i);
+            if (!here.known() && Converted(here.lo, call_.bits) != Converted(here.hi, call_.bits)) want(c, i);
+            before = after;
+            here = next;
+        }
+    }
+    if (!recompute(bar, &FilteredStats::forDecisions)) return false;
+
+    for (std::size_t c = 0; c < C; ++c)
+        for (std::size_t i = 0; i < n; ++i) x_[c * n + i] = intervals_.value(c, i) * gain;
+    return true;
+}
+
+}  // namespace
+
+bool ChoosesFiltered(SmoothingPath path, const FilteredCall& call, const GaussKernel& kernel) {
+    if (path == SmoothingPath::Direct) return false;
+    const std::size_t N = FilteredTransformLength(call.n, kernel.reach());
+    if (N == 0) return false;
+    if (path == SmoothingPath::Filtered) return true;
+    const double samples = static_cast<double>(call.channels) * call.n;
+    const double direct = samples * static_cast<double>(kernel.reach() + 1) / std::max(1u, call.threads);
+    const double transforms = static_cast<double>((call.channels + 1) / 2 * 2 + 1);
+    const double Nd = static_cast<double>(N);
+    const double filtered = transforms * Nd * std::log2(Nd) * kStageCost + samples * kSampleCost;
+    return direct > 3.0 * filtered;
+}
+
+bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel& kernel, bool forced,
+                    ConvolutionHelpers* helpers, ProgressBar* bar) {
+    const std::size_t total = std::size_t{call.channels} * call.n;
+    if (total == 0 || FilteredTransformLength(call.n, kernel.reach()) == 0) return false;
+    for (std::size_t a = 0; a < total; ++a)
+        if (!std::isfinite(values[a]) || (values[a] == 0.0 && std::signbit(values[a]))) return false;
+    bool done = false;
+    try {
+        Filtered filtered(values, call, kernel, forced, helpers);
+        done = filtered.run(bar);
+    } catch (const std::bad_alloc&) {
+        throw Failure(kFail);  // the lists of wanted sums and the decision states
+    }
+    if (t_stats) {
+        ++t_stats->calls;
+        t_stats->samples += total;
+        t_stats->gaveUp += !done;
+    }
+    return done;
+}
+
+ScopedFilteredStats::ScopedFilteredStats(FilteredStats& stats) : previous_(t_stats) { t_stats = &stats; }
+
+ScopedFilteredStats::~ScopedFilteredStats() { t_stats = previous_; }
+
+}  // namespace varnel
