@@ -10,6 +10,7 @@
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "platform/Surface.h"
+#include "render/AxisTicks.h"
 #include "render/DrawLettering.h"
 #include "render/DrawSummary.h"
 #include "render/ResultAxes.h"
@@ -21,28 +22,9 @@ namespace {
 constexpr int kLeftMargin = 52, kTopMargin = 30, kRightMargin = 20, kBottomMargin = 30;
 constexpr int kTick = 4;
 
-// 1, 2 or 5 times a power of ten, the smallest that cuts `range` into at most `most` steps.
-double NiceStep(double range, int most) {
-    const double raw = range / (most < 1 ? 1 : most);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw * (1 - 1e-12)) return m * power;
-    return 10 * power;
-}
-
-std::string Label(double value, double step) {
-    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    if (std::fabs(value) < step * 1e-6) value = 0;  // no "-0"
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-// Calls tick(value) for the multiples of step in [low, high].
-template <class Tick>
-void EachTick(double low, double high, double step, Tick tick) {
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) tick(k * step);
-}
+using axis::EachTick;
+using axis::Label;
+using axis::NiceStep;
 
 void HorizontalAxis(const CVarnel& record, const ResultOrigin* origin, Span span, const PlotArea& plot,
                     Surface& surface, Lettering& letters) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "render/AxisTicks.h"
 #include "render/DrawLettering.h"
 #include "render/SpectrogramSummary.h"
 
@@ -18,28 +19,9 @@ constexpr int kLegendWidth = 10, kTick = 4;
 
 std::uint64_t KeyOf(std::uint32_t channel, std::uint64_t f) { return f * 2 + channel; }
 
-// 1, 2 or 5 times a power of ten, the smallest that cuts `range` into at most `most` steps.
-double NiceStep(double range, int most) {
-    const double raw = range / (most < 1 ? 1 : most);
-    if (!(raw > 0)) return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw * (1 - 1e-12)) return m * power;
-    return 10 * power;
-}
-
-std::string Label(double value, double step) {
-    const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    if (std::fabs(value) < step * 1e-6) value = 0;
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-template <class Tick>
-void EachTick(double low, double high, double step, Tick tick) {
-    for (double k = std::ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) tick(k * step);
-}
+using axis::EachTick;
+using axis::Label;
+using axis::NiceStep;
 
 }  // namespace
 

@@ -16,6 +16,20 @@ Vamp::RealTime FrameTime(Vamp::RealTime start, std::uint64_t frame, float rate) 
     return start + Vamp::RealTime::frame2RealTime(static_cast<long>(frame), static_cast<unsigned>(rate));
 }
 
+Vamp::Plugin::ParameterDescriptor Describe(const char* identifier, const char* name, const char* description,
+                                           float low, float high, float fallback, bool whole) {
+    Vamp::Plugin::ParameterDescriptor p;
+    p.identifier = identifier;
+    p.name = name;
+    p.description = description;
+    p.minValue = low;
+    p.maxValue = high;
+    p.defaultValue = fallback;
+    p.isQuantized = whole;
+    if (whole) p.quantizeStep = 1;
+    return p;
+}
+
 bool CollectingPlugin::initialise(size_t channels, size_t stepSize, size_t blockSize) {
     if (channels < getMinChannelCount() || channels > getMaxChannelCount()) return false;
     // Overlapping blocks would show the host's frames twice.

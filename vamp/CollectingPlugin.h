@@ -53,6 +53,10 @@ private:
     std::uint32_t seed_ = 1;
 };
 
+// A parameter of [low, high] with its default; `whole`: whole numbers only.
+Vamp::Plugin::ParameterDescriptor Describe(const char* identifier, const char* name, const char* description,
+                                           float low, float high, float fallback, bool whole);
+
 // The time of frame `frame` after `start` at `rate`.
 Vamp::RealTime FrameTime(Vamp::RealTime start, std::uint64_t frame, float rate);
 

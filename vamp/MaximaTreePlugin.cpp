@@ -10,16 +10,8 @@
 namespace varnel::vamp {
 
 Vamp::Plugin::ParameterList MaximaTreePlugin::getParameterDescriptors() const {
-    ParameterDescriptor levels;
-    levels.identifier = "levels";
-    levels.name = "Levels";
-    levels.description = "Number of smoothing levels";
-    levels.minValue = 1;
-    levels.maxValue = 32767;
-    levels.defaultValue = kDefaultIntervalLevels;
-    levels.isQuantized = true;
-    levels.quantizeStep = 1;
-    ParameterList list{levels};
+    ParameterList list{Describe("levels", "Levels", "Number of smoothing levels", 1, 32767, kDefaultIntervalLevels,
+                                true)};
     for (const ParameterDescriptor& p : TreePlugin::getParameterDescriptors()) list.push_back(p);
     return list;
 }

@@ -11,23 +11,9 @@
 namespace varnel::vamp {
 
 Vamp::Plugin::ParameterList SmoothLevelPlugin::getParameterDescriptors() const {
-    ParameterDescriptor level;
-    level.identifier = "level";
-    level.name = "Level";
-    level.description = "Smoothing level from 0 (the signal) to 1 (the most smoothing)";
-    level.minValue = 0;
-    level.maxValue = 1;
-    level.defaultValue = 0.5f;
-    ParameterDescriptor derivative;
-    derivative.identifier = "derivative";
-    derivative.name = "Derivative";
-    derivative.description = "Smooth the derivative of the signal";
-    derivative.minValue = 0;
-    derivative.maxValue = 1;
-    derivative.defaultValue = 0;
-    derivative.isQuantized = true;
-    derivative.quantizeStep = 1;
-    return {level, derivative};
+    return {Describe("level", "Level", "Smoothing level from 0 (the signal) to 1 (the most smoothing)", 0, 1, 0.5f,
+                     false),
+            Describe("derivative", "Derivative", "Smooth the derivative of the signal", 0, 1, 0, true)};
 }
 
 float SmoothLevelPlugin::getParameter(std::string name) const {

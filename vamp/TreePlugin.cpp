@@ -14,25 +14,9 @@ constexpr float kLargestSeed = 16777216;
 }  // namespace
 
 Vamp::Plugin::ParameterList TreePlugin::getParameterDescriptors() const {
-    ParameterDescriptor interval;
-    interval.identifier = "interval";
-    interval.name = "Interval";
-    interval.description = "Spacing of the analysed samples";
-    interval.minValue = 1;
-    interval.maxValue = kLargestInterval;
-    interval.defaultValue = 1;
-    interval.isQuantized = true;
-    interval.quantizeStep = 1;
-    ParameterDescriptor seed;
-    seed.identifier = "seed";
-    seed.name = "Dither seed";
-    seed.description = "Seed of the conversion dither that turns the input into 16-bit samples";
-    seed.minValue = 0;
-    seed.maxValue = kLargestSeed;
-    seed.defaultValue = 1;
-    seed.isQuantized = true;
-    seed.quantizeStep = 1;
-    return {interval, seed};
+    return {Describe("interval", "Interval", "Spacing of the analysed samples", 1, kLargestInterval, 1, true),
+            Describe("seed", "Dither seed", "Seed of the conversion dither that turns the input into 16-bit samples", 0,
+                     kLargestSeed, 1, true)};
 }
 
 float TreePlugin::getParameter(std::string name) const {
