@@ -16,6 +16,13 @@ import pytest
 CLI = os.environ.get("VARNEL_CLI", "varnel-cli")
 
 
+def spectrogram(*args):
+    """Runs varnel-cli spectrogram; a sanitizer runtime preloaded into this interpreter
+    (an instrumented build) is not varnel-cli's, which carries its own."""
+    environment = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    subprocess.run([CLI, "spectrogram", *map(str, args)], check=True, env=environment)
+
+
 def chirp(rate, n, amplitude):
     t = np.arange(n) / rate
     return amplitude * np.sin(2 * np.pi * (50 * t + 0.5 * (rate / 2.5) * t * t / t[-1]))
@@ -73,7 +80,7 @@ CASES = [
 def test_powers_match_numpy(signals, tmp_path, name, options, n, hop, function):
     path, values = signals[name]
     out = tmp_path / "s.npy"
-    subprocess.run([CLI, "spectrogram", *options, str(path), "-o", str(out)], check=True)
+    spectrogram(*options, path, "-o", out)
     ours = np.load(out)
     expected = reference(values, n, hop, function)
     assert ours.dtype == np.float64
@@ -89,9 +96,9 @@ def test_powers_match_numpy(signals, tmp_path, name, options, n, hop, function):
 
 def test_csv_and_json_hold_the_same_numbers(signals, tmp_path):
     path, _ = signals["stereo16"]
-    subprocess.run([CLI, "spectrogram", "--window", "64", str(path), "-o", str(tmp_path / "s.npy")], check=True)
-    subprocess.run([CLI, "spectrogram", "--window", "64", str(path), "-o", str(tmp_path / "s.csv")], check=True)
-    subprocess.run([CLI, "spectrogram", "--window", "64", str(path), "-o", str(tmp_path / "s.json")], check=True)
+    spectrogram("--window", "64", path, "-o", tmp_path / "s.npy")
+    spectrogram("--window", "64", path, "-o", tmp_path / "s.csv")
+    spectrogram("--window", "64", path, "-o", tmp_path / "s.json")
     ours = np.load(tmp_path / "s.npy")
     lines = [l for l in open(tmp_path / "s.csv") if not l.startswith("#")]
     assert lines[0].startswith("channel,frame,time,power_0,")
