@@ -56,7 +56,7 @@ TEST(EngineSettings, DitherOffForOneCommandLine) {
 TEST(EngineSettings, SmoothingPathsSaveTheSameBytes) {
     const varnel::EngineSettings before = varnel::startupSettings();
     const std::string input = std::string(VARNEL_EXAMPLES) + "/demo.wav";
-    for (const char* command : {"smooth-level", "maxima-tree", "tree-histogram"}) {
+    for (const char* command : {"smooth-level", "maxima-tree", "tree-histogram", "full-tree"}) {
         SCOPED_TRACE(command);
         // The document, and for the histogram its export (whose metadata lists the
         // options that change numbers: --smoothing is not one of them).
@@ -67,6 +67,7 @@ TEST(EngineSettings, SmoothingPathsSaveTheSameBytes) {
             std::vector<std::string> args = {command, "--quiet", "--smoothing", path, input, "-o", out};
             const std::string name = command;
             if (name == "smooth-level") args.insert(args.begin() + 1, {"--level", "0.9", "--derivative"});
+            else if (name == "full-tree") args.insert(args.begin() + 1, {"--complete", "--length", "1024", "--interval", "1"});
             else args.insert(args.begin() + 1, {"--levels", "12"});
             if (name == "tree-histogram") args.insert(args.begin() + 1, {"--export", exported});
             ASSERT_EQ(RunCli(args).status, 0) << path;
