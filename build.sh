@@ -8,21 +8,23 @@ root=$(pwd)
 build="$root/build"
 demo="$root/examples/demo.wav"
 
-# configure_and_build WERROR: the project's own warnings are errors with ON (the tests).
+# configure_and_build [CMAKE OPTIONS]: the tests build with the project's own warnings
+# as errors; run keeps what the build folder has (off in a new one), so that running
+# after testing rebuilds nothing.
 configure_and_build() {
   "$root/scripts/deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_WERROR="$1" >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$build" --parallel "$(nproc)"
 }
 
 case "${1:-}" in
   run)
-    configure_and_build OFF
+    configure_and_build
     file="${2:-$demo}"
     exec "$build/varnel" "$file"
     ;;
   test)
-    configure_and_build ON
+    configure_and_build -DVARNEL_WERROR=ON
     cd "$build"
     ctest --output-on-failure --parallel "$(nproc)" --timeout 900
     ;;
