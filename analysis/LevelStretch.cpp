@@ -6,6 +6,7 @@
 
 #include "analysis/CommandHelpers.h"
 #include "core/WaveHeader.h"
+#include "dsp/NormalizeDoubles.h"
 
 namespace varnel {
 
@@ -32,19 +33,9 @@ public:
         if (count1) *count1 = 0;
         if (count2) *count2 = 0;
     }
-    // CVarnel::NormalizeDoubles's own steps, its gain kept.
+    // CVarnel::NormalizeDoubles, its gain kept.
     void NormalizeDoubles(double* values, const WaveHeader* header) override {
-        const std::uint64_t count = std::uint64_t{SamplesPerChannel(*header)} * header->channels;
-        if (count == 0) return;
-        double smallest = values[0], largest = values[0];
-        for (std::uint64_t i = 1; i < count; ++i) {
-            if (values[i] < smallest) smallest = values[i];
-            if (values[i] > largest) largest = values[i];
-        }
-        if (smallest == largest) return;
-        const double peak = std::fmax(std::fabs(smallest), std::fabs(largest));
-        gain = 2147483647.0 / peak;
-        for (std::uint64_t i = 0; i < count; ++i) values[i] *= gain;
+        gain = NormalizeToFullScale(values, std::uint64_t{SamplesPerChannel(*header)} * header->channels);
     }
 };
 

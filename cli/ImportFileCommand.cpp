@@ -24,17 +24,8 @@ io::ImportChoice ChoiceOf(const Invocation& args) {
         choice.bits = static_cast<std::uint16_t>(*bits);
     }
     if (int(choice.channel.has_value()) + int(choice.label.has_value()) + int(choice.mix) > 1)
-        throw UsageError{"--channel, --label and --mix exclude each other"};
+        throw UsageError{io::kChoicesExclude};
     return choice;
-}
-
-// The usage text for a file whose channels or signals need a choice.
-std::string ChoiceNeeded(const std::string& input, const io::ImportLayout& layout) {
-    const std::string n = std::to_string(layout.channels);
-    if (layout.kind == io::ImportKind::Sound)
-        return input + " has " + n + " channels: choose one with --channel N (1 to " + n + ") or mix them with --mix";
-    return input + " has " + n + " signals: choose one with --channel N (1 to " + n +
-           ") or --label L (--list shows them)";
 }
 
 int importFile(Context& context) {
@@ -50,7 +41,7 @@ int importFile(Context& context) {
         return kExitOk;
     }
     if (io::NeedsChoice(layout) && !choice.channel && !choice.label && !choice.mix)
-        throw UsageError{ChoiceNeeded(input, layout)};
+        throw UsageError{io::ChoiceNeededText(input, layout)};
 
     CVarnel record(context.settings);
     const io::ImportReport report = io::Import(*source, input == "-" ? io::kStandardInput : input, choice, record);

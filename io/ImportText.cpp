@@ -58,6 +58,14 @@ std::string ScaleText(const PhysicalScale& scale, std::uint16_t bits) {
            " (physical = sample x scale + offset" + (bits == 8 ? ", 8-bit samples counted from 128)" : ")");
 }
 
+std::string ChoiceNeededText(const std::string& input, const ImportLayout& layout) {
+    const std::string n = std::to_string(layout.channels);
+    if (layout.kind == ImportKind::Sound)
+        return input + " has " + n + " channels: choose one with --channel N (1 to " + n + ") or mix them with --mix";
+    return input + " has " + n + " signals: choose one with --channel N (1 to " + n +
+           ") or --label L (--list shows them)";
+}
+
 std::string ClippedText(std::uint64_t clipped) {
     return std::to_string(clipped) + (clipped == 1 ? " sample clipped" : " samples clipped");
 }

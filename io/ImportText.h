@@ -31,6 +31,12 @@ std::string ListText(const ImportLayout& layout);
 // offset)", for the document's samples at `bits` bits (8-bit samples counted from 128).
 std::string ScaleText(const PhysicalScale& scale, std::uint16_t bits);
 
+// The refusal of a channel, a label and a mix asked together.
+inline constexpr const char* kChoicesExclude = "--channel, --label and --mix exclude each other";
+
+// The refusal of a file whose channels or signals need a choice, naming it as `input`.
+std::string ChoiceNeededText(const std::string& input, const ImportLayout& layout);
+
 // "3 samples clipped".
 std::string ClippedText(std::uint64_t clipped);
 

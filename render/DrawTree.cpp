@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/TreeFormat.h"
@@ -70,6 +71,23 @@ struct LevelRecords {
     }
 };
 
+// Channel c's level table and records as the document holds them; nothing when the
+// head's counts would reach outside the buffer.
+struct ChannelTables {
+    const std::uint8_t* table;
+    const std::uint8_t* recs;
+    std::uint64_t n;
+};
+std::optional<ChannelTables> TablesOf(const CVarnel& record, std::int64_t c) {
+    const TreeHead& head = record.treeHead;
+    const ChannelTables t{c == 0 ? record.pLevels1 : record.pLevels2, c == 0 ? record.pRecs1 : record.pRecs2,
+                          c == 0 ? head.count1 : head.count2};
+    if (!Inside(record.pBuffer, t.table, std::uint64_t{head.levels} * 4) ||
+        !Inside(record.pBuffer, t.recs, t.n * sizeof(TreeRec)))
+        return std::nullopt;
+    return t;
+}
+
 // Whether the drawn positions of each level run in non-decreasing order (a maxima
 // tree's last record, whose midpoint wraps round the cycle, left out), found once per
 // tree document and kept for its next paints: a level in order is summed up per
@@ -97,12 +115,9 @@ std::uint64_t Fingerprint(const CVarnel& record) {
     const TreeHead& head = record.treeHead;
     mix(&head, sizeof head);
     for (int c = 0; c < std::min<int>(record.wavHeader.channels, 2); ++c) {
-        const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
-        const std::uint8_t* recs = c == 0 ? record.pRecs1 : record.pRecs2;
-        const std::uint64_t n = c == 0 ? head.count1 : head.count2;
-        if (!Inside(record.pBuffer, table, std::uint64_t{head.levels} * 4) ||
-            !Inside(record.pBuffer, recs, n * sizeof(TreeRec)))
-            continue;
+        const std::optional<ChannelTables> tables = TablesOf(record, c);
+        if (!tables) continue;
+        const auto [table, recs, n] = *tables;
         mix(table, std::uint64_t{head.levels} * 4);
         for (std::uint64_t l = 0; l < head.levels; ++l) {
             const std::uint64_t first = LoadU32(table, l);
@@ -131,12 +146,9 @@ std::shared_ptr<const LevelOrder> OrderOf(const CVarnel& record) {
     order.fingerprint = fingerprint;
     const TreeHead& head = record.treeHead;
     for (int c = 0; c < std::min<int>(record.wavHeader.channels, 2); ++c) {
-        const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
-        const std::uint8_t* recs = c == 0 ? record.pRecs1 : record.pRecs2;
-        const std::uint64_t n = c == 0 ? head.count1 : head.count2;
-        if (!Inside(record.pBuffer, table, std::uint64_t{head.levels} * 4) ||
-            !Inside(record.pBuffer, recs, n * sizeof(TreeRec)))
-            continue;
+        const std::optional<ChannelTables> tables = TablesOf(record, c);
+        if (!tables) continue;
+        const auto [table, recs, n] = *tables;
         order.sorted_[c].assign(head.levels, 0);
         for (std::uint64_t l = 0; l < head.levels; ++l) {
             const std::uint64_t first = LoadU32(table, l);
@@ -206,11 +218,9 @@ void DrawLevels(CVarnel& record, Surface& surface, const Rect& r, const SpanDraw
     const std::shared_ptr<const LevelOrder> order = OrderOf(record);
     // A tree carries the tables of at most two channels.
     for (std::int64_t c = 0; c < std::min<std::int64_t>(channels, 2); ++c) {
-        const std::uint8_t* table = c == 0 ? record.pLevels1 : record.pLevels2;
-        const std::uint8_t* recs = c == 0 ? record.pRecs1 : record.pRecs2;
-        const std::uint64_t n = c == 0 ? head.count1 : head.count2;
-        if (!Inside(record.pBuffer, table, levels * 4) || !Inside(record.pBuffer, recs, n * sizeof(TreeRec)))
-            continue;
+        const std::optional<ChannelTables> tables = TablesOf(record, c);
+        if (!tables) continue;
+        const auto [table, recs, n] = *tables;
         const std::int64_t yc = BandTop(r, c, channels);
         // A level shown on several rows is summed up once.
         std::uint64_t summed = levels;

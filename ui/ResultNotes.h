@@ -5,8 +5,8 @@
 // before it scaled them into 16-bit samples (core/ResultNumbers.h). File > Export...
 // writes them while the result's samples are still the ones they describe (its
 // fingerprint); after an edit it exports the document itself. The caption, rulers,
-// readout and status line take their texts and units from the origin.
-#include <QPointer>
+// readout and status line take their texts and units from the origin; the open
+// document it came from is its links' source (ui/DocumentLinks.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,12 +17,8 @@
 #include "platform/HeapBlock.h"
 #include "render/ResultOrigin.h"
 
-class ShownDocument;
-
 struct ResultNotes {
     varnel::ResultOrigin origin;  // empty command: no notes
-    // The document the command ran on, while it is open (null once it has closed).
-    QPointer<ShownDocument> sourceDocument;
     varnel::WaveHeader sourceHeader{};
     varnel::ResultNumbers numbers;
     // The informational messages of the run, when they were kept here instead of

@@ -76,7 +76,6 @@ void RunAndPublish(CVarnelView& view, const varnel::ops::Operation& operation, c
     const std::optional<varnel::Span> part =
         std::string(operation.name) == "fft" ? SelectedFrames(view) : std::nullopt;
     ResultNotes notes;
-    notes.sourceDocument = &document;
     varnel::ResultOrigin& origin = notes.origin;
     origin.command = run.command;
     origin.source = document.GetTitle().toStdString();

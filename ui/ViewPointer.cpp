@@ -109,7 +109,6 @@ void DoubleClick(CVarnelView& view, QMouseEvent* event) {
     if (!view.host()) return;
     // The level's samples lie where the tree's stretch lay in its source.
     ResultNotes notes;
-    notes.sourceDocument = view.GetDocument();
     const varnel::ResultOrigin& tree = view.GetDocument()->notes.origin;
     varnel::ResultOrigin& origin = notes.origin;
     origin.command = "Level";

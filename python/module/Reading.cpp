@@ -39,16 +39,8 @@ io::ImportChoice ChoiceOf(const py::object& channel, const py::object& label, bo
     if (b != 8 && b != 16) throw py::value_error("--bits takes 8 or 16");
     choice.bits = static_cast<std::uint16_t>(b);
     if (int(choice.channel.has_value()) + int(choice.label.has_value()) + int(choice.mix) > 1)
-        throw py::value_error("--channel, --label and --mix exclude each other");
+        throw py::value_error(io::kChoicesExclude);
     return choice;
-}
-
-std::string ChoiceNeeded(const std::string& input, const io::ImportLayout& layout) {
-    const std::string n = std::to_string(layout.channels);
-    if (layout.kind == io::ImportKind::Sound)
-        return input + " has " + n + " channels: choose one with --channel N (1 to " + n + ") or mix them with --mix";
-    return input + " has " + n + " signals: choose one with --channel N (1 to " + n +
-           ") or --label L (--list shows them)";
 }
 
 DocumentPtr ImportFile(const py::object& path, const py::object& channel, const py::object& label, bool mix,
@@ -61,7 +53,7 @@ DocumentPtr ImportFile(const py::object& path, const py::object& channel, const 
     std::unique_ptr<io::ImportSource> source;
     Released(log, [&] { source = io::OpenImport(document->source); });
     if (io::NeedsChoice(source->layout()) && !choice.channel && !choice.label && !choice.mix)
-        throw py::value_error(ChoiceNeeded(document->source, source->layout()));
+        throw py::value_error(io::ChoiceNeededText(document->source, source->layout()));
     Released(log, [&] {
         const io::ImportReport report = io::Import(*source, document->source, choice, document->record());
         source.reset();

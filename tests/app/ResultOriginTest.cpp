@@ -115,7 +115,7 @@ TEST_F(ResultOrigin, EachKindHasItsCaptionUnitsAndContents) {
         CVarnelDoc* result = frame->document();
         ASSERT_NE(result, source_);
         ASSERT_FALSE(varnel::AxisLength(result->record()) == 0) << "the result was adopted";
-        EXPECT_EQ(result->notes.sourceDocument.data(), source_);
+        EXPECT_EQ(result->links.source.data(), source_);
         EXPECT_EQ(frame->caption(), result->GetTitle() + " - " + QString::fromStdString(c.caption) + "*");
         const std::string readout = ReadoutAt(frame, 300, 20);
         EXPECT_NE(readout.find(c.readout), std::string::npos) << readout;
