@@ -92,11 +92,11 @@ int SmoothFile(const char* path, double level, bool derivative) {
     record.SmoothLevel(level, &count1, &count2, derivative ? 1 : 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s level %.2f%s: %.2f s, %llu samples, recomputed %llu for the gain and %llu for the decisions "
-                "(%.4f%% of the samples), extrema %u and %u\n",
+                "(%.4f%% of the samples; %llu blocks' bounds narrowed), extrema %u and %u\n",
                 path, level, derivative ? " derivative" : "", seconds, static_cast<unsigned long long>(stats.samples),
                 static_cast<unsigned long long>(stats.forGain), static_cast<unsigned long long>(stats.forDecisions),
                 stats.samples ? 100.0 * static_cast<double>(stats.forGain + stats.forDecisions) / static_cast<double>(stats.samples) : 0.0,
-                count1, count2);
+                static_cast<unsigned long long>(stats.narrowed), count1, count2);
     return 0;
 }
 

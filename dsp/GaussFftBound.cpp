@@ -1,12 +1,17 @@
 #include "dsp/GaussFftBound.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <new>
 #include <optional>
 #include <vector>
 
 #include "dsp/AccurateTwiddleFft.h"
+#include "platform/ConvolutionHelpers.h"
+#include "platform/Failure.h"
 #include "platform/TypedArray.h"
 
 // Notation of docs/filtered-smoothing.md: u = 2^-53, gamma_k = k u / (1 - k u). Every
@@ -35,63 +40,236 @@ std::size_t FilteredTransformLength(std::size_t n, std::size_t reach) {
     return N <= (std::size_t{1} << 31) ? N : 0;
 }
 
-double DirectSumBound(const double* x, std::size_t n, const GaussKernel& kernel) {
-    const std::size_t reach = kernel.reach();
-    if (reach == 0 || n == 0) return 0.0;
-    const double* g = kernel.weights();
-    double M = 0.0;
-    for (std::size_t i = 0; i < n; ++i) M = std::max(M, std::fabs(x[i]));
+std::size_t TempBoundBlock(std::size_t n, std::size_t reach) {
+    std::size_t block = 1024;
+    while (static_cast<double>(n / block + 1) * static_cast<double>(reach / block + 1) > 268435456.0) block *= 2;
+    return block;
+}
 
-    // Rloc bounds |W(i, j)|, the sum of x over the window i - j ... i + j, for every i
-    // and j <= reach: the range of the prefix sums Q of the extended channel over the
-    // window, taken over blocks of B prefix sums that cover it.
-    const std::size_t L = n + 2 * reach + 2;  // prefix sums Q(-reach) ... Q(n + reach + 1)
-    const std::size_t B = std::max<std::size_t>(64, (reach + 1) / 8);
-    const std::size_t blocks = (L + B - 1) / B;
-    std::vector<double> high(blocks, -HUGE_VAL), low(blocks, HUGE_VAL);
-    double q = 0.0, e1 = 0.0;
-    std::size_t source = (n - reach % n) % n;
-    for (std::size_t m = 0; m < L; ++m) {
-        high[m / B] = std::max(high[m / B], q);
-        low[m / B] = std::min(low[m / B], q);
-        const double v = x[source];
-        q += v;
-        e1 += std::fabs(v);
-        if (++source == n) source = 0;
-    }
-    const double errQ = Gamma(static_cast<double>(L)) * Up(e1, static_cast<double>(L));
-    // A window of 2 reach + 2 prefix sums starting anywhere lies within W consecutive blocks.
-    const std::size_t W = (2 * reach + 2 + B - 1) / B + 1;
-    double range = 0.0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        double hi = -HUGE_VAL, lo = HUGE_VAL;
-        for (std::size_t c = b; c < std::min(blocks, b + W); ++c) {
-            hi = std::max(hi, high[c]);
-            lo = std::min(lo, low[c]);
+namespace {
+
+// The power of two 2^e with 2^e <= v < 2^(e + 1), for a positive finite normal v (0
+// below that: an addition whose result is subnormal is exact).
+double BinadeOf(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & 0xFFF0000000000000ull); }
+
+// The pilot sums: the direct loop's recursion s_0 = x_i, s_k = s_(k-1) + g_k (x_(i+k) +
+// x_(i-k)) (indices modulo n) at kPilots outputs at[l] side by side; top[l chunks + c] =
+// the largest |s_k| over the k >= 1 of chunk c (k / B = c).
+constexpr std::size_t kPilots = 8;
+
+void PilotSums(const double* x, std::size_t n, const double* g, std::size_t reach, std::size_t B,
+               std::size_t chunks, const std::size_t* at, double* top) {
+    double s[kPilots];
+    std::size_t forward[kPilots], backward[kPilots];
+    for (std::size_t l = 0; l < kPilots; ++l) s[l] = x[at[l]];
+    std::fill(top, top + kPilots * chunks, 0.0);
+    std::size_t k = 1;
+    while (k <= reach) {
+        // A stretch of offsets inside one chunk where no index wraps around.
+        std::size_t end = std::min(reach + 1, (k / B + 1) * B);
+        for (std::size_t l = 0; l < kPilots; ++l) {
+            const std::size_t f = at[l] + k;
+            forward[l] = f >= n ? f - n : f;  // k <= n / 2: one wrap at most
+            backward[l] = at[l] >= k ? at[l] - k : at[l] + n - k;
+            end = std::min({end, k + (n - forward[l]), k + backward[l] + 1});
         }
-        range = std::max(range, hi - lo);
+        double high[kPilots] = {};
+        for (std::size_t t = 0; k + t < end; ++t) {
+            const double gk = g[k + t - 1];
+            for (std::size_t l = 0; l < kPilots; ++l) {
+                s[l] = s[l] + gk * (x[forward[l] + t] + x[backward[l] - t]);
+                high[l] = std::max(high[l], std::fabs(s[l]));
+            }
+        }
+        for (std::size_t l = 0; l < kPilots; ++l) top[l * chunks + k / B] = std::max(top[l * chunks + k / B], high[l]);
+        k = end;
     }
-    // |Y_j| = |W(i, j) - x_i| <= Rloc + M.
-    const double Y = Up(Up(range, 2.0) + 2.0 * errQ + M, 4.0);
+}
 
-    // Partial sums sigma_k: |sigma_k| <= min(M (1 + 2 G_k), M + V_k Y), G_k the sum of
-    // the first k weights and V_k = g_k + sum_(j < k) |g_j - g_(j+1)| (Abel's summation).
-    double G = 0.0, V = 0.0, sigmas = 0.0;
-    const double slack = 1.0 + 2.0 * Gamma(static_cast<double>(reach) + 4.0);
-    for (std::size_t k = 1; k <= reach; ++k) {
-        G += g[k - 1];
-        if (k > 1) V += std::fabs(g[k - 2] - g[k - 1]);
-        const double Gk = G * slack, Vk = (V + g[k - 1]) * slack;
-        sigmas += std::min(M * (1.0 + 2.0 * Gk), M + Vk * Y);
+// What the direct sums' bound of one channel needs, block by block (docs/filtered-
+// smoothing.md, section 1). Window sums W_j(i) = x_(i-j) + ... + x_(i+j) = Q(i + j + 1)
+// - Q(i - j), Q the prefix sums of the channel extended circularly, Q(-reach) = 0, for
+// m = -reach ... n + reach. For the outputs of block b and the offsets j of chunk c
+// (both B wide) the arguments lie in the blocks of B prefix sums b + c, b + c + 1 (right)
+// and b - c - 1, b - c (left); block t of prefix sums holds the m with (m + shift) / B = t.
+class SumBounds {
+public:
+    SumBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::size_t B)
+        : x_(x), n_(n), g_(kernel.weights()), reach_(kernel.reach()), B_(B), chunks_(reach_ / B + 1),
+          shift_((chunks_ + 1) * B) {
+        for (std::size_t i = 0; i < n; ++i) M_ = std::max(M_, std::fabs(x[i]));
+        const std::size_t qBlocks = (n + reach_ + 1 + shift_) / B + 3;
+        high_.assign(qBlocks, -HUGE_VAL);
+        low_.assign(qBlocks, HUGE_VAL);
+        const std::size_t L = n + 2 * reach_ + 1;
+        double q = 0.0, e1 = 0.0;
+        std::size_t source = (n - reach_ % n) % n;
+        for (std::size_t m = 0; m < L; ++m) {  // Q(m - reach)
+            const std::size_t t = (m + shift_ - reach_) / B;
+            high_[t] = std::max(high_[t], q);
+            low_[t] = std::min(low_[t], q);
+            const double v = x[source];
+            q += v;
+            e1 += std::fabs(v);
+            if (++source == n) source = 0;
+        }
+        // |computed Q - Q| <= gamma_L sum |x| (recursive summation, Higham section 4.2).
+        errQ_ = Gamma(static_cast<double>(L)) * Up(e1, static_cast<double>(L));
+        for (std::size_t t = 0; t + 1 < qBlocks; ++t) {  // pairs of blocks t, t + 1
+            high_[t] = std::max(high_[t], high_[t + 1]);
+            low_[t] = std::min(low_[t], low_[t + 1]);
+        }
+
+        // Per chunk c of offsets: the largest weight g_k (k >= 1) in it, the sum D_c of
+        // |g_j - g_(j+1)| over its j < reach (g_0 = 1), the number of its k >= 1, and the
+        // largest M (1 + 2 G_k) over them (G_k = g_1 + ... + g_k), all enlarged past
+        // their rounding.
+        const double slack = 1.0 + 2.0 * Gamma(static_cast<double>(reach_) + 8.0);
+        gTop_.assign(chunks_, 0.0);
+        dSum_.assign(chunks_, 0.0);
+        plain_.assign(chunks_, 0.0);
+        terms_.assign(chunks_, 0.0);
+        double G = 0.0;
+        for (std::size_t j = 0; j <= reach_; ++j) {
+            const std::size_t c = j / B;
+            const double gj = j == 0 ? 1.0 : g_[j - 1];
+            if (j >= 1) {
+                G += gj;
+                gTop_[c] = std::max(gTop_[c], gj);
+                terms_[c] += 1.0;
+                plain_[c] = M_ * (1.0 + 2.0 * G * slack) * slack;
+            }
+            if (j < reach_) dSum_[c] += std::fabs(gj - g_[j]);
+        }
+        for (double& d : dSum_) d *= slack;
+        // The products' rounding: |fl(g_k fl(a + b)) - g_k (a + b)| <= gamma_2 g_k (|a| + |b|).
+        products_ = Up((1.0 + kU) * Gamma(2.0) * 2.0 * M_ * Up(G, static_cast<double>(reach_)), 4.0);
+        productTerm_ = Up(2.0 * M_ * gTop_[0] * Gamma(2.0), 4.0);
     }
-    sigmas = Up(sigmas, static_cast<double>(reach));
-    const double products = (1.0 + kU) * Gamma(2.0) * 2.0 * M * Up(G, static_cast<double>(reach));
-    const double denominator = 1.0 - kU * static_cast<double>(reach);
-    return Up((products + kU * sigmas) / denominator, 8.0);
+
+    std::size_t chunks() const { return chunks_; }
+
+    // Abel's summation sigma_k = g_k W_k + sum_(j < k) (g_j - g_(j+1)) W_j: for k in chunk
+    // c, |sigma_k| <= (gTop_c + D_c) Wmax_c + sum_(c' < c) D_c' Wmax_c' (Wmax_c the
+    // largest |W_j(i)| of the block and the chunk), or M (1 + 2 G_k). sigma[c] gets the
+    // bound of chunk c; returns E0, the running error analysis's bound of every |e_k|.
+    double abel(std::size_t b, double* sigma) const {
+        double before = 0.0, total = 0.0;
+        for (std::size_t c = 0; c < chunks_; ++c) {
+            const std::size_t right = b + c + shift_ / B_, left = b + shift_ / B_ - c - 1;
+            const double w = Up(std::max(high_[right] - low_[left], high_[left] - low_[right]), 2.0) + 2.0 * errQ_;
+            const double here = std::min(plain_[c], Up((gTop_[c] + dSum_[c]) * w + before, 4.0));
+            before = Up(before + dSum_[c] * w, 4.0);
+            sigma[c] = here;
+            total += terms_[c] * here;
+        }
+        const double denominator = 1.0 - kU * static_cast<double>(reach_);
+        return Up((products_ + kU * Up(total, static_cast<double>(chunks_) + 4.0)) / denominator, 8.0);
+    }
+
+    // The bound from partial-sum bounds per chunk (each |sigma_k| <= sigma[c], every
+    // |e_k| <= e0): each addition rounds by at most u times the binade of |s_(k-1) + p_k|
+    // <= |sigma_k| + e0 + the product's error.
+    double binades(const double* sigma, double e0) const {
+        double sum = 0.0;
+        for (std::size_t c = 0; c < chunks_; ++c)
+            if (terms_[c] > 0) sum += terms_[c] * BinadeOf(Up(sigma[c] + e0 + productTerm_, 4.0));
+        return Up(products_ + kU * Up(sum, static_cast<double>(chunks_) + 4.0), 8.0);
+    }
+
+    // The pilot output i0 of block b, with top[c] the largest |s_k(i0)| of chunk c:
+    // |sigma_k(i)| <= |s_k(i0)| + e0 + |sigma_k(i) - sigma_k(i0)|, the last by Abel's
+    // summation on W_j(i) - W_j(i0), whose two prefix sums on either side lie in the same
+    // pair of blocks. Overwrites sigma.
+    double piloted(std::size_t b, const double* top, double e0, double* sigma) const {
+        double change = 0.0;
+        for (std::size_t c = 0; c < chunks_; ++c) {
+            const std::size_t right = b + c + shift_ / B_, left = b + shift_ / B_ - c - 1;
+            const double dw = Up(Up(high_[right] - low_[right], 2.0) + Up(high_[left] - low_[left], 2.0), 2.0) +
+                              4.0 * errQ_;
+            sigma[c] = Up(top[c] + e0 + Up((gTop_[c] + dSum_[c]) * dw + change, 4.0), 4.0);
+            change = Up(change + dSum_[c] * dw, 4.0);
+        }
+        return binades(sigma, e0);
+    }
+
+    std::size_t pilotOf(std::size_t b) const { return std::min(b * B_ + B_ / 2, n_ - 1); }
+
+    void pilots(const std::size_t* at, double* top) const { PilotSums(x_, n_, g_, reach_, B_, chunks_, at, top); }
+
+private:
+    const double* x_;
+    std::size_t n_;
+    const double* g_;
+    std::size_t reach_, B_, chunks_, shift_;
+    double M_ = 0.0, errQ_ = 0.0, products_ = 0.0, productTerm_ = 0.0;
+    std::vector<double> high_, low_, gTop_, dSum_, plain_, terms_;
+};
+
+// Runs part(p, scratch) for p < parts on helpers (when worth it) with a scratch of
+// `size` doubles of its own; allocated first, as a part must not throw.
+template <typename Part>
+void SpreadWithScratch(std::size_t parts, std::size_t size, bool spread, ConvolutionHelpers* helpers,
+                       const Part& part) {
+    const std::size_t slots = std::min<std::size_t>(parts, 64);
+    std::vector<std::vector<double>> scratch(slots, std::vector<double>(size));
+    std::vector<std::atomic<bool>> busy(slots);
+    auto run = [&](std::size_t p) {
+        std::size_t slot = p % slots;
+        while (busy[slot].exchange(true)) slot = (slot + 1) % slots;
+        part(p, scratch[slot].data());
+        busy[slot] = false;
+    };
+    if (helpers && spread && parts > 1)
+        helpers->spread(parts, run);
+    else
+        for (std::size_t p = 0; p < parts; ++p) run(p);
+}
+
+}  // namespace
+
+void DirectSumBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::size_t B, double* out,
+                     ConvolutionHelpers* helpers) {
+    const std::size_t outBlocks = (n + B - 1) / B;
+    if (kernel.reach() == 0 || n == 0) {
+        std::fill(out, out + outBlocks, 0.0);
+        return;
+    }
+    const SumBounds sums(x, n, kernel, B);
+    const std::size_t chunks = sums.chunks(), parts = std::min<std::size_t>(outBlocks, 64);
+    SpreadWithScratch(parts, chunks, static_cast<double>(outBlocks) * static_cast<double>(chunks) > 1e6, helpers,
+                      [&](std::size_t p, double* sigma) {
+                          for (std::size_t b = outBlocks * p / parts; b < outBlocks * (p + 1) / parts; ++b)
+                              out[b] = sums.binades(sigma, sums.abel(b, sigma));
+                      });
+}
+
+void NarrowTempBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::uint32_t channel,
+                      const std::uint32_t* blocks, std::size_t count, TempBounds& bounds, ConvolutionHelpers* helpers) {
+    if (count == 0 || kernel.reach() == 0) return;
+    try {
+        const SumBounds sums(x, n, kernel, bounds.block);
+        const std::size_t chunks = sums.chunks(), parts = (count + kPilots - 1) / kPilots;
+        double* values = bounds.values.data() + std::size_t{channel} * bounds.blocks;
+        const double transform = bounds.transform[channel];
+        SpreadWithScratch(parts, (kPilots + 1) * chunks, true, helpers, [&](std::size_t p, double* scratch) {
+            double* sigma = scratch + kPilots * chunks;
+            std::size_t at[kPilots];
+            for (std::size_t l = 0; l < kPilots; ++l) at[l] = sums.pilotOf(blocks[std::min(p * kPilots + l, count - 1)]);
+            sums.pilots(at, scratch);
+            for (std::size_t l = 0; l < kPilots && p * kPilots + l < count; ++l) {
+                const std::size_t b = blocks[p * kPilots + l];
+                const double e0 = sums.abel(b, sigma);
+                values[b] = std::min(values[b], Up(transform + sums.piloted(b, scratch + l * chunks, e0, sigma), 8.0));
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        throw Failure(kFail);
+    }
 }
 
 void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
-              double* bound, ConvolutionHelpers* helpers) {
+              TempBounds& bounds, ConvolutionHelpers* helpers) {
     const std::size_t reach = kernel.reach();
     const std::size_t N = FilteredTransformLength(n, reach);
     const bool folds = N != n;
@@ -101,6 +279,19 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
     // Higham's bound for the radix-2 transform: ||fl(F v) - F v||_2 <= c ||F v||_2.
     const double eta = kTwiddleError + Gamma(4.0) * (std::sqrt(2.0) + kTwiddleError);
     const double c = L * eta / (1.0 - L * eta);
+
+    // The direct sums' share first, block by block (before the transform's memory).
+    bounds.block = TempBoundBlock(n, reach);
+    bounds.blocks = (n + bounds.block - 1) / bounds.block;
+    try {
+        bounds.values.assign(std::size_t{channels} * bounds.blocks, 0.0);
+        bounds.transform.assign(channels, 0.0);
+        for (std::uint32_t ch = 0; ch < channels; ++ch)
+            DirectSumBounds(x + std::size_t{ch} * n, n, kernel, bounds.block,
+                            bounds.values.data() + std::size_t{ch} * bounds.blocks, helpers);
+    } catch (const std::bad_alloc&) {
+        throw Failure(kFail);
+    }
 
     TypedArray<double> work(2 * N, kFail);
     std::optional<TypedArray<double>> spectrum;  // released once the last pair has used it
@@ -172,8 +363,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
                         const double w = z[2 * (i + n) + part] / Nd;
                         largest = std::max(largest, std::fabs(w));
                         v = v + w;
-                    }
-                    if (i + reach >= n) {
+                    } else if (i + reach >= n) {
                         const double w = z[2 * (N + i - n) + part] / Nd;
                         largest = std::max(largest, std::fabs(w));
                         v = v + w;
@@ -181,12 +371,24 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
                 }
                 out[i] = v;
             }
-            // A folded output adds up to three transform outputs, each within fftBound of
-            // its exact value, with two roundings of at most u (3 largest) (1 + u) each.
-            const double foldBound = folds ? 3.0 * fftBound + 2.0 * (1.0 + kU) * kU * 3.0 * largest : fftBound;
-            bound[c0 + part] = Up(foldBound + DirectSumBound(x + std::size_t{c0 + part} * n, n, kernel), 8.0);
+            // A folded output adds two transform outputs (i < reach and i + reach >= n never
+            // hold together, as 2 reach <= n), each within fftBound of its exact value,
+            // with one rounding of at most u (2 largest) (1 + u).
+            const double foldBound = folds ? 2.0 * fftBound + (1.0 + kU) * kU * 2.0 * largest : fftBound;
+            bounds.transform[c0 + part] = foldBound;
+            double* blockBounds = bounds.values.data() + std::size_t{c0 + part} * bounds.blocks;
+            for (std::size_t b = 0; b < bounds.blocks; ++b) blockBounds[b] = Up(foldBound + blockBounds[b], 8.0);
         }
     }
+}
+
+void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
+              double* bound, ConvolutionHelpers* helpers) {
+    TempBounds bounds;
+    FftTemps(x, channels, n, kernel, temp, bounds, helpers);
+    for (std::uint32_t c = 0; c < channels; ++c)
+        bound[c] = *std::max_element(bounds.values.begin() + std::ptrdiff_t(c * bounds.blocks),
+                                     bounds.values.begin() + std::ptrdiff_t((c + 1) * bounds.blocks));
 }
 
 }  // namespace varnel

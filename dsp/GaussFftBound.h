@@ -1,12 +1,14 @@
 #pragma once
 // The filtered smoothing's first step (GaussFiltered.h): the unnormalised circular
-// convolution temp of every channel computed by FFT, with a bound E per channel such
-// that |temp_fft[i] - temp_direct[i]| <= E for every i, temp_direct being the double
-// the direct loop (GaussConvolution.h) computes. E adds the transform's rounding and
-// the direct sum's own, both evaluated from the actual norms of the signal, the
-// kernel and the spectra; the derivation is docs/filtered-smoothing.md.
+// convolution temp of every channel computed by FFT, with a bound E per block of
+// outputs such that |temp_fft[i] - temp_direct[i]| <= E for every i of the block,
+// temp_direct being the double the direct loop (GaussConvolution.h) computes. E adds
+// the transform's rounding, from the actual norms of the signal, the kernel and the
+// spectra, and the direct sum's own, from the window sums of the signal around the
+// block; the derivation is docs/filtered-smoothing.md.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "dsp/GaussKernel.h"
 
@@ -20,15 +22,45 @@ class ConvolutionHelpers;
 // n / 2, or a length past 2^31).
 std::size_t FilteredTransformLength(std::size_t n, std::size_t reach);
 
-// temp[c n + i] (c < channels) and bound[c]. x (channels x n, channel-major) must be
-// finite. Channels go through the transform two at a time (as the real and imaginary
-// parts of one complex signal), spread over `helpers` when given. Throws
+// The bounds of one call, block by block: |temp_fft[c n + i] - temp_direct[c n + i]| <=
+// at(c, i).
+struct TempBounds {
+    std::size_t block = 1;   // outputs per block (a power of two)
+    std::size_t blocks = 0;  // blocks per channel: ceil(n / block)
+    std::vector<double> values;     // channels x blocks
+    std::vector<double> transform;  // per channel: the transform's share of each block's value
+    double at(std::size_t c, std::size_t i) const { return values[c * blocks + i / block]; }
+};
+
+// The outputs per block of the bound for a channel of n samples and this reach: the
+// power of two B >= 1024 for which the (n / B) x (reach / B) pairs of output blocks and
+// offset blocks the bound visits stay below 2^28.
+std::size_t TempBoundBlock(std::size_t n, std::size_t reach);
+
+// temp[c n + i] (c < channels) and their bounds. x (channels x n, channel-major) must
+// be finite. Channels go through the transform two at a time (as the real and imaginary
+// parts of one complex signal), spread over `helpers` when given, as is the bound.
+// Throws Failure("Bad pdTemp memory Allocation").
+void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
+              TempBounds& bounds, ConvolutionHelpers* helpers = nullptr);
+
+// Narrows the bounds of the given blocks (distinct, below bounds.blocks) of channel
+// `channel`, x its n values, with the direct loop's partial sums at one output of each
+// block (about as costly as recomputing that output): the bound then follows the actual
+// partial sums rather than bounds of them. Spread over `helpers` when given. Throws
 // Failure("Bad pdTemp memory Allocation").
+void NarrowTempBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::uint32_t channel,
+                      const std::uint32_t* blocks, std::size_t count, TempBounds& bounds,
+                      ConvolutionHelpers* helpers = nullptr);
+
+// As above with one bound per channel, bound[c], the largest of its blocks'.
 void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
               double* bound, ConvolutionHelpers* helpers = nullptr);
 
-// The direct loop's share of bound[c]: a bound on |temp_direct[i] - temp_exact[i]| over
-// all i of the channel x (n values), temp_exact the sum in real arithmetic.
-double DirectSumBound(const double* x, std::size_t n, const GaussKernel& kernel);
+// The direct loop's share of the bounds: out[b] (b < ceil(n / block)) bounds
+// |temp_direct[i] - temp_exact[i]| over the outputs i of block b of the channel x (n
+// values), temp_exact the sum in real arithmetic. block: TempBoundBlock(n, reach).
+void DirectSumBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::size_t block, double* out,
+                     ConvolutionHelpers* helpers = nullptr);
 
 }  // namespace varnel

@@ -23,6 +23,10 @@ constexpr const char* kFail = "Bad pdTemp memory Allocation";
 constexpr double kStageCost = 16.0;
 constexpr double kSampleCost = 200.0;
 
+// A block's bound is narrowed (at about the cost of one recomputed value) when at least
+// this many of its values are wanted.
+constexpr std::size_t kNarrowAt = 3;
+
 thread_local FilteredStats* t_stats = nullptr;
 
 double Below(double v) { return std::nextafter(v, -HUGE_VAL); }
@@ -38,8 +42,9 @@ enum : std::uint8_t { kApprox = 0, kExact = 1, kWanted = 2 };
 // operations applied to the ends of the temps' intervals bound the direct double.
 class Intervals {
 public:
-    Intervals(const double* temp, const std::uint8_t* state, const double* bound, const FilteredCall& call, double s)
-        : temp_(temp), state_(state), bound_(bound), n_(call.n), derivative_(call.derivative), s_(s) {}
+    Intervals(const double* temp, const std::uint8_t* state, const TempBounds& bounds, const FilteredCall& call,
+              double s)
+        : temp_(temp), state_(state), bounds_(bounds), n_(call.n), derivative_(call.derivative), s_(s) {}
 
     struct Range {
         double lo, hi;
@@ -50,7 +55,8 @@ public:
     Range temp(std::size_t c, std::size_t a) const {
         const double t = temp_[a];
         if (state_[a] == kExact) return {t, t};
-        return {Below(t - bound_[c]), Above(t + bound_[c])};
+        const double e = bounds_.at(c, a - c * n_);
+        return {Below(t - e), Above(t + e)};
     }
 
     // w at sample i of channel c (a = c n + i).
@@ -77,7 +83,7 @@ public:
 private:
     const double* temp_;
     const std::uint8_t* state_;
-    const double* bound_;
+    const TempBounds& bounds_;
     std::size_t n_;
     bool derivative_;
     double s_;
@@ -98,8 +104,7 @@ public:
           total_(std::size_t{call.channels} * call.n),
           temp_(total_, kFail),
           state_(total_, kApprox),
-          bound_(call.channels),
-          intervals_(temp_.data(), state_.data(), bound_.data(), call, kernel.sum()) {}
+          intervals_(temp_.data(), state_.data(), bounds_, call, kernel.sum()) {}
 
     bool run(ProgressBar* bar);
 
@@ -116,6 +121,11 @@ private:
     // Recomputes the wanted temps exactly, unless (not forced) that costs more than half
     // the direct loop. Steps the bar once a channel is done when `bar` is given.
     bool recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted);
+    // Marks the values each decision needs exactly, with `gain` the direct one.
+    void decide(double gain);
+    // Narrows the bounds of the blocks with at least kNarrowAt wanted values and clears
+    // the marks; false when there are none.
+    bool narrow();
     void stepChannel(ProgressBar* bar) const;
 
     double* x_;
@@ -126,7 +136,7 @@ private:
     std::size_t total_;
     TypedArray<double> temp_;
     std::vector<std::uint8_t> state_;
-    std::vector<double> bound_;
+    TempBounds bounds_;
     Intervals intervals_;
 };
 
@@ -164,7 +174,7 @@ bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted
 
 bool Filtered::run(ProgressBar* bar) {
     const std::size_t n = call_.n, C = call_.channels;
-    FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bound_.data(), helpers_);
+    FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bounds_, helpers_);
 
     // The normalisation: the largest value is at least the largest lower end, and only
     // values whose upper end reaches it can be the largest (likewise the smallest).
@@ -198,6 +208,43 @@ bool Filtered::run(ProgressBar* bar) {
     const double gain = 2147483647.0 / std::fmax(std::fabs(smallest), std::fabs(largest));
     if (!std::isfinite(gain)) return false;
 
+    // The decisions with the bounds as they come, then again where narrowing the bounds
+    // of the blocks with many undecided values (GaussFftBound.h) is cheaper than
+    // recomputing them.
+    decide(gain);
+    if (narrow()) decide(gain);
+    if (!recompute(bar, &FilteredStats::forDecisions)) return false;
+
+    for (std::size_t c = 0; c < C; ++c)
+        for (std::size_t i = 0; i < n; ++i) x_[c * n + i] = intervals_.value(c, i) * gain;
+    return true;
+}
+
+bool Filtered::narrow() {
+    const std::size_t n = call_.n, B = bounds_.block;
+    bool any = false;
+    std::vector<std::uint32_t> blocks;
+    for (std::size_t c = 0; c < call_.channels; ++c) {
+        blocks.clear();
+        for (std::size_t b = 0; b < bounds_.blocks; ++b) {
+            std::size_t wanted = 0;
+            for (std::size_t i = b * B; i < std::min(n, (b + 1) * B); ++i) wanted += state_[c * n + i] == kWanted;
+            if (wanted >= kNarrowAt) blocks.push_back(static_cast<std::uint32_t>(b));
+        }
+        if (blocks.empty()) continue;
+        NarrowTempBounds(x_ + c * n, n, kernel_, static_cast<std::uint32_t>(c), blocks.data(), blocks.size(), bounds_,
+                         helpers_);
+        if (t_stats) t_stats->narrowed += blocks.size();
+        any = true;
+    }
+    if (any)
+        for (std::uint8_t& s : state_)
+            if (s == kWanted) s = kApprox;
+    return any;
+}
+
+void Filtered::decide(double gain) {
+    const std::size_t n = call_.n, C = call_.channels;
     // Each comparison of neighbours, each conversion and, with lists, each value at an
     // extremum or in a run.
     for (std::size_t c = 0; c < C; ++c) {
@@ -231,11 +278,6 @@ bool Filtered::run(ProgressBar* bar) {
             here = next;
         }
     }
-    if (!recompute(bar, &FilteredStats::forDecisions)) return false;
-
-    for (std::size_t c = 0; c < C; ++c)
-        for (std::size_t i = 0; i < n; ++i) x_[c * n + i] = intervals_.value(c, i) * gain;
-    return true;
 }
 
 }  // namespace

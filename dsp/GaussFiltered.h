@@ -48,9 +48,10 @@ bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel&
 
 // What the filtered path did on the calling thread while a ScopedFilteredStats lives
 // (the benchmark reports it): samples smoothed, temps recomputed for the normalisation
-// and for the other decisions, and calls that gave up for the direct loop.
+// and for the other decisions, calls that gave up for the direct loop, and blocks whose
+// bound was narrowed.
 struct FilteredStats {
-    std::uint64_t calls = 0, samples = 0, forGain = 0, forDecisions = 0, gaveUp = 0;
+    std::uint64_t calls = 0, samples = 0, forGain = 0, forDecisions = 0, gaveUp = 0, narrowed = 0;
 };
 
 class ScopedFilteredStats {
