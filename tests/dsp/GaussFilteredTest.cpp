@@ -19,6 +19,7 @@
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussDirectPoints.h"
 #include "dsp/GaussFftBound.h"
+#include "dsp/GaussFiltered.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
 #include "core/PcmSample.h"
@@ -155,6 +156,8 @@ TEST(GaussFiltered, GivesTheDirectResults) {
     // Runs whose doubles differ somewhere (values no decision needs exactly): the
     // filtered path did run.
     int approximate = 0, runs = 0;
+    varnel::FilteredStats stats;
+    const varnel::ScopedFilteredStats scope(stats);
     for (const Case& k : cases)
         for (double level : k.levels)
             for (Shape shape : k.shapes)
@@ -184,7 +187,10 @@ TEST(GaussFiltered, GivesTheDirectResults) {
                             }
                     }
     EXPECT_GT(approximate, runs / 4);
-    std::printf("[ filtered ] %d of %d runs kept approximate values\n", approximate, runs);
+    // Some runs narrowed the bounds of blocks with many undecided values.
+    EXPECT_GT(stats.narrowed, 0u);
+    std::printf("[ filtered ] %d of %d runs kept approximate values; %llu blocks' bounds narrowed\n", approximate,
+                runs, static_cast<unsigned long long>(stats.narrowed));
 }
 
 // Outputs built to land within 1e-12 of a 16-bit step: at level 0 the kernel barely
@@ -226,17 +232,20 @@ TEST(GaussFiltered, DirectSumsAtAreTheDirectLoops) {
 }
 
 // On random signals, lengths and levels the FFT sums never stray from the direct ones
-// by more than the bound; the largest observed share of the bound is printed.
+// by more than the bound of their block, narrowed or not; the largest observed share of
+// the bound is printed.
 TEST(GaussFiltered, BoundHoldsOnRandomCases) {
     std::mt19937 engine(7);
-    double worst = 0.0;
+    double worst = 0.0, worstNarrowed = 0.0;
     int cases = 0;
     ThreadHelpers helpers;
-    for (int t = 0; t < 302; ++t) {
-        // The last two: long enough for the transform to be spread over helpers.
-        const bool longOne = t >= 300;
-        const auto n = longOne ? (1u << 20) + 7u * static_cast<std::uint32_t>(t - 300)
-                               : static_cast<std::uint32_t>(std::uniform_int_distribution<int>(2, 3000)(engine));
+    for (int t = 0; t < 310; ++t) {
+        // The last two: long enough for the transform to be spread over helpers; the eight
+        // before them: many blocks of the bound.
+        const bool longOne = t >= 308;
+        const int most = t >= 300 ? 24000 : 3000;
+        const auto n = longOne ? (1u << 20) + 7u * static_cast<std::uint32_t>(t - 308)
+                               : static_cast<std::uint32_t>(std::uniform_int_distribution<int>(2, most)(engine));
         const double level = longOne ? 0.4 : std::uniform_real_distribution<double>(0.0, 1.0)(engine);
         const bool narrow = t % 2 == 1;
         const std::uint16_t channels = t % 3 == 0 ? 2 : 1;
@@ -248,22 +257,36 @@ TEST(GaussFiltered, BoundHoldsOnRandomCases) {
         mean /= static_cast<double>(x.size());
         for (double& v : x) v -= mean;
         std::vector<double> temp(x.size());
-        double bound[2] = {0, 0};
-        varnel::FftTemps(x.data(), channels, n, kernel, temp.data(), bound, longOne ? &helpers : nullptr);
+        varnel::TempBounds bounds;
+        varnel::FftTemps(x.data(), channels, n, kernel, temp.data(), bounds, longOne ? &helpers : nullptr);
+        // Two cases in five also narrow the bounds of all blocks with pilot sums.
+        const bool narrowed = t % 5 < 2;
         std::vector<std::uint32_t> all(n);
         for (std::uint32_t i = 0; i < n; ++i) all[i] = i;
         std::vector<double> direct(n);
         for (std::uint16_t c = 0; c < channels; ++c) {
+            const std::vector<double> plain(bounds.values.begin() + std::ptrdiff_t(c * bounds.blocks),
+                                            bounds.values.begin() + std::ptrdiff_t((c + 1) * bounds.blocks));
+            if (narrowed)
+                varnel::NarrowTempBounds(x.data() + std::size_t{c} * n, n, kernel, c, all.data(), bounds.blocks, bounds,
+                                         longOne ? &helpers : nullptr);
             varnel::DirectSumsAt(x.data() + std::size_t{c} * n, n, kernel, all.data(), n, direct.data(), nullptr);
-            double observed = 0.0;
-            for (std::uint32_t i = 0; i < n; ++i)
-                observed = std::max(observed, std::fabs(temp[std::size_t{c} * n + i] - direct[i]));
-            ASSERT_LE(observed, bound[c]) << "n " << n << " level " << level << (narrow ? " narrow" : " wide");
-            if (bound[c] > 0) worst = std::max(worst, observed / bound[c]);
+            for (std::size_t b = 0; b < bounds.blocks; ++b) {
+                const double e = bounds.values[c * bounds.blocks + b];
+                ASSERT_LE(e, plain[b]);
+                double observed = 0.0;
+                for (std::size_t i = b * bounds.block; i < std::min<std::size_t>(n, (b + 1) * bounds.block); ++i)
+                    observed = std::max(observed, std::fabs(temp[std::size_t{c} * n + i] - direct[i]));
+                ASSERT_LE(observed, e) << "n " << n << " level " << level << (narrow ? " narrow" : " wide")
+                                       << (narrowed ? " narrowed" : "") << " block " << b;
+                double& largest = narrowed ? worstNarrowed : worst;
+                if (e > 0) largest = std::max(largest, observed / e);
+            }
             ++cases;
         }
     }
-    std::printf("[ bound    ] %d channels, largest observed / bound = %.3g\n", cases, worst);
+    std::printf("[ bound    ] %d channels, largest observed / bound = %.3g (narrowed: %.3g)\n", cases, worst,
+                worstNarrowed);
 }
 
 // A long transform spread over helpers gives the same doubles as on one thread.
