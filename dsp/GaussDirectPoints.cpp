@@ -6,9 +6,77 @@
 #include "dsp/GaussConvolution.h"
 #include "platform/TypedArray.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VARNEL_POINTS_X86 1
+#endif
+
 namespace varnel {
 
 namespace {
+
+constexpr std::size_t kSide = 8;
+
+// The sums of kSide outputs side by side, at[l] the centre of output l in an extended
+// copy: sum[l] = at[l][0], then sum[l] = sum[l] + g_k (at[l][k] + at[l][-k]) for k = 1
+// ... reach, the direct loop's operations in its order.
+void LooseSums(const double* const* at, const double* g, std::size_t reach, double* sum) {
+    for (std::size_t l = 0; l < kSide; ++l) sum[l] = at[l][0];
+    for (std::size_t k = 1; k <= reach; ++k) {
+        const double gk = g[k - 1];
+        for (std::size_t l = 0; l < kSide; ++l) sum[l] = sum[l] + gk * (at[l][k] + at[l][-static_cast<std::ptrdiff_t>(k)]);
+    }
+}
+
+#ifdef VARNEL_POINTS_X86
+// GCC 12 takes the undefined vectors its permutes and unpacks start from for
+// uninitialised values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// LooseSums with AVX-512, eight offsets at a time: for each output the eight products
+// g_k (at[k] + at[-k]) come from two contiguous loads (the one below reversed) and one
+// multiplication, an 8 x 8 transpose turns them into one vector per offset across the
+// outputs, and the sums add those in offset order. Each output's operations are the
+// same as above, so are its doubles.
+__attribute__((target("avx512f"))) void LooseSumsAvx512(const double* const* at, const double* g, std::size_t reach,
+                                                          double* sum) {
+    __m512d s = _mm512_set_pd(at[7][0], at[6][0], at[5][0], at[4][0], at[3][0], at[2][0], at[1][0], at[0][0]);
+    const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    std::size_t k = 1;
+    for (; k + 7 <= reach; k += 8) {
+        const __m512d w = _mm512_loadu_pd(g + k - 1);  // g_k ... g_(k+7)
+        __m512d r[kSide];
+#pragma GCC unroll 8
+        for (std::size_t l = 0; l < kSide; ++l) {
+            const __m512d up = _mm512_loadu_pd(at[l] + k);
+            const __m512d down = _mm512_permutexvar_pd(reverse, _mm512_loadu_pd(at[l] - k - 7));
+            r[l] = _mm512_mul_pd(w, _mm512_add_pd(up, down));
+        }
+        const __m512d t0 = _mm512_unpacklo_pd(r[0], r[1]), t1 = _mm512_unpackhi_pd(r[0], r[1]);
+        const __m512d t2 = _mm512_unpacklo_pd(r[2], r[3]), t3 = _mm512_unpackhi_pd(r[2], r[3]);
+        const __m512d t4 = _mm512_unpacklo_pd(r[4], r[5]), t5 = _mm512_unpackhi_pd(r[4], r[5]);
+        const __m512d t6 = _mm512_unpacklo_pd(r[6], r[7]), t7 = _mm512_unpackhi_pd(r[6], r[7]);
+        const __m512d u0 = _mm512_shuffle_f64x2(t0, t2, 0x88), u1 = _mm512_shuffle_f64x2(t1, t3, 0x88);
+        const __m512d u2 = _mm512_shuffle_f64x2(t0, t2, 0xDD), u3 = _mm512_shuffle_f64x2(t1, t3, 0xDD);
+        const __m512d u4 = _mm512_shuffle_f64x2(t4, t6, 0x88), u5 = _mm512_shuffle_f64x2(t5, t7, 0x88);
+        const __m512d u6 = _mm512_shuffle_f64x2(t4, t6, 0xDD), u7 = _mm512_shuffle_f64x2(t5, t7, 0xDD);
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u0, u4, 0x88));  // offset k
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u1, u5, 0x88));
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u2, u6, 0x88));
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u3, u7, 0x88));
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u0, u4, 0xDD));  // offset k + 4
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u1, u5, 0xDD));
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u2, u6, 0xDD));
+        s = _mm512_add_pd(s, _mm512_shuffle_f64x2(u3, u7, 0xDD));
+    }
+    _mm512_storeu_pd(sum, s);
+    for (; k <= reach; ++k) {
+        const double gk = g[k - 1];
+        for (std::size_t l = 0; l < kSide; ++l) sum[l] = sum[l] + gk * (at[l][k] + at[l][-static_cast<std::ptrdiff_t>(k)]);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
 
 // An output summed on its own (eight side by side) costs about as much as this many
 // outputs of the block loop: about 4 while the channel stays in the cache, 6 beyond
@@ -16,7 +84,6 @@ namespace {
 // more of its outputs are wanted than a block's worth of those.
 double LooseCost(std::size_t n) { return n <= (std::size_t{1} << 21) ? 4.0 : 6.0; }
 std::size_t Dense(std::size_t n) { return static_cast<std::size_t>(static_cast<double>(kGaussBlock) / LooseCost(n)); }
-constexpr std::size_t kSide = 8;
 
 struct Part {
     std::size_t first, last;  // wanted[first ... last - 1]
@@ -86,14 +153,13 @@ void DirectSumsAt(const double* x, std::size_t n, const GaussKernel& kernel, con
         const std::size_t lanes = std::min(kSide, looseAt.size() - first);
         const double* at[kSide];
         double sum[kSide];
-        for (std::size_t l = 0; l < kSide; ++l) {
-            at[l] = centre + wanted[looseAt[first + std::min(l, lanes - 1)]];
-            sum[l] = at[l][0];
-        }
-        for (std::size_t k = 1; k <= reach; ++k) {
-            const double gk = g[k - 1];
-            for (std::size_t l = 0; l < kSide; ++l) sum[l] = sum[l] + gk * (at[l][k] + at[l][-static_cast<std::ptrdiff_t>(k)]);
-        }
+        for (std::size_t l = 0; l < kSide; ++l) at[l] = centre + wanted[looseAt[first + std::min(l, lanes - 1)]];
+#ifdef VARNEL_POINTS_X86
+        if (loop == GaussLoop::Avx512)
+            LooseSumsAvx512(at, g, reach, sum);
+        else
+#endif
+            LooseSums(at, g, reach, sum);
         for (std::size_t l = 0; l < lanes; ++l) out[looseAt[first + l]] = sum[l];
     };
     const std::size_t parts = blocks.size() + groups;

@@ -221,12 +221,16 @@ TEST(GaussFiltered, DirectSumsAtAreTheDirectLoops) {
             for (double& v : x) v -= mean;
             std::vector<double> want = x;
             varnel::SmoothChannelsReference(want.data(), 1, n, kernel, false, nullptr);
-            std::vector<std::uint32_t> at;
-            for (std::uint32_t i = 0; i < n; i += (i % 3 == 0 ? 1 : 5)) at.push_back(i);
-            std::vector<double> sums(at.size());
-            varnel::DirectSumsAt(x.data(), n, kernel, at.data(), at.size(), sums.data(), nullptr);
-            for (std::size_t t = 0; t < at.size(); ++t)
-                ASSERT_EQ(want[at[t]], sums[t] / kernel.sum()) << "n " << n << " level " << level << " at " << at[t];
+            // Dense outputs (summed a block at a time) and sparse ones (eight side by side).
+            for (std::uint32_t sparse : {0u, 37u}) {
+                std::vector<std::uint32_t> at;
+                for (std::uint32_t i = 0; i < n; i += sparse ? sparse : (i % 3 == 0 ? 1 : 5)) at.push_back(i);
+                std::vector<double> sums(at.size());
+                varnel::DirectSumsAt(x.data(), n, kernel, at.data(), at.size(), sums.data(), nullptr);
+                for (std::size_t t = 0; t < at.size(); ++t)
+                    ASSERT_EQ(want[at[t]], sums[t] / kernel.sum())
+                        << "n " << n << " level " << level << " at " << at[t] << " sparse " << sparse;
+            }
         }
     }
 }
