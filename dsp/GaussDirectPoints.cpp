@@ -79,10 +79,15 @@ __attribute__((target("avx512f"))) void LooseSumsAvx512(const double* const* at,
 #endif
 
 // An output summed on its own (eight side by side) costs about as much as this many
-// outputs of the block loop: about 4 while the channel stays in the cache, 6 beyond
-// (measured by bench/smooth_filtered.cpp). A block of outputs is summed whole when
-// more of its outputs are wanted than a block's worth of those.
-double LooseCost(std::size_t n) { return n <= (std::size_t{1} << 21) ? 4.0 : 6.0; }
+// outputs of the block loop: with AVX-512 between 1.0 and 1.8 at n = 2^18 to 2^23 (on
+// a shared machine); with the plain loop about 4 while the channel stays in the cache,
+// 6 beyond.
+// A block of outputs is summed whole when more of its outputs are wanted than a
+// block's worth of those.
+double LooseCost(std::size_t n) {
+    if (WidestGaussLoop() == GaussLoop::Avx512) return 1.5;
+    return n <= (std::size_t{1} << 21) ? 4.0 : 6.0;
+}
 std::size_t Dense(std::size_t n) { return static_cast<std::size_t>(static_cast<double>(kGaussBlock) / LooseCost(n)); }
 
 struct Part {
