@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/AccurateTwiddleFft.h"
+#include "dsp/GaussConvolution.h"
 #include "platform/ConvolutionHelpers.h"
 #include "platform/Failure.h"
 #include "platform/TypedArray.h"
@@ -17,6 +18,11 @@
 // Notation of docs/filtered-smoothing.md: u = 2^-53, gamma_k = k u / (1 - k u). Every
 // norm below is a sum of non-negative doubles computed in floating point; Up(v, m)
 // enlarges such a sum of m terms past its rounding error.
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VARNEL_BOUND_X86 1
+#endif
 
 namespace varnel {
 
@@ -52,13 +58,83 @@ namespace {
 // below that: an addition whose result is subnormal is exact).
 double BinadeOf(double v) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & 0xFFF0000000000000ull); }
 
+// The outputs whose partial sums PilotSums follows side by side.
+constexpr std::size_t kPilots = 8;
+
+// One stretch of PilotSums: offsets k ... end - 1, output l reading x[forward[l] + t]
+// and x[backward[l] - t] at offset k + t; high[l] gets the largest |s|.
+void PilotStretch(const double* x, const double* g, std::size_t k, std::size_t end, const std::size_t* forward,
+                  const std::size_t* backward, double* s, double* high) {
+    for (std::size_t t = 0; k + t < end; ++t) {
+        const double gk = g[k + t - 1];
+        for (std::size_t l = 0; l < kPilots; ++l) {
+            s[l] = s[l] + gk * (x[forward[l] + t] + x[backward[l] - t]);
+            high[l] = std::max(high[l], std::fabs(s[l]));
+        }
+    }
+}
+
+#ifdef VARNEL_BOUND_X86
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 on the undefined vectors of permutes
+// PilotStretch with AVX-512, eight offsets at a time: per output two contiguous loads
+// (the lower one reversed) and one product give eight terms, a transpose makes one
+// vector per offset across the outputs, added in offset order.
+__attribute__((target("avx512f"))) void PilotStretchAvx512(const double* x, const double* g, std::size_t k,
+                                                             std::size_t end, const std::size_t* forward,
+                                                             const std::size_t* backward, double* s, double* high) {
+    __m512d sum = _mm512_loadu_pd(s), top = _mm512_loadu_pd(high);
+    const __m512i reverse = _mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+    std::size_t t = 0;
+    for (; k + t + 8 <= end; t += 8) {
+        const __m512d w = _mm512_loadu_pd(g + k + t - 1);
+        __m512d r[kPilots];
+#pragma GCC unroll 8
+        for (std::size_t l = 0; l < kPilots; ++l) {
+            const __m512d up = _mm512_loadu_pd(x + forward[l] + t);
+            const __m512d down = _mm512_permutexvar_pd(reverse, _mm512_loadu_pd(x + backward[l] - t - 7));
+            r[l] = _mm512_mul_pd(w, _mm512_add_pd(up, down));
+        }
+        const __m512d t0 = _mm512_unpacklo_pd(r[0], r[1]), t1 = _mm512_unpackhi_pd(r[0], r[1]);
+        const __m512d t2 = _mm512_unpacklo_pd(r[2], r[3]), t3 = _mm512_unpackhi_pd(r[2], r[3]);
+        const __m512d t4 = _mm512_unpacklo_pd(r[4], r[5]), t5 = _mm512_unpackhi_pd(r[4], r[5]);
+        const __m512d t6 = _mm512_unpacklo_pd(r[6], r[7]), t7 = _mm512_unpackhi_pd(r[6], r[7]);
+        const __m512d u0 = _mm512_shuffle_f64x2(t0, t2, 0x88), u1 = _mm512_shuffle_f64x2(t1, t3, 0x88);
+        const __m512d u2 = _mm512_shuffle_f64x2(t0, t2, 0xDD), u3 = _mm512_shuffle_f64x2(t1, t3, 0xDD);
+        const __m512d u4 = _mm512_shuffle_f64x2(t4, t6, 0x88), u5 = _mm512_shuffle_f64x2(t5, t7, 0x88);
+        const __m512d u6 = _mm512_shuffle_f64x2(t4, t6, 0xDD), u7 = _mm512_shuffle_f64x2(t5, t7, 0xDD);
+        const __m512d columns[8] = {_mm512_shuffle_f64x2(u0, u4, 0x88), _mm512_shuffle_f64x2(u1, u5, 0x88),
+                                    _mm512_shuffle_f64x2(u2, u6, 0x88), _mm512_shuffle_f64x2(u3, u7, 0x88),
+                                    _mm512_shuffle_f64x2(u0, u4, 0xDD), _mm512_shuffle_f64x2(u1, u5, 0xDD),
+                                    _mm512_shuffle_f64x2(u2, u6, 0xDD), _mm512_shuffle_f64x2(u3, u7, 0xDD)};
+#pragma GCC unroll 8
+        for (std::size_t c = 0; c < 8; ++c) {
+            sum = _mm512_add_pd(sum, columns[c]);
+            top = _mm512_max_pd(top, _mm512_abs_pd(sum));
+        }
+    }
+    _mm512_storeu_pd(s, sum);
+    _mm512_storeu_pd(high, top);
+    if (k + t < end) {
+        std::size_t f[kPilots], b[kPilots];
+        for (std::size_t l = 0; l < kPilots; ++l) {
+            f[l] = forward[l] + t;
+            b[l] = backward[l] - t;
+        }
+        PilotStretch(x, g, k + t, end, f, b, s, high);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 // The pilot sums: the direct loop's recursion s_0 = x_i, s_k = s_(k-1) + g_k (x_(i+k) +
 // x_(i-k)) (indices modulo n) at kPilots outputs at[l] side by side; top[l chunks + c] =
 // the largest |s_k| over the k >= 1 of chunk c (k / B = c).
-constexpr std::size_t kPilots = 8;
-
 void PilotSums(const double* x, std::size_t n, const double* g, std::size_t reach, std::size_t B,
                std::size_t chunks, const std::size_t* at, double* top) {
+#ifdef VARNEL_BOUND_X86
+    const bool wide = WidestGaussLoop() == GaussLoop::Avx512;
+#endif
     double s[kPilots];
     std::size_t forward[kPilots], backward[kPilots];
     for (std::size_t l = 0; l < kPilots; ++l) s[l] = x[at[l]];
@@ -74,13 +150,12 @@ void PilotSums(const double* x, std::size_t n, const double* g, std::size_t reac
             end = std::min({end, k + (n - forward[l]), k + backward[l] + 1});
         }
         double high[kPilots] = {};
-        for (std::size_t t = 0; k + t < end; ++t) {
-            const double gk = g[k + t - 1];
-            for (std::size_t l = 0; l < kPilots; ++l) {
-                s[l] = s[l] + gk * (x[forward[l] + t] + x[backward[l] - t]);
-                high[l] = std::max(high[l], std::fabs(s[l]));
-            }
-        }
+#ifdef VARNEL_BOUND_X86
+        if (wide)
+            PilotStretchAvx512(x, g, k, end, forward, backward, s, high);
+        else
+#endif
+            PilotStretch(x, g, k, end, forward, backward, s, high);
         for (std::size_t l = 0; l < kPilots; ++l) top[l * chunks + k / B] = std::max(top[l * chunks + k / B], high[l]);
         k = end;
     }
