@@ -457,13 +457,4 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
     }
 }
 
-void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
-              double* bound, ConvolutionHelpers* helpers) {
-    TempBounds bounds;
-    FftTemps(x, channels, n, kernel, temp, bounds, helpers);
-    for (std::uint32_t c = 0; c < channels; ++c)
-        bound[c] = *std::max_element(bounds.values.begin() + std::ptrdiff_t(c * bounds.blocks),
-                                     bounds.values.begin() + std::ptrdiff_t((c + 1) * bounds.blocks));
-}
-
 }  // namespace varnel

@@ -53,10 +53,6 @@ void NarrowTempBounds(const double* x, std::size_t n, const GaussKernel& kernel,
                       const std::uint32_t* blocks, std::size_t count, TempBounds& bounds,
                       ConvolutionHelpers* helpers = nullptr);
 
-// As above with one bound per channel, bound[c], the largest of its blocks'.
-void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
-              double* bound, ConvolutionHelpers* helpers = nullptr);
-
 // The direct loop's share of the bounds: out[b] (b < ceil(n / block)) bounds
 // |temp_direct[i] - temp_exact[i]| over the outputs i of block b of the channel x (n
 // values), temp_exact the sum in real arithmetic. block: TempBoundBlock(n, reach).
