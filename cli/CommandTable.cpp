@@ -9,11 +9,12 @@ const std::vector<Command>& Commands() {
         std::vector<Command> t;
         AddDocumentCommands(t);
         AddRenderCommands(t);
-        AddOperationCommands(t, true);
+        AddOperationCommands(t, OperationGroup::InPlace);
         AddImportCommands(t);
         AddImportFileCommands(t);
-        AddOperationCommands(t, false);
+        AddOperationCommands(t, OperationGroup::Documents);
         AddExportCommands(t);
+        AddOperationCommands(t, OperationGroup::Numbers);
         AddSpectrogramCommands(t);
         return t;
     }();

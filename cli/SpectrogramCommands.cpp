@@ -1,6 +1,7 @@
 // spectrogram: the short-time power spectrum of a signal as NPY, CSV or JSON (by the
 // output's extension); render --spectrogram draws it.
 #include <bit>
+#include <memory>
 
 #include "platform/WorkerPool.h"
 #include "cli/ExportCli.h"
@@ -8,7 +9,8 @@
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
-#include "io/SpectrogramExport.h"
+#include "analysis/SpectrogramBlocks.h"
+#include "io/NumberArrayExport.h"
 #include "io/SpectrogramPicture.h"
 #include "platform/Failure.h"
 
@@ -53,6 +55,26 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+const NumberLayout kSpectrogramLayout{.what = "a spectrogram",
+                                      .values = "power",
+                                      .axes = {{"channel", 1}, {"frame"}, {"bin"}},
+                                      .coordinates = {{"frequency", "Hz", 2}, {"time", "s", 1}}};
+
+NumberArray ArrayOf(std::shared_ptr<const Spectrogram> s, unsigned threads) {
+    NumberArray array;
+    array.shape = {s->channels(), s->frames(), s->bins()};
+    array.coordinate = [s](std::size_t c, std::uint64_t i) {
+        return c == 0 ? s->frequencyOf(static_cast<double>(i)) : s->secondsOf(static_cast<double>(i));
+    };
+    array.meta = {{"bins", s->bins()}, {"frames", static_cast<double>(s->frames())}, {"bin_width", s->frequencyOf(1.0)}};
+    array.produce = [s, threads](const NumberRows& consume) {
+        ForEachSpectrogramBlock(*s, threads, [&](std::uint32_t c, std::uint64_t first, std::uint64_t frames, const double* p) {
+            consume(c * s->frames() + first, frames, p);
+        });
+    };
+    return array;
+}
+
 int spectrogram(Context& context) {
     const std::string& output = context.args.outputPath();
     const auto format = io::FormatOfPath(output);
@@ -60,14 +82,13 @@ int spectrogram(Context& context) {
     const SpectrogramParameters parameters = SpectrogramParametersOf(context.args);
     CVarnel record(context.settings);
     Open(record, context.args.input());
-    const Spectrogram s(SignalOf(record, context.args.input()), parameters);
+    const auto s = std::make_shared<const Spectrogram>(SignalOf(record, context.args.input()), parameters);
     std::vector<io::MetaItem> given = {io::MetaItem::Number("window", parameters.length),
                                        io::MetaItem::Number("hop", parameters.hop),
                                        io::MetaItem::Text("function", WindowName(parameters.window))};
     const io::ExportOrigin origin{context.args.input(), "spectrogram", given, record.settings.ditherSeed};
-    std::vector<io::MetaItem> meta = io::OriginMeta(origin, record.wavHeader);
-    for (io::MetaItem& item : io::SpectrogramMeta(s)) meta.push_back(std::move(item));
-    io::WriteSpectrogram(s, meta, *format, WorkerThreads(context.settings), output);
+    io::WriteNumberArray(kSpectrogramLayout, ArrayOf(s, WorkerThreads(context.settings)),
+                         io::OriginMeta(origin, record.wavHeader), *format, output);
     return kExitOk;
 }
 
