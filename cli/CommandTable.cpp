@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
-#include "cli/SpectrogramCli.h"
 
 namespace varnel::cli {
 
@@ -15,7 +14,6 @@ const std::vector<Command>& Commands() {
         AddOperationCommands(t, OperationGroup::Documents);
         AddExportCommands(t);
         AddOperationCommands(t, OperationGroup::Numbers);
-        AddSpectrogramCommands(t);
         return t;
     }();
     return table;

@@ -1,6 +1,6 @@
 #pragma once
-// The spectrogram on the command line: the spectrogram command, which writes the
-// numbers, and render --spectrogram, which draws them.
+// render --spectrogram on the command line (the spectrogram command, which writes the
+// numbers, is the operation table's).
 #include <string>
 #include <vector>
 
@@ -8,8 +8,6 @@
 #include "dsp/Spectrogram.h"
 
 namespace varnel::cli {
-
-void AddSpectrogramCommands(std::vector<Command>& table);
 
 // The options both take, their help lines, and their values on a command line
 // (UsageError for a value outside its range).

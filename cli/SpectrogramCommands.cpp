@@ -1,16 +1,10 @@
-// spectrogram: the short-time power spectrum of a signal as NPY, CSV or JSON (by the
-// output's extension); render --spectrogram draws it.
+// render --spectrogram: the picture of a signal's short-time power spectrum.
 #include <bit>
-#include <memory>
 
 #include "platform/WorkerPool.h"
-#include "cli/ExportCli.h"
 #include "cli/SpectrogramCli.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
-#include "io/ExportDocument.h"
-#include "analysis/SpectrogramBlocks.h"
-#include "io/NumberArrayExport.h"
 #include "io/SpectrogramPicture.h"
 #include "platform/Failure.h"
 
@@ -55,43 +49,6 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-const NumberLayout kSpectrogramLayout{.what = "a spectrogram",
-                                      .values = "power",
-                                      .axes = {{"channel", 1}, {"frame"}, {"bin"}},
-                                      .coordinates = {{"frequency", "Hz", 2}, {"time", "s", 1}}};
-
-NumberArray ArrayOf(std::shared_ptr<const Spectrogram> s, unsigned threads) {
-    NumberArray array;
-    array.shape = {s->channels(), s->frames(), s->bins()};
-    array.coordinate = [s](std::size_t c, std::uint64_t i) {
-        return c == 0 ? s->frequencyOf(static_cast<double>(i)) : s->secondsOf(static_cast<double>(i));
-    };
-    array.meta = {{"bins", s->bins()}, {"frames", static_cast<double>(s->frames())}, {"bin_width", s->frequencyOf(1.0)}};
-    array.produce = [s, threads](const NumberRows& consume) {
-        ForEachSpectrogramBlock(*s, threads, [&](std::uint32_t c, std::uint64_t first, std::uint64_t frames, const double* p) {
-            consume(c * s->frames() + first, frames, p);
-        });
-    };
-    return array;
-}
-
-int spectrogram(Context& context) {
-    const std::string& output = context.args.outputPath();
-    const auto format = io::FormatOfPath(output);
-    if (!format) throw UsageError{"cannot write a spectrogram to " + output + ": the formats are " + io::kExportFormatList};
-    const SpectrogramParameters parameters = SpectrogramParametersOf(context.args);
-    CVarnel record(context.settings);
-    Open(record, context.args.input());
-    const auto s = std::make_shared<const Spectrogram>(SignalOf(record, context.args.input()), parameters);
-    std::vector<io::MetaItem> given = {io::MetaItem::Number("window", parameters.length),
-                                       io::MetaItem::Number("hop", parameters.hop),
-                                       io::MetaItem::Text("function", WindowName(parameters.window))};
-    const io::ExportOrigin origin{context.args.input(), "spectrogram", given, record.settings.ditherSeed};
-    io::WriteNumberArray(kSpectrogramLayout, ArrayOf(s, WorkerThreads(context.settings)),
-                         io::OriginMeta(origin, record.wavHeader), *format, output);
-    return kExitOk;
-}
-
 }  // namespace
 
 int RenderSpectrogram(Context& context) {
@@ -116,14 +73,6 @@ int RenderSpectrogram(Context& context) {
                       " does not lie within the document's " + std::to_string(length) + " positions.");
     io::WriteSpectrogramPicture(output, s, layout);
     return kExitOk;
-}
-
-void AddSpectrogramCommands(std::vector<Command>& table) {
-    table.push_back({"spectrogram", "[--window N] [--hop H] [--function hann|hamming|rect] INPUT -o OUTPUT.{npy,csv,json}",
-                     kSpectrogramOptions, {}, spectrogram,
-                     "Writes the short-time power spectrum |X_k|^2 of every whole frame of each channel, as NPY "
-                     "(channels x frames x N/2+1 doubles), CSV or JSON.",
-                     kSpectrogramHelp, ".npy"});
 }
 
 }  // namespace varnel::cli
