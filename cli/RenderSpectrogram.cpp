@@ -1,38 +1,31 @@
-// render --spectrogram: the picture of a signal's short-time power spectrum.
-#include <bit>
-
-#include "platform/WorkerPool.h"
-#include "cli/SpectrogramCli.h"
+// render --spectrogram: the picture of a signal's short-time power spectrum, with the
+// parameters of the spectrogram operation.
+#include "cli/RenderSpectrogram.h"
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "io/SpectrogramPicture.h"
+#include "ops/Operation.h"
+#include "ops/Runs.h"
 #include "platform/Failure.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel::cli {
 
-const std::vector<OptionHelp> kSpectrogramHelp = {
-    {"window", "N", "frame length in samples, a power of two from 16 to 65536 (default 1024)"},
-    {"hop", "H", "samples from one frame to the next, 1 to 4294967295 (default N/4)"},
-    {"function", "NAME", "window function: hann, hamming or rect (default hann)"}};
-
-SpectrogramParameters SpectrogramParametersOf(const Invocation& args) {
-    SpectrogramParameters p;
-    if (const auto n = args.integer("window", kSpectrogramMinLength, kSpectrogramMaxLength)) {
-        if (!std::has_single_bit(static_cast<std::uint64_t>(*n)))
-            throw UsageError{"--window takes a power of two from 16 to 65536"};
-        p.length = static_cast<std::uint32_t>(*n);
-    }
-    p.hop = static_cast<std::uint32_t>(args.integer("hop", 1, 0xFFFFFFFFll).value_or(p.length / 4));
-    const auto function = args.values.find("function");
-    if (function != args.values.end()) {
-        const auto window = WindowOfName(function->second);
-        if (!window) throw UsageError{"--function takes hann, hamming or rect"};
-        p.window = *window;
-    }
-    return p;
-}
-
 namespace {
+
+const ops::Operation& SpectrogramOperation() { return *ops::FindOperation("spectrogram"); }
+
+// The options the command line gives, read and refused as the spectrogram command
+// reads them (a usage error for a value it does not accept).
+ops::Values GivenParameters(const Invocation& args) {
+    ops::Values given;
+    for (const ops::Parameter& p : SpectrogramOperation().parameters) {
+        const auto text = args.values.find(p.name);
+        if (text == args.values.end()) continue;
+        if (auto refusal = ops::ReadValue(p, text->second, given)) throw UsageError{refusal->text};
+    }
+    return given;
+}
 
 // The input's samples; a document that is not a signal is refused, naming the file.
 PcmValues SignalOf(const CVarnel& record, const std::string& input) {
@@ -51,9 +44,15 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
+std::vector<OptionHelp> SpectrogramOptionHelp() {
+    std::vector<OptionHelp> help;
+    for (const ops::Parameter& p : SpectrogramOperation().parameters) help.push_back({p.name, p.value, p.help});
+    return help;
+}
+
 int RenderSpectrogram(Context& context) {
     const std::string& output = context.args.outputPath();
-    const SpectrogramParameters parameters = SpectrogramParametersOf(context.args);
+    const ops::Values given = GivenParameters(context.args);
     io::SpectrogramPictureLayout layout;
     layout.width = static_cast<int>(context.args.integer("width", 1, 16384).value_or(640));
     layout.height = static_cast<int>(context.args.integer("height", 1, 16384).value_or(480));
@@ -65,7 +64,8 @@ int RenderSpectrogram(Context& context) {
     const auto to = context.args.integer("to", 1, 0x100000000ll);
     CVarnel record(context.settings);
     Open(record, context.args.input());
-    const Spectrogram s(SignalOf(record, context.args.input()), parameters);
+    const PcmValues source = SignalOf(record, context.args.input());
+    const Spectrogram s(source, ops::SpectrogramOf(ops::Complete(SpectrogramOperation(), given, record)));
     const std::uint64_t length = s.source().frames;
     layout.samples = {from ? static_cast<std::uint64_t>(*from) : 0, to ? static_cast<std::uint64_t>(*to) : length};
     if ((from || to) && (layout.samples.from >= layout.samples.to || layout.samples.to > length))
