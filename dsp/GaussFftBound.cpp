@@ -165,12 +165,13 @@ void PilotSums(const double* x, std::size_t n, const double* g, std::size_t reac
 // smoothing.md, section 1). Window sums W_j(i) = x_(i-j) + ... + x_(i+j) = Q(i + j + 1)
 // - Q(i - j), Q the prefix sums of the channel extended circularly, Q(-reach) = 0, for
 // m = -reach ... n + reach. For the outputs of block b and the offsets j of chunk c
-// (both B wide) the arguments lie in the blocks of B prefix sums b + c, b + c + 1 (right)
+// (both B wide, B a power of two) the arguments lie in the blocks of B prefix sums b + c, b + c + 1 (right)
 // and b - c - 1, b - c (left); block t of prefix sums holds the m with (m + shift) / B = t.
 class SumBounds {
 public:
     SumBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::size_t B)
-        : x_(x), n_(n), g_(kernel.weights()), reach_(kernel.reach()), B_(B), chunks_(reach_ / B + 1),
+        : x_(x), n_(n), g_(kernel.weights()), reach_(kernel.reach()), B_(B), lg_(static_cast<unsigned>(std::countr_zero(B))),
+          chunks_(reach_ / B + 1),
           shift_((chunks_ + 1) * B) {
         for (std::size_t i = 0; i < n; ++i) M_ = std::max(M_, std::fabs(x[i]));
         const std::size_t qBlocks = (n + reach_ + 1 + shift_) / B + 3;
@@ -180,7 +181,7 @@ public:
         double q = 0.0, e1 = 0.0;
         std::size_t source = (n - reach_ % n) % n;
         for (std::size_t m = 0; m < L; ++m) {  // Q(m - reach)
-            const std::size_t t = (m + shift_ - reach_) / B;
+            const std::size_t t = (m + shift_ - reach_) >> lg_;
             high_[t] = std::max(high_[t], q);
             low_[t] = std::min(low_[t], q);
             const double v = x[source];
@@ -206,7 +207,7 @@ public:
         terms_.assign(chunks_, 0.0);
         double G = 0.0;
         for (std::size_t j = 0; j <= reach_; ++j) {
-            const std::size_t c = j / B;
+            const std::size_t c = j >> lg_;
             const double gj = j == 0 ? 1.0 : g_[j - 1];
             if (j >= 1) {
                 G += gj;
@@ -276,7 +277,9 @@ private:
     const double* x_;
     std::size_t n_;
     const double* g_;
-    std::size_t reach_, B_, chunks_, shift_;
+    std::size_t reach_, B_;
+    unsigned lg_;  // B = 2^lg
+    std::size_t chunks_, shift_;
     double M_ = 0.0, errQ_ = 0.0, products_ = 0.0, productTerm_ = 0.0;
     std::vector<double> high_, low_, gTop_, dSum_, plain_, terms_;
 };
@@ -357,6 +360,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
 
     // The direct sums' share first, block by block (before the transform's memory).
     bounds.block = TempBoundBlock(n, reach);
+    bounds.shift = static_cast<unsigned>(std::countr_zero(bounds.block));
     bounds.blocks = (n + bounds.block - 1) / bounds.block;
     try {
         bounds.values.assign(std::size_t{channels} * bounds.blocks, 0.0);

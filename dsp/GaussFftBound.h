@@ -25,11 +25,12 @@ std::size_t FilteredTransformLength(std::size_t n, std::size_t reach);
 // The bounds of one call, block by block: |temp_fft[c n + i] - temp_direct[c n + i]| <=
 // at(c, i).
 struct TempBounds {
-    std::size_t block = 1;   // outputs per block (a power of two)
+    std::size_t block = 1;   // outputs per block: 2^shift
+    unsigned shift = 0;
     std::size_t blocks = 0;  // blocks per channel: ceil(n / block)
     std::vector<double> values;     // channels x blocks
     std::vector<double> transform;  // per channel: the transform's share of each block's value
-    double at(std::size_t c, std::size_t i) const { return values[c * blocks + i / block]; }
+    double at(std::size_t c, std::size_t i) const { return values[c * blocks + (i >> shift)]; }
 };
 
 // The outputs per block of the bound for a channel of n samples and this reach: the
