@@ -1,6 +1,8 @@
 #include "dsp/GaussFiltered.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -29,8 +31,15 @@ constexpr std::size_t kNarrowAt = 3;
 
 thread_local FilteredStats* t_stats = nullptr;
 
-double Below(double v) { return std::nextafter(v, -HUGE_VAL); }
-double Above(double v) { return std::nextafter(v, HUGE_VAL); }
+// std::nextafter(v, -inf) and std::nextafter(v, +inf) for a finite v, without the call
+// (the decisions take them for every value).
+double Above(double v) {
+    if (v == 0.0) return std::numeric_limits<double>::denorm_min();
+    if (!std::isfinite(v)) return std::nextafter(v, HUGE_VAL);
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    return std::bit_cast<double>(v > 0.0 ? bits + 1 : bits - 1);
+}
+double Below(double v) { return -Above(-v); }
 
 // The state of one temp: its FFT value with the channel's bound, or its exact direct
 // double, or wanted exactly by a decision.
