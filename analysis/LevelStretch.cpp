@@ -18,20 +18,6 @@ namespace varnel {
 
 namespace {
 
-// Runs part(begin, end) over [0, count) in slices on the calling thread's convolution
-// helpers (all of them on the calling thread without helpers).
-void InSlices(std::uint64_t count, const std::function<void(std::uint64_t, std::uint64_t)>& part) {
-    constexpr std::uint64_t kSlice = std::uint64_t{1} << 18;
-    const std::uint64_t slices = (count + kSlice - 1) / kSlice;
-    ConvolutionHelpers* helpers = CurrentConvolutionHelpers();
-    if (!helpers || slices < 2) {
-        part(0, count);
-        return;
-    }
-    helpers->spread(static_cast<std::size_t>(slices),
-                    [&](std::size_t s) { part(s * kSlice, std::min(count, (s + 1) * kSlice)); });
-}
-
 // DoubleFromPcm of the whole record (channel-major, one dither draw per value in that
 // order) in slices: each slice's generator skips the draws of the values before it, so
 // the doubles are those of the one pass.
