@@ -46,47 +46,47 @@ LevelPreview::LevelPreview(const CVarnel& record, double level) {
     const std::uint8_t* payload = PayloadOf(record.pBuffer.data());
     const ScopedCommandHelpers helpers(record.settings);
 
-    // Block means, and the mean of all values (one for all channels, as the smoothing's).
-    std::vector<double> means(std::uint64_t{channels} * points);
-    std::vector<double> sums(means.size());
-    InSlices(means.size(), [&](std::uint64_t begin, std::uint64_t end) {
+    // Block sums, and the mean of all values (one for all channels, as the smoothing's).
+    std::vector<double> sums(std::uint64_t{channels} * points);
+    InSlices(sums.size(), [&](std::uint64_t begin, std::uint64_t end) {
         for (std::uint64_t a = begin; a < end; ++a) {
             const std::uint64_t c = a / points, j = a % points;
-            const std::uint64_t from = j * step, to = std::min(n, from + step);
+            const std::uint64_t from = j * n / points, to = (j + 1) * n / points;
             double sum = 0;
             for (std::uint64_t k = from; k < to; ++k) sum += SampleAt(payload, h.bitsPerSample, k * channels + c);
             sums[a] = sum;
-            means[a] = sum / static_cast<double>(to - from);
         }
     }, 1024);
     double total = 0;
     for (double s : sums) total += s;
     const double mean = total / static_cast<double>(n * channels);
+    auto samplesIn = [&](std::uint64_t j) { return static_cast<double>((j + 1) * n / points - j * n / points); };
 
     // The level's Gaussian at the blocks' spacing, cut at kCut widths and at half the
-    // stretch (where the smoothing's kernel ends).
-    const double blockSigma = sigma / static_cast<double>(step);
+    // stretch (where the smoothing's kernel ends); each block weighs as many samples as
+    // it holds (they differ by one at most).
+    const double spacing = static_cast<double>(n) / static_cast<double>(points);
+    const double blockSigma = sigma / spacing;
     std::uint64_t reach = static_cast<std::uint64_t>(kCut * blockSigma);
     reach = std::min({reach, (n / 2) / step, (points - 1) / 2});
     std::vector<double> weights(reach + 1);
-    double weightSum = 0;
     for (std::uint64_t t = 0; t <= reach; ++t) {
         const double x = static_cast<double>(t) / blockSigma;
         weights[t] = std::exp(-0.5 * x * x);
-        weightSum += t ? 2 * weights[t] : weights[t];
     }
-    values_.resize(means.size());
-    InSlices(means.size(), [&](std::uint64_t begin, std::uint64_t end) {
+    values_.resize(sums.size());
+    InSlices(sums.size(), [&](std::uint64_t begin, std::uint64_t end) {
         for (std::uint64_t a = begin; a < end; ++a) {
             const std::uint64_t c = a / points, j = a % points;
-            const double* m = means.data() + c * points;
-            double sum = weights[0] * (m[j] - mean);
+            const double* m = sums.data() + c * points;
+            double sum = weights[0] * m[j], count = weights[0] * samplesIn(j);
             for (std::uint64_t t = 1; t <= reach; ++t) {
                 const std::uint64_t right = j + t < points ? j + t : j + t - points;
                 const std::uint64_t left = j >= t ? j - t : j + points - t;
-                sum += weights[t] * (m[right] + m[left] - 2 * mean);
+                sum += weights[t] * (m[right] + m[left]);
+                count += weights[t] * (samplesIn(right) + samplesIn(left));
             }
-            values_[a] = sum / weightSum;
+            values_[a] = sum / count - mean;
         }
     }, 4096);
     double peak = 0;
@@ -94,7 +94,6 @@ LevelPreview::LevelPreview(const CVarnel& record, double level) {
     if (peak > 0)
         for (double& v : values_) v *= 2147483647.0 / peak;
     n_ = n;
-    step_ = step;
     points_ = points;
     channels_ = channels;
 }
@@ -102,7 +101,7 @@ LevelPreview::LevelPreview(const CVarnel& record, double level) {
 double LevelPreview::at(std::uint32_t channel, std::uint64_t k) const {
     if (empty() || channel >= channels_) return 0;
     const double* v = values_.data() + std::uint64_t{channel} * points_;
-    const double u = (static_cast<double>(k) + 0.5) / static_cast<double>(step_) - 0.5;
+    const double u = (static_cast<double>(k) + 0.5) * static_cast<double>(points_) / static_cast<double>(n_) - 0.5;
     const double below = std::floor(u);
     const double f = u - below;
     const auto p = static_cast<std::int64_t>(points_);

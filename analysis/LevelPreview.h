@@ -21,7 +21,7 @@ public:
     LevelPreview(const CVarnel& record, double level);
 
     bool empty() const { return points_ == 0; }
-    std::uint64_t step() const { return step_; }  // stretch samples a point stands for
+    std::uint64_t points() const { return points_; }  // blocks a channel (of n / points samples)
     // The normalised value at stretch position k of channel c: linear between the
     // centres of the blocks, circularly.
     double at(std::uint32_t channel, std::uint64_t k) const;
@@ -31,7 +31,7 @@ public:
     static bool Pays(const CVarnel& record, double level);
 
 private:
-    std::uint64_t n_ = 0, step_ = 1, points_ = 0;
+    std::uint64_t n_ = 0, points_ = 0;
     std::uint32_t channels_ = 0;
     std::vector<double> values_;  // channel-major, points_ a channel
 };

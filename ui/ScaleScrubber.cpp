@@ -338,6 +338,8 @@ QWidget* ScaleScrubber::MakeSlider(QWidget* parent) {
     layout->addWidget(sliderText_);
     layout->addWidget(slider_);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { SetLevel(value); });
+    if (ShownDocument* doc = view_->GetDocument())
+        connect(&doc->links, &DocumentLinks::sourceChanged, this, &ScaleScrubber::updateSlider);
     sliderBox_ = box;
     updateSlider();
     return box;

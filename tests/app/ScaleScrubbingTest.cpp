@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QSlider>
 #include <cstring>
 
 #include "LinkedTreeFixture.h"
@@ -127,4 +128,40 @@ TEST_F(ScaleScrubbingTest, PlayLevelAndResidualPlayTheExpectedSamples) {
     frame().Dispatch(cmd::PlayLevel);
     EXPECT_EQ(player.sound().size(), 2u * 100);
     varnel::installServices(previous);
+}
+
+// The level slider shows and sets the level: moved, it overlays Smooth Level's doubles of
+// the stretch at its level; the pointer's row and Up and Down move it.
+TEST_F(ScaleScrubbingTest, TheSliderSetsTheLevelAndFollowsThePointerAndTheKeys) {
+    MakeTree(cmd::MaximaTree);
+    ScaleScrubber::SetSynchronous(true);
+    ScaleScrubber& scrubber = *ScaleScrubber::Of(tree_);
+    QSlider* slider = scrubber.slider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->parentWidget()->isVisibleTo(tree_->window()));
+    const int L = static_cast<int>(tree_->GetDocument()->record().treeHead.levels);
+    EXPECT_EQ(slider->maximum(), L - 1);
+    CVarnel stretch;
+    ASSERT_TRUE(varnel::LoadStretch(source_->GetDocument()->record(), {kFirst, kLength, kInterval}, stretch));
+    for (int level : {7, 33, L - 1}) {
+        slider->setValue(level);
+        ASSERT_EQ(scrubber.shownLevel(), level);
+        const varnel::SmoothedStretch expected = varnel::SmoothLevelValues(stretch, level / (L + 1.0));
+        ASSERT_EQ(scrubber.shown()->count, expected.count);
+        EXPECT_EQ(std::memcmp(scrubber.shown()->values(), expected.values(), expected.count * sizeof(double)), 0)
+            << level;
+    }
+    slider->triggerAction(QAbstractSlider::SliderSingleStepSub);  // as a key on the slider does
+    EXPECT_EQ(scrubber.shownLevel(), L - 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(slider->value(), L - 3);
+    EXPECT_EQ(scrubber.shownLevel(), L - 3);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(slider->value(), L - 2);
+    Move(tree_, QPoint(50, 0));
+    EXPECT_EQ(slider->value(), 0);
+    // A signal window has no level to scrub: no slider.
+    ScaleScrubber* own = ScaleScrubber::Of(source_);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->slider()->parentWidget()->isVisibleTo(source_->window()));
 }
