@@ -29,11 +29,17 @@ bool enabled = true;
 bool synchronous = false;
 
 // Worker threads of scrubbers that are gone, still finishing (or stopping) a level:
-// joined once they are done, and at the latest when the program ends.
+// joined once they are done. When the program ends they are let go: a smoothing under
+// way stops only at its next step, which at the widest levels may be minutes away, and
+// a worker uses nothing but what it holds itself.
 class Retired {
 public:
     ~Retired() {
-        for (auto& entry : threads_) entry.thread.join();
+        for (auto& entry : threads_)
+            if (entry.finished->load())
+                entry.thread.join();
+            else
+                entry.thread.detach();
     }
     void add(std::thread thread, std::shared_ptr<const std::atomic<bool>> finished) {
         std::erase_if(threads_, [](Entry& entry) {
