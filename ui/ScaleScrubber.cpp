@@ -41,7 +41,7 @@ public:
             else
                 entry.thread.detach();
     }
-    void add(std::thread thread, std::shared_ptr<const std::atomic<bool>> finished) {
+    void add(std::thread thread, std::shared_ptr<std::atomic<bool>> finished) {
         std::erase_if(threads_, [](Entry& entry) {
             if (!entry.finished->load()) return false;
             entry.thread.join();
@@ -53,7 +53,7 @@ public:
 private:
     struct Entry {
         std::thread thread;
-        std::shared_ptr<const std::atomic<bool>> finished;
+        std::shared_ptr<std::atomic<bool>> finished;
     };
     std::vector<Entry> threads_;
 };
@@ -87,11 +87,12 @@ ScaleScrubber::~ScaleScrubber() {
         std::lock_guard lock(work_->mutex);
         work_->owner = nullptr;
         work_->stop = true;
-        work_->pending.reset();
     }
-    work_->wake.notify_all();
-    if (worker_.joinable())
-        RetiredWorkers().add(std::move(worker_), std::shared_ptr<const std::atomic<bool>>(work_, &work_->finished));
+    retireWorker();
+}
+
+void ScaleScrubber::retireWorker() {
+    if (worker_.joinable()) RetiredWorkers().add(std::move(worker_), std::move(workerDone_));
 }
 
 ScaleScrubber* ScaleScrubber::Of(const CVarnelView* view) {
@@ -187,12 +188,14 @@ void ScaleScrubber::request(int level) {
         deliver(job.generation, Compute(job, true, {}));
         return;
     }
-    {
-        std::lock_guard lock(work_->mutex);
-        work_->pending = job;
-    }
-    if (!worker_.joinable()) worker_ = std::thread([work = work_] { Run(work); });
-    work_->wake.notify_one();
+    // Each request has a thread of its own, so that a new level never waits for one no
+    // longer wanted, which stops at the next step of its smoothing.
+    retireWorker();
+    workerDone_ = std::make_shared<std::atomic<bool>>(false);
+    worker_ = std::thread([work = work_, job, done = workerDone_] {
+        Run(work, job);
+        *done = true;
+    });
 }
 
 std::unique_ptr<ScaleScrubber::Shown> ScaleScrubber::Compute(const Request& job, bool exact,
@@ -216,39 +219,28 @@ std::unique_ptr<ScaleScrubber::Shown> ScaleScrubber::Compute(const Request& job,
     return shown;
 }
 
-// The worker: the latest request only; one that was replaced while it waited never runs,
-// and one replaced while it runs stops.
-void ScaleScrubber::Run(const std::shared_ptr<Work>& work) {
-    for (;;) {
-        Request job;
-        {
-            std::unique_lock lock(work->mutex);
-            work->wake.wait(lock, [&] { return work->stop || work->pending; });
-            if (work->stop) break;
-            job = std::move(*work->pending);
-            work->pending.reset();
-        }
-        const auto wanted = [&] { return !work->stop && work->generation == job.generation; };
-        const auto post = [&](std::unique_ptr<Shown> shown) {
-            std::lock_guard lock(work->mutex);
-            if (!work->owner || !shown) return;
-            QMetaObject::invokeMethod(
-                work->owner.data(),
-                [owner = work->owner, generation = job.generation, result = std::shared_ptr<Shown>(std::move(shown))] {
-                    if (owner) owner->deliver(generation, std::make_unique<Shown>(std::move(*result)));
-                },
-                Qt::QueuedConnection);
-        };
-        try {
-            if (varnel::LevelPreview::Pays(*job.stretch, job.smoothing)) post(Compute(job, false, {}));
-            if (!wanted()) continue;
-            std::unique_ptr<Shown> exact = Compute(job, true, [&] { return !wanted(); });
-            if (wanted()) post(std::move(exact));
-        } catch (...) {
-            // Stopped, or no memory for this level: nothing more is shown for it.
-        }
+// A request's thread: its preview where one is made, then the exact level, each shown
+// only while it is still the latest request; its smoothing stops once it is not.
+void ScaleScrubber::Run(const std::shared_ptr<Work>& work, const Request& job) {
+    const auto wanted = [&] { return !work->stop && work->generation == job.generation; };
+    const auto post = [&](std::unique_ptr<Shown> shown) {
+        std::lock_guard lock(work->mutex);
+        if (!work->owner || !shown || !wanted()) return;
+        QMetaObject::invokeMethod(
+            work->owner.data(),
+            [owner = work->owner, generation = job.generation, result = std::shared_ptr<Shown>(std::move(shown))] {
+                if (owner) owner->deliver(generation, std::make_unique<Shown>(std::move(*result)));
+            },
+            Qt::QueuedConnection);
+    };
+    try {
+        if (!wanted()) return;
+        if (varnel::LevelPreview::Pays(*job.stretch, job.smoothing)) post(Compute(job, false, {}));
+        if (!wanted()) return;
+        post(Compute(job, true, [&] { return !wanted(); }));
+    } catch (...) {
+        // Stopped, or no memory for this level: nothing more is shown for it.
     }
-    work->finished = true;
 }
 
 void ScaleScrubber::deliver(std::uint64_t generation, std::unique_ptr<Shown> shown) {

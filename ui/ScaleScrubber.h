@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -101,19 +100,17 @@ private:
         double smoothing;
         std::shared_ptr<const CVarnel> stretch;
     };
-    // What the scrubber and its worker thread share; the worker keeps it (and is let go
-    // of, not waited for, when the scrubber goes).
+    // What the scrubber and the threads of its requests share; each thread keeps it (and
+    // is let go of, not waited for, when the scrubber goes).
     struct Work {
         std::mutex mutex;
-        std::condition_variable wake;
-        std::optional<Request> pending;
         std::atomic<std::uint64_t> generation{0};  // of the latest request
         std::atomic<bool> stop{false};
         QPointer<ScaleScrubber> owner;  // under mutex; null once the scrubber is gone
-        std::atomic<bool> finished{false};
     };
     void request(int level);
-    static void Run(const std::shared_ptr<Work>& work);
+    static void Run(const std::shared_ptr<Work>& work, const Request& job);
+    void retireWorker();
     static std::unique_ptr<Shown> Compute(const Request& job, bool exact, const std::function<bool()>& stop);
     void deliver(std::uint64_t generation, std::unique_ptr<Shown> shown);
     void paintOnSource(QPainter& painter, const CVarnelView& sourceView) const;
@@ -131,5 +128,6 @@ private:
     QLabel* sliderText_ = nullptr;
 
     std::shared_ptr<Work> work_;
-    std::thread worker_;
+    std::thread worker_;  // the latest request's
+    std::shared_ptr<std::atomic<bool>> workerDone_;
 };
