@@ -73,8 +73,7 @@ ScopedCommandHelpers::ScopedCommandHelpers(const EngineSettings& settings) {
     scope_.emplace(&*helpers_);
 }
 
-void InSlices(std::uint64_t count, const std::function<void(std::uint64_t, std::uint64_t)>& part,
-              std::uint64_t slice) {
+void InSlices(std::uint64_t count, const std::function<void(std::uint64_t, std::uint64_t)>& part, std::uint64_t slice) {
     const std::uint64_t slices = (count + slice - 1) / slice;
     ConvolutionHelpers* helpers = CurrentConvolutionHelpers();
     if (!helpers || slices < 2) {

@@ -7,19 +7,23 @@
 
 namespace varnel {
 
-LevelExtrema::LevelExtrema(const double* values, std::uint64_t n) : n_(n), bits_((n + 63) / 64), before_(bits_.size() + 1) {
+LevelExtrema::LevelExtrema(const double* values, std::uint64_t n)
+    : n_(n), bits_((n + 63) / 64), before_(bits_.size() + 1) {
     if (n <= 2) return;
-    InSlices(bits_.size(), [&](std::uint64_t begin, std::uint64_t end) {
-        for (std::uint64_t w = begin; w < end; ++w) {
-            std::uint64_t word = 0;
-            const std::uint64_t last = std::min(n, (w + 1) * 64);
-            for (std::uint64_t k = w * 64; k < last; ++k) {
-                const double a = values[k ? k - 1 : n - 1], b = values[k], d = values[k + 1 < n ? k + 1 : 0];
-                if ((b > a && b >= d) || (b < a && b <= d)) word |= std::uint64_t{1} << (k - w * 64);
+    InSlices(
+        bits_.size(),
+        [&](std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t w = begin; w < end; ++w) {
+                std::uint64_t word = 0;
+                const std::uint64_t last = std::min(n, (w + 1) * 64);
+                for (std::uint64_t k = w * 64; k < last; ++k) {
+                    const double a = values[k ? k - 1 : n - 1], b = values[k], d = values[k + 1 < n ? k + 1 : 0];
+                    if ((b > a && b >= d) || (b < a && b <= d)) word |= std::uint64_t{1} << (k - w * 64);
+                }
+                bits_[w] = word;
             }
-            bits_[w] = word;
-        }
-    }, 4096);
+        },
+        4096);
     for (std::size_t w = 0; w < bits_.size(); ++w) before_[w + 1] = before_[w] + std::popcount(bits_[w]);
 }
 

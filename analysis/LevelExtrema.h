@@ -23,7 +23,7 @@ public:
 private:
     std::uint64_t n_ = 0;
     std::vector<std::uint64_t> bits_;
-    std::vector<std::uint64_t> before_;  // extrema in the words before word w
+    std::vector<std::uint64_t> before_;          // extrema in the words before word w
     std::uint64_t below(std::uint64_t k) const;  // extrema at positions below k
 };
 

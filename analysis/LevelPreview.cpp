@@ -48,15 +48,18 @@ LevelPreview::LevelPreview(const CVarnel& record, double level) {
 
     // Block sums, and the mean of all values (one for all channels, as the smoothing's).
     std::vector<double> sums(std::uint64_t{channels} * points);
-    InSlices(sums.size(), [&](std::uint64_t begin, std::uint64_t end) {
-        for (std::uint64_t a = begin; a < end; ++a) {
-            const std::uint64_t c = a / points, j = a % points;
-            const std::uint64_t from = j * n / points, to = (j + 1) * n / points;
-            double sum = 0;
-            for (std::uint64_t k = from; k < to; ++k) sum += SampleAt(payload, h.bitsPerSample, k * channels + c);
-            sums[a] = sum;
-        }
-    }, 1024);
+    InSlices(
+        sums.size(),
+        [&](std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t a = begin; a < end; ++a) {
+                const std::uint64_t c = a / points, j = a % points;
+                const std::uint64_t from = j * n / points, to = (j + 1) * n / points;
+                double sum = 0;
+                for (std::uint64_t k = from; k < to; ++k) sum += SampleAt(payload, h.bitsPerSample, k * channels + c);
+                sums[a] = sum;
+            }
+        },
+        1024);
     double total = 0;
     for (double s : sums) total += s;
     const double mean = total / static_cast<double>(n * channels);
@@ -75,20 +78,23 @@ LevelPreview::LevelPreview(const CVarnel& record, double level) {
         weights[t] = std::exp(-0.5 * x * x);
     }
     values_.resize(sums.size());
-    InSlices(sums.size(), [&](std::uint64_t begin, std::uint64_t end) {
-        for (std::uint64_t a = begin; a < end; ++a) {
-            const std::uint64_t c = a / points, j = a % points;
-            const double* m = sums.data() + c * points;
-            double sum = weights[0] * m[j], count = weights[0] * samplesIn(j);
-            for (std::uint64_t t = 1; t <= reach; ++t) {
-                const std::uint64_t right = j + t < points ? j + t : j + t - points;
-                const std::uint64_t left = j >= t ? j - t : j + points - t;
-                sum += weights[t] * (m[right] + m[left]);
-                count += weights[t] * (samplesIn(right) + samplesIn(left));
+    InSlices(
+        sums.size(),
+        [&](std::uint64_t begin, std::uint64_t end) {
+            for (std::uint64_t a = begin; a < end; ++a) {
+                const std::uint64_t c = a / points, j = a % points;
+                const double* m = sums.data() + c * points;
+                double sum = weights[0] * m[j], count = weights[0] * samplesIn(j);
+                for (std::uint64_t t = 1; t <= reach; ++t) {
+                    const std::uint64_t right = j + t < points ? j + t : j + t - points;
+                    const std::uint64_t left = j >= t ? j - t : j + points - t;
+                    sum += weights[t] * (m[right] + m[left]);
+                    count += weights[t] * (samplesIn(right) + samplesIn(left));
+                }
+                values_[a] = sum / count - mean;
             }
-            values_[a] = sum / count - mean;
-        }
-    }, 4096);
+        },
+        4096);
     double peak = 0;
     for (double v : values_) peak = std::max(peak, std::fabs(v));
     if (peak > 0)

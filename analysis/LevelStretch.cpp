@@ -154,7 +154,8 @@ SmoothedStretch SmoothLevelValues(const CVarnel& record, double level, const std
     // progress of this thread that shows nothing and without the extremum count and its
     // message (none of them changes a double).
     Watched work(record.settings);
-    HeapBlock result = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{h.channels} * n), "Bad pvdData memory Allocation");
+    HeapBlock result =
+        HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{h.channels} * n), "Bad pvdData memory Allocation");
     double* values = DoublesOf(result.data());
     std::uint32_t count1 = 0, count2 = 0;
     {

@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,10 +22,10 @@
 #include "analysis/LevelExtrema.h"
 #include "analysis/LevelPreview.h"
 #include "analysis/LevelStretch.h"
-#include "platform/Failure.h"
 #include "bench/Ratios.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
+#include "platform/Failure.h"
 #include "platform/headless/RasterSurface.h"
 #include "render/DrawSpectrogram.h"
 #include "render/SpectrogramSummary.h"
@@ -125,7 +125,8 @@ void ScrubExact(benchmark::State& state, double level) {
         const auto start = std::chrono::steady_clock::now();
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
         try {
-            const varnel::SmoothedStretch values = varnel::SmoothLevelValues(stretch, level, [&] { return seconds() > kExactCap; });
+            const varnel::SmoothedStretch values =
+                varnel::SmoothLevelValues(stretch, level, [&] { return seconds() > kExactCap; });
             const varnel::ScopedCommandHelpers helpers(stretch.settings);
             benchmark::DoNotOptimize(varnel::LevelExtrema(values.values(), values.count));
         } catch (const varnel::Failure&) {
@@ -197,7 +198,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("hover-index/maxima-tree", HoverIndex, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("hover-index/full-tree", HoverIndex, true)->Unit(benchmark::kMillisecond);
     const double levels[] = {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.0};
-    auto named = [](const char* what, double level) { return std::string("scrub/") + what + "-" + std::to_string(level).substr(0, 4); };
+    auto named = [](const char* what, double level) {
+        return std::string("scrub/") + what + "-" + std::to_string(level).substr(0, 4);
+    };
     benchmark::RegisterBenchmark("scrub/stretch-copy", ScrubCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
     for (double level : levels)
         benchmark::RegisterBenchmark(named("preview", level).c_str(), ScrubPreview, level)
@@ -208,9 +211,9 @@ int main(int argc, char** argv) {
     for (double level : levels)
         if (level < 1.0)
             benchmark::RegisterBenchmark(named("exact", level).c_str(), ScrubExact, level)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(1);
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
     benchmark::RegisterBenchmark("spectrogram/open", SpectrogramOpen)->Unit(benchmark::kMillisecond);
     const std::uint64_t zooms[] = {1, 16, 256, 4096};
     for (std::uint64_t zoom : zooms)
@@ -233,11 +236,12 @@ int main(int argc, char** argv) {
         line(named("preview", level), 0.2);
         const double exact = reporter.wallSeconds(named("exact", level));
         if (exact > 0)
-            std::printf("  %-26s %10.3f ms   %s (%.0f x the first picture)\n", named("exact", level).c_str(), exact * 1e3,
-                        stopped[level] ? "stopped, not done" : "replaces the preview",
+            std::printf("  %-26s %10.3f ms   %s (%.0f x the first picture)\n", named("exact", level).c_str(),
+                        exact * 1e3, stopped[level] ? "stopped, not done" : "replaces the preview",
                         exact / std::max(1e-9, reporter.wallSeconds(named("preview", level))));
         else if (level == 1.0 && reporter.wallSeconds(named("preview", level)) > 0)
-            std::printf("  %-26s %13s   not run: minutes (as Smooth Level at level 1)\n", named("exact", level).c_str(), "");
+            std::printf("  %-26s %13s   not run: minutes (as Smooth Level at level 1)\n", named("exact", level).c_str(),
+                        "");
     }
     line("spectrogram/open", 2.0);
     for (std::uint64_t zoom : zooms) line("spectrogram/redraw-x" + std::to_string(zoom), 0.05);

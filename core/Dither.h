@@ -22,7 +22,7 @@ public:
     // Advances the state as `draws` draws would, in log2(draws) steps (a conversion
     // split into parts gives each part the draws it would have had in one pass).
     void skip(std::uint64_t draws) {
-        std::uint32_t scale = 1, shift = 0;                   // the draws taken so far, as state * scale + shift
+        std::uint32_t scale = 1, shift = 0;                       // the draws taken so far, as state * scale + shift
         std::uint32_t stepScale = 214013u, stepShift = 2531011u;  // 2^i draws
         for (; draws; draws >>= 1) {
             if (draws & 1) {

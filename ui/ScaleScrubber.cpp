@@ -285,8 +285,7 @@ void ScaleScrubber::paintOnSource(QPainter& painter, const CVarnelView& sourceVi
     };
     // The stretch positions the view shows.
     const std::uint64_t from = span.from > m->first ? (span.from - m->first) / m->interval : 0;
-    const std::uint64_t to =
-        span.to > m->first ? std::min(n, (span.to - m->first + m->interval - 1) / m->interval) : 0;
+    const std::uint64_t to = span.to > m->first ? std::min(n, (span.to - m->first + m->interval - 1) / m->interval) : 0;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int c = 0; c < channels; ++c) {
         const double* v = shown_->exact ? shown_->values.values() + static_cast<std::uint64_t>(c) * n : nullptr;

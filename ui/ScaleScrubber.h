@@ -90,8 +90,8 @@ private:
     struct Shown {
         int level = 0;
         bool exact = false;
-        varnel::SmoothedStretch values;     // exact
-        varnel::LevelPreview preview;       // otherwise
+        varnel::SmoothedStretch values;             // exact
+        varnel::LevelPreview preview;               // otherwise
         std::vector<varnel::LevelExtrema> extrema;  // of each channel drawn (exact)
     };
     struct Request {

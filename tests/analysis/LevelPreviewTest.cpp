@@ -27,9 +27,9 @@ TEST(LevelPreview, FollowsTheExactLevelWithinAFewPercentOfFullScale) {
             for (std::size_t ch = 0; ch < c.channels; ++ch) {
                 state = state * 1103515245u + 12345u;
                 const double t = static_cast<double>(i);
-                samples[i * c.channels + ch] = static_cast<std::int16_t>(
-                    6000 * std::sin(t * (ch ? 0.0007 : 0.0003)) + 3000 * std::sin(t * 0.01) +
-                    static_cast<double>((state >> 16) % 2001) - 1000.0 + (ch ? 700 : 0));
+                samples[i * c.channels + ch] =
+                    static_cast<std::int16_t>(6000 * std::sin(t * (ch ? 0.0007 : 0.0003)) + 3000 * std::sin(t * 0.01) +
+                                              static_cast<double>((state >> 16) % 2001) - 1000.0 + (ch ? 700 : 0));
             }
         CVarnel record;
         testfx::LoadSignal(record, testfx::PcmHeader(c.channels, 16, static_cast<std::uint32_t>(samples.size() * 2)),
@@ -41,7 +41,8 @@ TEST(LevelPreview, FollowsTheExactLevelWithinAFewPercentOfFullScale) {
         double worst = 0;
         for (std::uint32_t ch = 0; ch < c.channels; ++ch)
             for (std::uint32_t k = 0; k < c.frames; ++k)
-                worst = std::max(worst, std::fabs(preview.at(ch, k) - exact.values()[std::uint64_t{ch} * c.frames + k]));
+                worst =
+                    std::max(worst, std::fabs(preview.at(ch, k) - exact.values()[std::uint64_t{ch} * c.frames + k]));
         EXPECT_LE(worst, c.within * 2147483648.0) << c.channels << " channels, level " << c.level;
     }
 }

@@ -51,8 +51,8 @@ TEST(LevelStretch, ALongStretchGivesSmoothLevelsDoublesOnEitherPath) {
             bytes[i] = static_cast<std::uint8_t>((state >> 16) % 61 + (i / 5000 % 2) * 40);
         }
         CVarnel record;
-        testfx::LoadSignal(record, testfx::PcmHeader(c.channels, c.bits, static_cast<std::uint32_t>(bytes.size()), 8000),
-                           bytes);
+        testfx::LoadSignal(
+            record, testfx::PcmHeader(c.channels, c.bits, static_cast<std::uint32_t>(bytes.size()), 8000), bytes);
         record.settings.ditherSeed = 3;
         record.settings.threads = 4;
         record.settings.smoothing = c.path;

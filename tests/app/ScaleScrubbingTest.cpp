@@ -9,12 +9,13 @@
 #include <QSlider>
 #include <cstring>
 
-#include "LinkedTreeFixture.h"
 #include "analysis/LevelStretch.h"
-#include "platform/headless/ScriptedPlayer.h"
 #include "platform/Services.h"
+#include "platform/headless/ScriptedPlayer.h"
 #include "ui/LevelListening.h"
 #include "ui/ScaleScrubber.h"
+
+#include "LinkedTreeFixture.h"
 
 using namespace linkedfx;
 
