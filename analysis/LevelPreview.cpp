@@ -12,7 +12,7 @@ namespace varnel {
 
 namespace {
 
-constexpr std::uint64_t kMostPoints = std::uint64_t{1} << 22;
+constexpr std::uint64_t kMostPoints = std::uint64_t{1} << 20;
 // The Gaussian is cut where it falls below 1e-6 of its centre: at 5.26 widths.
 constexpr double kCut = 5.26;
 

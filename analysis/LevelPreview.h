@@ -1,7 +1,7 @@
 #pragma once
 // A first, approximate picture of a stretch smoothed at a level, for scale scrubbing
 // while the exact smoothing (SmoothLevelValues) is still being computed: the stretch's
-// block means (blocks of about a quarter of the Gaussian's width, at most 2^22 blocks a
+// block means (blocks of about a quarter of the Gaussian's width, at most 2^20 blocks a
 // channel), less the mean of all values, smoothed circularly with the level's Gaussian
 // sampled at the blocks (the weights below 1e-6 of the centre's left out) and scaled to
 // a peak of 2147483647 as the smoothing is normalised. It costs a pass over the samples
