@@ -10,6 +10,8 @@
 #include "core/Dither.h"
 #include "core/PcmSample.h"
 #include "core/WaveHeader.h"
+#include "dsp/GaussDirectPoints.h"
+#include "dsp/GaussKernel.h"
 #include "platform/ConvolutionHelpers.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
@@ -47,6 +49,8 @@ public:
     explicit Watched(const EngineSettings& engine) : CVarnel(engine) {}
     double gain = 1;
     double mean[2] = {0, 0};
+    double average = 0;       // what was subtracted from every value
+    bool normalised = false;  // NormalizeDoubles ran (not the filtered path, which normalises itself)
 
     void RemoveMean(double* values, const WaveHeader* header) override {
         const std::uint32_t n = SamplesPerChannel(*header);
@@ -56,7 +60,7 @@ public:
         for (std::uint32_t c = 0; c < header->channels && c < 2; ++c) firsts[c] = values[std::uint64_t{c} * n];
         double sum = 0.0;
         for (std::uint64_t i = 0; i < count; ++i) sum += values[i];
-        const double average = sum / static_cast<double>(count);
+        average = sum / static_cast<double>(count);
         InSlices(count, [&](std::uint64_t begin, std::uint64_t end) {
             for (std::uint64_t i = begin; i < end; ++i) values[i] -= average;
         });
@@ -73,6 +77,7 @@ public:
     // slices in order (the first of equal values wins either way), then the gain.
     void NormalizeDoubles(double* values, const WaveHeader* header) override {
         const std::uint64_t count = std::uint64_t{SamplesPerChannel(*header)} * header->channels;
+        normalised = true;
         if (count == 0) return;
         std::mutex mutex;
         std::vector<std::array<double, 3>> ends;  // first index, smallest, largest of a slice
@@ -112,6 +117,31 @@ public:
 private:
     const std::function<bool()>& stop_;
 };
+
+// The gain the filtered path applied, which it does not hand out: 2147483647 over the
+// largest magnitude of the smoothing, taken at the value that reached full scale, whose
+// direct sum the filtered path computed exactly (so the quotient is its gain too).
+double FilteredGain(const CVarnel& record, double level, const SmoothedStretch& smoothed, double average) {
+    const std::uint64_t n = SamplesPerChannel(record.wavHeader);
+    const double* v = smoothed.values();
+    std::uint64_t peak = 0;
+    for (std::uint64_t a = 1; a < smoothed.count; ++a)
+        if (std::fabs(v[a]) > std::fabs(v[peak])) peak = a;
+    if (std::fabs(v[peak]) != 2147483647.0) return 1;  // all values equal: not scaled
+    const std::uint64_t c = peak / n;
+    const auto i = static_cast<std::uint32_t>(peak % n);
+    HeapBlock x = HeapBlock::allocate(DoubleBufferBytes(smoothed.count), "Bad pvdData memory Allocation");
+    const ScopedCommandHelpers helpers(record.settings);
+    ConvertInSlices(record, x.data());
+    double* channel = DoublesOf(x.data()) + c * n;
+    InSlices(n, [&](std::uint64_t begin, std::uint64_t end) {
+        for (std::uint64_t k = begin; k < end; ++k) channel[k] -= average;
+    });
+    const GaussKernel kernel = GaussKernel::Wide(level, static_cast<std::uint32_t>(n));
+    double temp = 0;
+    DirectSumsAt(channel, n, kernel, &i, 1, &temp, CurrentConvolutionHelpers());
+    return 2147483647.0 / std::fabs(temp / kernel.sum());
+}
 
 }  // namespace
 
@@ -167,7 +197,7 @@ SmoothedStretch SmoothLevelValues(const CVarnel& record, double level, const std
     }
     out.buffer = std::move(result);
     out.count = std::uint64_t{h.channels} * n;
-    out.gain = work.gain;
+    out.gain = work.normalised ? work.gain : FilteredGain(record, level, out, work.average);
     out.mean[0] = work.mean[0];
     out.mean[1] = work.mean[1];
     return out;

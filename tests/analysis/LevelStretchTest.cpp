@@ -62,6 +62,9 @@ TEST(LevelStretch, ALongStretchGivesSmoothLevelsDoublesOnEitherPath) {
         ASSERT_EQ(shown.count, std::size_t{frames} * c.channels);
         EXPECT_EQ(std::memcmp(shown.values(), DoublesOf(record.pvdData.data()), shown.count * sizeof(double)), 0)
             << c.channels << " channels, " << c.bits << " bits, level " << c.level;
+        // The gain (which the residual divides by) is the direct path's on either path.
+        record.settings.smoothing = SmoothingPath::Direct;
+        EXPECT_EQ(shown.gain, SmoothLevelValues(record, c.level).gain) << c.level;
     }
 }
 
