@@ -331,7 +331,7 @@ QWidget* ScaleScrubber::MakeSlider(QWidget* parent) {
     slider_ = new QSlider(Qt::Horizontal, box);
     slider_->setObjectName(QStringLiteral("levelSlider"));
     slider_->setToolTip(tr("Smoothing level shown on the source (Up and Down over the tree step it)"));
-    slider_->setMinimumWidth(120);
+    slider_->setFixedWidth(90);
     layout->addWidget(sliderText_);
     layout->addWidget(slider_);
     connect(slider_, &QSlider::valueChanged, this, [this](int value) { SetLevel(value); });
@@ -351,7 +351,11 @@ void ScaleScrubber::updateSlider() {
     const QSignalBlocker quiet(slider_);
     slider_->setRange(0, std::max(0, levels() - 1));
     if (level_) slider_->setValue(*level_);
-    sliderText_->setText(level_ ? tr("Level %1 (%2)").arg(*level_).arg(smoothingOf(*level_), 0, 'f', 3) : tr("Level"));
+    sliderText_->setText(level_ ? tr("Level %1").arg(*level_) : tr("Level"));
+    slider_->setToolTip(level_ ? tr("Level %1: smoothing %2 (Up and Down over the tree step it)")
+                                     .arg(*level_)
+                                     .arg(smoothingOf(*level_), 0, 'f', 3)
+                               : tr("Smoothing level shown on the source (Up and Down over the tree step it)"));
 }
 
 bool ScaleScrubber::eventFilter(QObject* watched, QEvent* event) {
