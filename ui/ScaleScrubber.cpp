@@ -27,6 +27,11 @@ QPointer<ScaleScrubber>& Latest() {
 }
 bool enabled = true;
 bool synchronous = false;
+bool previewAlways = false;
+
+bool PreviewFirst(const CVarnel& stretch, double smoothing) {
+    return previewAlways || varnel::LevelPreview::Pays(stretch, smoothing);
+}
 
 // Worker threads of scrubbers that are gone, still finishing (or stopping) a level:
 // joined once they are done. When the program ends they are let go: a smoothing under
@@ -115,6 +120,7 @@ void ScaleScrubber::SetEnabled(bool on) {
     if (!on) {
         if (ScaleScrubber* latest = Latest()) {
             latest->shown_.reset();
+            latest->preview_.reset();
             if (ShownDocument* doc = latest->view_->GetDocument())
                 for (CVarnelView* v : ViewLinks::ViewsOf(doc->links.source))
                     if (ViewLinks* links = ViewLinks::Of(v)) links->RefreshOverlay();
@@ -124,6 +130,8 @@ void ScaleScrubber::SetEnabled(bool on) {
 }
 
 void ScaleScrubber::SetSynchronous(bool on) { synchronous = on; }
+
+void ScaleScrubber::SetPreviewAlways(bool on) { previewAlways = on; }
 
 std::optional<StretchMap> ScaleScrubber::map() const {
     ShownDocument* doc = view_->GetDocument();
@@ -184,7 +192,7 @@ void ScaleScrubber::request(int level) {
     attachToSourceViews();
     const Request job{++work_->generation, level, smoothingOf(level), record};
     if (synchronous) {
-        if (varnel::LevelPreview::Pays(*job.stretch, job.smoothing)) deliver(job.generation, Compute(job, false, {}));
+        if (PreviewFirst(*job.stretch, job.smoothing)) deliver(job.generation, Compute(job, false, {}));
         deliver(job.generation, Compute(job, true, {}));
         return;
     }
@@ -235,7 +243,7 @@ void ScaleScrubber::Run(const std::shared_ptr<Work>& work, const Request& job) {
     };
     try {
         if (!wanted()) return;
-        if (varnel::LevelPreview::Pays(*job.stretch, job.smoothing)) post(Compute(job, false, {}));
+        if (PreviewFirst(*job.stretch, job.smoothing)) post(Compute(job, false, {}));
         if (!wanted()) return;
         post(Compute(job, true, [&] { return !wanted(); }));
     } catch (...) {
@@ -248,7 +256,14 @@ void ScaleScrubber::deliver(std::uint64_t generation, std::unique_ptr<Shown> sho
     if (!enabled || !shown || !stretch_) return;
     const int level = shown->level;
     const bool exact = shown->exact;
-    shown_ = std::move(shown);
+    // A preview is drawn in place of the exact level shown before, which stays for
+    // listening until the exact level replaces both.
+    if (exact) {
+        shown_ = std::move(shown);
+        preview_.reset();
+    } else {
+        preview_ = std::move(shown);
+    }
     Latest() = this;
     for (CVarnelView* v : ViewLinks::ViewsOf(view_->GetDocument()->links.source))
         if (ViewLinks* links = ViewLinks::Of(v)) links->RefreshOverlay();
@@ -273,7 +288,8 @@ void ScaleScrubber::attachToSourceViews() {
 
 void ScaleScrubber::paintOnSource(QPainter& painter, const CVarnelView& sourceView) const {
     const auto m = map();
-    if (!shown_ || !m || !stretch_) return;
+    const Shown* drawn = preview_ ? preview_.get() : shown_.get();
+    if (!drawn || !m || !stretch_) return;
     const varnel::Span span = sourceView.span();
     if (span.to <= span.from) return;
     const int width = sourceView.width(), height = sourceView.height();
@@ -288,7 +304,7 @@ void ScaleScrubber::paintOnSource(QPainter& painter, const CVarnelView& sourceVi
     const std::uint64_t to = span.to > m->first ? std::min(n, (span.to - m->first + m->interval - 1) / m->interval) : 0;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int c = 0; c < channels; ++c) {
-        const double* v = shown_->exact ? shown_->values.values() + static_cast<std::uint64_t>(c) * n : nullptr;
+        const double* v = drawn->exact ? drawn->values.values() + static_cast<std::uint64_t>(c) * n : nullptr;
         const double middle = static_cast<double>(c) * height / channels + band / 2;
         auto yOf = [&](double value) { return middle - band * value / 4294967296.0; };
         // The level (or its preview) across the columns the stretch covers: the value
@@ -299,7 +315,7 @@ void ScaleScrubber::paintOnSource(QPainter& painter, const CVarnelView& sourceVi
             if (s < m->first) continue;
             const std::uint64_t k = (s - m->first) / m->interval;
             if (k >= n) break;
-            line << QPointF(x + 0.5, yOf(v ? v[k] : shown_->preview.at(static_cast<std::uint32_t>(c), k)));
+            line << QPointF(x + 0.5, yOf(v ? v[k] : drawn->preview.at(static_cast<std::uint32_t>(c), k)));
         }
         QPen pen(QColor(20, 90, 220), 1.5);
         if (!v) pen.setStyle(Qt::DashLine);
@@ -311,7 +327,7 @@ void ScaleScrubber::paintOnSource(QPainter& painter, const CVarnelView& sourceVi
             continue;
         }
         // The level's extrema, while there are few enough in view to tell apart.
-        const varnel::LevelExtrema& extrema = shown_->extrema[std::min<std::size_t>(c, shown_->extrema.size() - 1)];
+        const varnel::LevelExtrema& extrema = drawn->extrema[std::min<std::size_t>(c, drawn->extrema.size() - 1)];
         if (extrema.countIn(from, to) * kColumnsPerMark > static_cast<std::uint64_t>(width)) continue;
         painter.setPen(QPen(QColor(200, 0, 120), 1.0));
         for (std::uint64_t k : extrema.in(from, to)) {

@@ -50,6 +50,8 @@ public:
     // Tests: each level is smoothed at once, on the calling thread (its preview first
     // where one is made).
     static void SetSynchronous(bool on);
+    // Tests: every level gets its preview first, however short the stretch.
+    static void SetPreviewAlways(bool on);
 
     // The level index (rows of a maxima tree's levels; for a full tree the pixel row of
     // its band) and the smoothing value it stands for.
@@ -63,16 +65,12 @@ public:
     QWidget* MakeSlider(QWidget* parent);
     QSlider* slider() const { return slider_; }
 
-    // The exact smoothing of the stretch at the level last shown, and that level (none
-    // while only a preview is shown).
-    const varnel::SmoothedStretch* shown() const { return shown_ && shown_->exact ? &shown_->values : nullptr; }
-    std::optional<int> shownLevel() const {
-        return shown_ && shown_->exact ? std::optional(shown_->level) : std::nullopt;
-    }
-    // The level whose preview is shown (none once the exact overlay is).
-    std::optional<int> previewLevel() const {
-        return shown_ && !shown_->exact ? std::optional(shown_->level) : std::nullopt;
-    }
+    // The exact smoothing of the stretch at the level last shown exactly, and that level
+    // (kept while a newer level's preview is drawn in its place).
+    const varnel::SmoothedStretch* shown() const { return shown_ ? &shown_->values : nullptr; }
+    std::optional<int> shownLevel() const { return shown_ ? std::optional(shown_->level) : std::nullopt; }
+    // The level whose preview is drawn (none once its exact overlay is).
+    std::optional<int> previewLevel() const { return preview_ ? std::optional(preview_->level) : std::nullopt; }
     // The stretch of the source as a record of its own; null without a source.
     std::shared_ptr<const CVarnel> stretch();
     std::optional<StretchMap> map() const;
@@ -122,7 +120,8 @@ private:
     std::shared_ptr<const CVarnel> stretch_;
     std::uint64_t stretchGeneration_ = 0;
     QPointer<ShownDocument> stretchSource_;
-    std::unique_ptr<Shown> shown_;
+    std::unique_ptr<Shown> shown_;    // exact
+    std::unique_ptr<Shown> preview_;  // of a later level, drawn instead
     QPointer<QWidget> sliderBox_;
     QSlider* slider_ = nullptr;
     QLabel* sliderText_ = nullptr;

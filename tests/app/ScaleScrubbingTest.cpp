@@ -25,6 +25,7 @@ class ScaleScrubbingTest : public LinkedTreeTest {
 protected:
     void TearDown() override {
         ScaleScrubber::SetSynchronous(false);
+        ScaleScrubber::SetPreviewAlways(false);
         LinkedTreeTest::TearDown();
     }
 
@@ -165,4 +166,30 @@ TEST_F(ScaleScrubbingTest, TheSliderSetsTheLevelAndFollowsThePointerAndTheKeys) 
     ScaleScrubber* own = ScaleScrubber::Of(source_);
     ASSERT_NE(own, nullptr);
     EXPECT_FALSE(own->slider()->parentWidget()->isVisibleTo(source_->window()));
+}
+
+// A level's preview is drawn first, in place of the level shown before (which stays for
+// listening), and the exact level replaces it; the worker delivers them in that order.
+TEST_F(ScaleScrubbingTest, ThePreviewComesFirstAndTheExactLevelReplacesIt) {
+    MakeTree(cmd::MaximaTree);
+    ScaleScrubber::SetPreviewAlways(true);
+    ScaleScrubber& scrubber = *ScaleScrubber::Of(tree_);
+    std::vector<std::string> events;
+    QObject::connect(&scrubber, &ScaleScrubber::previewShown, [&](int level) {
+        events.push_back("preview " + std::to_string(level));
+        EXPECT_EQ(scrubber.previewLevel(), level);
+        EXPECT_EQ(scrubber.shownLevel(), level == 20 ? std::nullopt : std::optional(20));
+        source_->repaint();  // the preview drawn
+    });
+    QObject::connect(&scrubber, &ScaleScrubber::levelShown, [&](int level) {
+        events.push_back("exact " + std::to_string(level));
+        EXPECT_FALSE(scrubber.previewLevel());
+    });
+    ScaleScrubber::SetSynchronous(true);
+    scrubber.SetLevel(20);
+    ScaleScrubber::SetSynchronous(false);
+    scrubber.SetLevel(45);
+    for (int turn = 0; turn < 200000 && scrubber.shownLevel() != 45; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"preview 20", "exact 20", "preview 45", "exact 45"}));
+    source_->repaint();  // the exact level drawn
 }
