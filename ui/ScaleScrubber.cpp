@@ -92,11 +92,9 @@ ScaleScrubber::~ScaleScrubber() {
         std::lock_guard lock(work_->mutex);
         work_->owner = nullptr;
         work_->stop = true;
+        work_->pending.reset();
     }
-    retireWorker();
-}
-
-void ScaleScrubber::retireWorker() {
+    work_->wake.notify_all();
     if (worker_.joinable()) RetiredWorkers().add(std::move(worker_), std::move(workerDone_));
 }
 
@@ -196,14 +194,28 @@ void ScaleScrubber::request(int level) {
         deliver(job.generation, Compute(job, true, {}));
         return;
     }
-    // Each request has a thread of its own, so that a new level never waits for one no
-    // longer wanted, which stops at the next step of its smoothing.
-    retireWorker();
-    workerDone_ = std::make_shared<std::atomic<bool>>(false);
-    worker_ = std::thread([work = work_, job, done = workerDone_] {
-        Run(work, job);
-        *done = true;
-    });
+    // The preview on a thread of its own, so that it never waits for the exact worker
+    // (which stops a level no longer wanted at the next step of its smoothing).
+    if (PreviewFirst(*job.stretch, job.smoothing)) {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        RetiredWorkers().add(std::thread([work = work_, job, done] {
+                                 RunPreview(work, job);
+                                 *done = true;
+                             }),
+                             done);
+    }
+    {
+        std::lock_guard lock(work_->mutex);
+        work_->pending = job;
+    }
+    if (!worker_.joinable()) {
+        workerDone_ = std::make_shared<std::atomic<bool>>(false);
+        worker_ = std::thread([work = work_, done = workerDone_] {
+            RunExact(work);
+            *done = true;
+        });
+    }
+    work_->wake.notify_one();
 }
 
 std::unique_ptr<ScaleScrubber::Shown> ScaleScrubber::Compute(const Request& job, bool exact,
@@ -227,33 +239,53 @@ std::unique_ptr<ScaleScrubber::Shown> ScaleScrubber::Compute(const Request& job,
     return shown;
 }
 
-// A request's thread: its preview where one is made, then the exact level, each shown
-// only while it is still the latest request; its smoothing stops once it is not.
-void ScaleScrubber::Run(const std::shared_ptr<Work>& work, const Request& job) {
-    const auto wanted = [&] { return !work->stop && work->generation == job.generation; };
-    const auto post = [&](std::unique_ptr<Shown> shown) {
-        std::lock_guard lock(work->mutex);
-        if (!work->owner || !shown || !wanted()) return;
-        QMetaObject::invokeMethod(
-            work->owner.data(),
-            [owner = work->owner, generation = job.generation, result = std::shared_ptr<Shown>(std::move(shown))] {
-                if (owner) owner->deliver(generation, std::make_unique<Shown>(std::move(*result)));
-            },
-            Qt::QueuedConnection);
-    };
+// Hands a result to the scrubber's thread while the scrubber lives and the request is
+// still the latest.
+void ScaleScrubber::Post(Work& work, std::uint64_t generation, std::unique_ptr<Shown> shown) {
+    std::lock_guard lock(work.mutex);
+    if (!work.owner || !shown || work.stop || work.generation != generation) return;
+    QMetaObject::invokeMethod(
+        work.owner.data(),
+        [owner = work.owner, generation, result = std::shared_ptr<Shown>(std::move(shown))] {
+            if (owner) owner->deliver(generation, std::make_unique<Shown>(std::move(*result)));
+        },
+        Qt::QueuedConnection);
+}
+
+void ScaleScrubber::RunPreview(const std::shared_ptr<Work>& work, const Request& job) {
+    if (work->stop || work->generation != job.generation) return;
     try {
-        if (!wanted()) return;
-        if (PreviewFirst(*job.stretch, job.smoothing)) post(Compute(job, false, {}));
-        if (!wanted()) return;
-        post(Compute(job, true, [&] { return !wanted(); }));
+        Post(*work, job.generation, Compute(job, false, {}));
     } catch (...) {
-        // Stopped, or no memory for this level: nothing more is shown for it.
+        // No memory for the preview: the exact level comes without one.
+    }
+}
+
+// The exact worker: the latest request only; one that was replaced while it waited
+// never runs, and one replaced while it runs stops at its smoothing's next step.
+void ScaleScrubber::RunExact(const std::shared_ptr<Work>& work) {
+    for (;;) {
+        Request job;
+        {
+            std::unique_lock lock(work->mutex);
+            work->wake.wait(lock, [&] { return work->stop || work->pending; });
+            if (work->stop) return;
+            job = std::move(*work->pending);
+            work->pending.reset();
+        }
+        const auto wanted = [&] { return !work->stop && work->generation == job.generation; };
+        try {
+            Post(*work, job.generation, Compute(job, true, [&] { return !wanted(); }));
+        } catch (...) {
+            // Stopped, or no memory for this level: nothing is shown for it.
+        }
     }
 }
 
 void ScaleScrubber::deliver(std::uint64_t generation, std::unique_ptr<Shown> shown) {
     if (generation != work_->generation) return;  // a later level is wanted
     if (!enabled || !shown || !stretch_) return;
+    if (!shown->exact && exactShown_ == generation) return;  // its exact level came first
     const int level = shown->level;
     const bool exact = shown->exact;
     // A preview is drawn in place of the exact level shown before, which stays for
@@ -261,6 +293,7 @@ void ScaleScrubber::deliver(std::uint64_t generation, std::unique_ptr<Shown> sho
     if (exact) {
         shown_ = std::move(shown);
         preview_.reset();
+        exactShown_ = generation;
     } else {
         preview_ = std::move(shown);
     }

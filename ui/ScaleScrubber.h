@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -98,17 +99,22 @@ private:
         double smoothing;
         std::shared_ptr<const CVarnel> stretch;
     };
-    // What the scrubber and the threads of its requests share; each thread keeps it (and
-    // is let go of, not waited for, when the scrubber goes).
+    // What the scrubber shares with its threads: the worker that smooths the latest
+    // request exactly (one at a time, so that levels no longer wanted never pile up
+    // their memory) and the short thread of each request's preview. Each thread keeps
+    // it, and is let go of, not waited for, when the scrubber goes.
     struct Work {
         std::mutex mutex;
+        std::condition_variable wake;
+        std::optional<Request> pending;            // for the exact worker
         std::atomic<std::uint64_t> generation{0};  // of the latest request
         std::atomic<bool> stop{false};
         QPointer<ScaleScrubber> owner;  // under mutex; null once the scrubber is gone
     };
     void request(int level);
-    static void Run(const std::shared_ptr<Work>& work, const Request& job);
-    void retireWorker();
+    static void RunExact(const std::shared_ptr<Work>& work);
+    static void RunPreview(const std::shared_ptr<Work>& work, const Request& job);
+    static void Post(Work& work, std::uint64_t generation, std::unique_ptr<Shown> shown);
     static std::unique_ptr<Shown> Compute(const Request& job, bool exact, const std::function<bool()>& stop);
     void deliver(std::uint64_t generation, std::unique_ptr<Shown> shown);
     void paintOnSource(QPainter& painter, const CVarnelView& sourceView) const;
@@ -127,6 +133,7 @@ private:
     QLabel* sliderText_ = nullptr;
 
     std::shared_ptr<Work> work_;
-    std::thread worker_;  // the latest request's
+    std::thread worker_;  // the exact worker
     std::shared_ptr<std::atomic<bool>> workerDone_;
+    std::uint64_t exactShown_ = 0;  // the request whose exact level is shown
 };
