@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/AccurateTwiddleFft.h"
+#include "dsp/Transpose8.h"
 #include "dsp/GaussConvolution.h"
 #include "platform/ConvolutionHelpers.h"
 #include "platform/Failure.h"
@@ -95,18 +96,8 @@ __attribute__((target("avx512f"))) void PilotStretchAvx512(const double* x, cons
             const __m512d down = _mm512_permutexvar_pd(reverse, _mm512_loadu_pd(x + backward[l] - t - 7));
             r[l] = _mm512_mul_pd(w, _mm512_add_pd(up, down));
         }
-        const __m512d t0 = _mm512_unpacklo_pd(r[0], r[1]), t1 = _mm512_unpackhi_pd(r[0], r[1]);
-        const __m512d t2 = _mm512_unpacklo_pd(r[2], r[3]), t3 = _mm512_unpackhi_pd(r[2], r[3]);
-        const __m512d t4 = _mm512_unpacklo_pd(r[4], r[5]), t5 = _mm512_unpackhi_pd(r[4], r[5]);
-        const __m512d t6 = _mm512_unpacklo_pd(r[6], r[7]), t7 = _mm512_unpackhi_pd(r[6], r[7]);
-        const __m512d u0 = _mm512_shuffle_f64x2(t0, t2, 0x88), u1 = _mm512_shuffle_f64x2(t1, t3, 0x88);
-        const __m512d u2 = _mm512_shuffle_f64x2(t0, t2, 0xDD), u3 = _mm512_shuffle_f64x2(t1, t3, 0xDD);
-        const __m512d u4 = _mm512_shuffle_f64x2(t4, t6, 0x88), u5 = _mm512_shuffle_f64x2(t5, t7, 0x88);
-        const __m512d u6 = _mm512_shuffle_f64x2(t4, t6, 0xDD), u7 = _mm512_shuffle_f64x2(t5, t7, 0xDD);
-        const __m512d columns[8] = {_mm512_shuffle_f64x2(u0, u4, 0x88), _mm512_shuffle_f64x2(u1, u5, 0x88),
-                                    _mm512_shuffle_f64x2(u2, u6, 0x88), _mm512_shuffle_f64x2(u3, u7, 0x88),
-                                    _mm512_shuffle_f64x2(u0, u4, 0xDD), _mm512_shuffle_f64x2(u1, u5, 0xDD),
-                                    _mm512_shuffle_f64x2(u2, u6, 0xDD), _mm512_shuffle_f64x2(u3, u7, 0xDD)};
+        __m512d columns[8];
+        Transpose8(r, columns);
 #pragma GCC unroll 8
         for (std::size_t c = 0; c < 8; ++c) {
             sum = _mm512_add_pd(sum, columns[c]);
