@@ -15,6 +15,7 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
     : record_(record),
       reference_(reference),
       length_(length),
+      threads_(threads),
       scales_(pending ? pending : 1),
       slots_(OrderedJobs::SlotsFor(threads, Window(length))),
       values_(slots_, 8ull * length, "Bad pvd2Data memory Allocation"),
