@@ -4,10 +4,11 @@
 // them; --envelope draws each column as the span of its samples; --axes puts the
 // drawing in a frame with time and amplitude axes and a title (io/Picture.h).
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "cli/Cli.h"
-#include "cli/SpectrogramCli.h"
+#include "cli/RenderSpectrogram.h"
 #include "core/Varnel.h"
 #include "io/Picture.h"
 #include "platform/Failure.h"
@@ -51,7 +52,7 @@ int render(Context& context) {
 }  // namespace
 
 void AddRenderCommands(std::vector<Command>& table) {
-    table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] "
+    Command command{"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] "
                      "[--spectrogram [--window N] [--hop H] [--function F]] INPUT "
                      "-o OUTPUT.{png,svg}",
                      {"width", "height", "from", "to", "title", "window", "hop", "function"},
@@ -65,9 +66,10 @@ void AddRenderCommands(std::vector<Command>& table) {
                       {"axes", "", "a frame with time (or position) and amplitude (or level, scale) axes and a title"},
                       {"title", "TEXT", "the title of --axes (default: the input's file name)"},
                       {"spectrogram", "", "draws the signal's spectrogram (--window, --hop, --function as the "
-                       "spectrogram command takes them), the power in dB as colour; with --axes Hz, time and a dB legend"},
-                      kSpectrogramHelp[0], kSpectrogramHelp[1], kSpectrogramHelp[2]},
-                     ".png"});
+                       "spectrogram command takes them), the power in dB as colour; with --axes Hz, time and a dB legend"}},
+                     ".png"};
+    for (const OptionHelp& help : SpectrogramOptionHelp()) command.options.push_back(help);
+    table.push_back(std::move(command));
 }
 
 }  // namespace varnel::cli

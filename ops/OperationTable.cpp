@@ -1,6 +1,9 @@
 // The operation table: one entry per operation, in the order the front ends list
 // them. To add an operation, write its run function (ops/Runs.h) and add its entry
 // here; see ops/Operation.h for what the fields mean and who reads them.
+#include <bit>
+#include <cmath>
+
 #include "dsp/PowerOfTwoSignal.h"
 #include "ops/Operation.h"
 #include "ops/Parameters.h"
@@ -49,6 +52,24 @@ std::vector<Parameter> FullTreeParameters() {
 
 const std::vector<std::string> kHistogramColumns = {"channel", "class", "low", "high", "count"};
 const std::vector<std::string> kHistogramLogColumns = {"channel", "class", "low", "high", "count", "log2_count"};
+
+// The spectrogram's frame, hop and window function.
+const Parameter kSpectrogramWindow{
+    .name = "window", .type = Type::Integer, .value = "N",
+    .help = "frame length in samples, a power of two from 16 to 65536 (default 1024)", .low = kSpectrogramMinLength,
+    .high = kSpectrogramMaxLength, .defaultValue = kSpectrogramDefaultLength,
+    .rule = [](double n) -> const char* {
+        return std::has_single_bit(static_cast<std::uint32_t>(n)) ? nullptr : "--window takes a power of two from 16 to 65536";
+    }};
+const Parameter kSpectrogramHop{
+    .name = "hop", .type = Type::Integer, .value = "H",
+    .help = "samples from one frame to the next, 1 to 4294967295 (default N/4)", .low = 1, .high = 4294967295.0,
+    .defaultValue = kSpectrogramDefaultLength / 4,
+    .defaultFor = [](const CVarnel&, const Values& before) { return std::floor(before.number("window") / 4); }};
+const Parameter kSpectrogramFunction{.name = "function", .type = Type::Choice, .value = "NAME",
+                                     .help = "window function: hann, hamming or rect (default hann)",
+                                     .outOfRange = "--function takes hann, hamming or rect",
+                                     .choices = {"hann", "hamming", "rect"}};
 
 std::vector<Operation> BuildTable() {
     return {
@@ -164,6 +185,17 @@ std::vector<Operation> BuildTable() {
          .numberColumns = {},
          .apply = [](CVarnel& r, const Values& v) { return ExtractLevel(r, LevelChoice::From(v)); },
          .form = Form::LevelRow, .inputNote = "INPUT a maxima tree or skeleton"},
+
+        // ---- numbers ----
+        {.name = "spectrogram",
+         .summary = "Writes the short-time power spectrum |X_k|^2 of every whole frame of each channel, as NPY "
+                    "(channels x frames x N/2+1 doubles), CSV or JSON.",
+         .input = Input::Signal, .parameters = {kSpectrogramWindow, kSpectrogramHop, kSpectrogramFunction},
+         .result = ResultKind::Numbers, .numberColumns = {},
+         .apply = [](CVarnel& r, const Values& v) { return SpectrogramNumbers(r, SpectrogramOf(v)); },
+         .check = SpectrogramInputRefusal,
+         .numbers = {.what = "a spectrogram", .values = "power", .axes = {{"channel", 1}, {"frame"}, {"bin"}},
+                     .coordinates = {{"frequency", "Hz", 2}, {"time", "s", 1}}}},
     };
 }
 
