@@ -13,10 +13,10 @@
 // depends on the signal) and checked with the dialog's rule.
 #include <ostream>
 
+#include "analysis/StretchCheck.h"
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
-#include "analysis/StretchCheck.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
@@ -125,8 +125,8 @@ io::ExportFormat NumbersFormat(const Context& context, const Operation& operatio
     const std::string& output = context.args.outputPath();
     const auto format = io::FormatOfPath(output);
     if (!format)
-        throw UsageError{std::string("cannot write ") + operation.numbers.what + " to " + output + ": the formats are " +
-                         io::kExportFormatList};
+        throw UsageError{std::string("cannot write ") + operation.numbers.what + " to " + output +
+                         ": the formats are " + io::kExportFormatList};
     return *format;
 }
 

@@ -1,6 +1,7 @@
 // render --spectrogram: the picture of a signal's short-time power spectrum, with the
 // parameters of the spectrogram operation.
 #include "cli/RenderSpectrogram.h"
+
 #include "core/SignalCheck.h"
 #include "core/Varnel.h"
 #include "io/SpectrogramPicture.h"

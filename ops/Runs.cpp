@@ -132,10 +132,13 @@ Output SpectrogramNumbers(CVarnel& record, const SpectrogramParameters& paramete
     array.coordinate = [s](std::size_t c, std::uint64_t i) {  // the frequency of a bin, the time of a frame
         return c == 0 ? s->frequencyOf(static_cast<double>(i)) : s->secondsOf(static_cast<double>(i));
     };
-    array.meta = {{"bins", s->bins()}, {"frames", static_cast<double>(s->frames())}, {"bin_width", s->frequencyOf(1.0)}};
+    array.meta = {
+        {"bins", s->bins()}, {"frames", static_cast<double>(s->frames())}, {"bin_width", s->frequencyOf(1.0)}};
     array.produce = [s, threads](const NumberRows& consume) {
-        ForEachSpectrogramBlock(*s, threads, [&](std::uint32_t c, std::uint64_t first, std::uint64_t frames,
-                                                 const double* power) { consume(c * s->frames() + first, frames, power); });
+        ForEachSpectrogramBlock(*s, threads,
+                                [&](std::uint32_t c, std::uint64_t first, std::uint64_t frames, const double* power) {
+                                    consume(c * s->frames() + first, frames, power);
+                                });
     };
     return output;
 }

@@ -5,17 +5,16 @@
 // result is a new document carrying the numbers it kept and the notes of the run; an
 // operation whose result is numbers (ResultKind::Numbers) gives them as a float64 array
 // of their shape instead.
+#include <cstring>
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include <cstring>
-
 #include "core/Varnel.h"
+#include "ops/Operation.h"
+#include "platform/MemoryArchive.h"
 #include "python/module/Call.h"
 #include "python/module/Document.h"
 #include "python/module/Settings.h"
-#include "ops/Operation.h"
-#include "platform/MemoryArchive.h"
 
 namespace varnel::python {
 
@@ -168,8 +167,8 @@ py::array NumbersOf(const ops::Operation& operation, const DocumentPtr& input, c
     return py::array_t<double>(shape, pointer, owner);
 }
 
-py::object Run(const std::string& command, const DocumentPtr& input, const py::dict& options,
-               const py::object& seed, const py::object& threads) {
+py::object Run(const std::string& command, const DocumentPtr& input, const py::dict& options, const py::object& seed,
+               const py::object& threads) {
     const ops::Operation* operation = &OperationNamed(command);
     const std::string name = operation->name;
     if (!input) throw py::type_error(name + " takes a varnel.Document");

@@ -19,7 +19,9 @@ namespace {
 NumberArray Counting(std::vector<std::uint64_t> shape, std::uint64_t block) {
     NumberArray array;
     array.shape = std::move(shape);
-    array.coordinate = [](std::size_t c, std::uint64_t i) { return 10.0 * static_cast<double>(c) + static_cast<double>(i) / 2.0; };
+    array.coordinate = [](std::size_t c, std::uint64_t i) {
+        return 10.0 * static_cast<double>(c) + static_cast<double>(i) / 2.0;
+    };
     array.meta = {{"rows", 0}};
     array.produce = [array, block](const NumberRows& consume) {
         const std::uint64_t rows = array.rows(), length = array.rowLength();
@@ -39,7 +41,9 @@ std::string Written(const NumberLayout& layout, const NumberArray& array, io::Ex
     return testfx::ReadText(path);
 }
 
-const NumberLayout kCube{.what = "a cube", .values = "v", .axes = {{"plane", 1}, {"row"}, {"cell"}},
+const NumberLayout kCube{.what = "a cube",
+                         .values = "v",
+                         .axes = {{"plane", 1}, {"row"}, {"cell"}},
                          .coordinates = {{"width", "m", 2}, {"height", "s", 1}}};
 
 TEST(NumberArrayExport, JsonNestsEveryLeadingAxisAcrossBlocks) {
@@ -50,8 +54,9 @@ TEST(NumberArrayExport, JsonNestsEveryLeadingAxisAcrossBlocks) {
               "\"v\": [[[0, 1], [2, 3]], [[4, 5], [6, 7]]]}\n");
     // Four leading levels and rows of one value.
     const NumberLayout deep{.what = "", .values = "x", .axes = {{"a"}, {"b"}, {"c"}, {"d"}}};
-    EXPECT_NE(Written(deep, Counting({2, 1, 2, 1}, 1), io::ExportFormat::Json).find("\"x\": [[[[0], [1]]], [[[2], [3]]]]}"),
-              std::string::npos);
+    EXPECT_NE(
+        Written(deep, Counting({2, 1, 2, 1}, 1), io::ExportFormat::Json).find("\"x\": [[[[0], [1]]], [[[2], [3]]]]}"),
+        std::string::npos);
 }
 
 TEST(NumberArrayExport, AnEmptyAxisLeavesEmptyListsAndNoRows) {
