@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/Varnel.h"
 #include "platform/Failure.h"
@@ -15,6 +18,7 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
     : record_(record),
       reference_(reference),
       length_(length),
+      threads_(threads),
       scales_(pending ? pending : 1),
       slots_(OrderedJobs::SlotsFor(threads, Window(length))),
       values_(slots_, 8ull * length, "Bad pvd2Data memory Allocation"),
@@ -91,22 +95,52 @@ void RunBisection(ScaleProbes& probes, std::uint32_t half, double* mas1, double*
     mas1[0] = mas2[0] = 0.0;
     mas1[half - 1] = mas2[half - 1] = 1.0;
 
+    // A probe's count depends on its scale value alone, and a bracket that no longer
+    // moves asks for the same midpoint pass after pass: such a probe takes the count
+    // of the earlier one, kept for the pass that made it and the one after.
     struct Probe {
         std::uint32_t j;
         double V;
+        bool repeated;       // its count is that of an earlier probe at V
+        std::optional<std::uint32_t> count;  // that count, when the earlier probe had been taken
     };
     std::deque<Probe> added;  // probes added and not yet taken, in order
+    std::unordered_map<double, std::uint32_t> counted[2];  // this pass's counts and the last's
+    std::unordered_set<double> waiting;                    // scale values of probes added and not yet taken
+    auto taken = [&](double V) -> std::optional<std::uint32_t> {
+        for (const auto& pass : counted)
+            if (const auto at = pass.find(V); at != pass.end()) return at->second;
+        return std::nullopt;
+    };
     // Adds the probes of the next pass at indices up to `upTo`, whose entries are final.
     std::uint32_t planned = 0, previous = 0;  // next pass: indices done, last visited index
     auto plan = [&](std::uint32_t upTo) {
         for (std::uint32_t j = planned + 1; j <= upTo; ++j) {
             if (mas1[j] < 0) continue;
             const double V = (mas2[previous] + mas1[j]) / 2;
-            probes.add(V);
-            added.push_back({j, V});
+            const std::optional<std::uint32_t> count = taken(V);
+            const bool repeated = count || waiting.count(V);
+            if (!repeated) {
+                probes.add(V);
+                waiting.insert(V);
+            }
+            added.push_back({j, V, repeated, count});
             previous = j;
         }
         planned = upTo;
+    };
+    // A probe repeating one still waiting when it was planned is taken after it, at
+    // most a pass later, so that one's count is kept then.
+    auto countAt = [&](const Probe& probe) -> std::uint32_t {
+        if (!probe.repeated) {
+            const std::uint32_t count = probes.take();
+            waiting.erase(probe.V);
+            counted[0][probe.V] = count;
+            return count;
+        }
+        if (probe.count) return *probe.count;
+        if (const std::optional<std::uint32_t> count = taken(probe.V)) return *count;
+        throw Failure("A repeated scale probe lost its count.");
     };
 
     // mas1[half - 1] >= 0 throughout, so every pass ends with iteration half - 1 (and
@@ -121,7 +155,7 @@ void RunBisection(ScaleProbes& probes, std::uint32_t half, double* mas1, double*
             StopIfCancelled();
             const Probe probe = added.front();
             added.pop_front();
-            const std::uint32_t k = half - probes.take() / 2;
+            const std::uint32_t k = half - countAt(probe) / 2;
             const std::uint32_t j = probe.j;
             if (last <= k && k <= j) {
                 if (mas1[k] < 0) {
@@ -135,6 +169,8 @@ void RunBisection(ScaleProbes& probes, std::uint32_t half, double* mas1, double*
             last = j;
             if (more) plan(j);
         }
+        counted[1] = std::move(counted[0]);
+        counted[0].clear();
         if (bar) bar->stepIt();
     }
 }

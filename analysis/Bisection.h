@@ -41,6 +41,8 @@ public:
     std::size_t waiting() const { return added_ - taken_; }
     // Probes that may wait at once.
     std::size_t capacity() const { return scales_.size(); }
+    // Probes that run at once.
+    unsigned threads() const { return threads_; }
 
 private:
     // Two lists stay for the walk; the probes' costs vary widely, so they run far ahead.
@@ -57,6 +59,7 @@ private:
     CVarnel& record_;
     const HeapBlock& reference_;
     std::uint32_t length_;
+    unsigned threads_;
     std::vector<double> scales_;  // probe i at scales_[i % size]
     // Per slot: the smoothed copy (header image and doubles), the extremum list (room
     // for every sample) and the count.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <map>
+#include <utility>
 
 #include "analysis/CyclicAlignment.h"
 #include "analysis/FullTreeWalk.h"
@@ -20,9 +22,14 @@ namespace {
 class ListSource {
 public:
     ListSource(ScaleProbes& probes, const std::vector<double>& scales)
-        : probes_(probes), scales_(scales), ahead_(std::max<std::size_t>(1, std::min<std::size_t>(16, probes.capacity() - 1))) {
+        : probes_(probes),
+          scales_(scales),
+          ahead_(std::max<std::size_t>(1, std::min<std::size_t>(16, probes.capacity() - 1))),
+          depth_(SpeculationDepth(probes)) {
         topUp();
     }
+
+    static double Midpoint(double coarse, double fine) { return coarse + (fine - coarse) / 2; }
 
     bool next(ScaleList& list) {
         if (handed_ == scales_.size()) return false;
@@ -37,13 +44,50 @@ public:
         return true;
     }
 
-    ScaleList at(double s) {
+    // The list at the midpoint of the scale values `coarse` and `fine` (the walk's
+    // current list and its next target), which lies strictly between them. A walk
+    // that refines there goes on to the midpoint of one of the two halves, so the
+    // midpoints of the halves' halves are smoothed beside it, as many levels deep as
+    // the threads run them at once, and kept until asked for: the same doubles as
+    // asking for each when its turn comes.
+    ScaleList between(double coarse, double fine) {
+        // The walk never returns to a scale at or above its current list.
+        spare_.erase(spare_.lower_bound(coarse), spare_.end());
+        const double mid = Midpoint(coarse, fine);
+        if (const auto kept = spare_.find(mid); kept != spare_.end()) {
+            ScaleList list = std::move(kept->second);
+            spare_.erase(kept);
+            return list;
+        }
         while (probes_.waiting() > 0) early_.push_back(takeOne(scales_[handed_ + early_.size()]));
-        probes_.add(s);
-        ScaleList list = takeOne(s);
+        std::vector<std::pair<double, double>> level{{coarse, fine}};
+        std::vector<double> points;
+        for (unsigned depth = 0; depth < depth_ && !level.empty(); ++depth) {
+            std::vector<std::pair<double, double>> halves;
+            for (const auto& [a, b] : level) {
+                const double m = Midpoint(a, b);
+                if (!(m < a && m > b)) continue;
+                points.push_back(m);
+                halves.push_back({a, m});
+                halves.push_back({m, b});
+            }
+            level = std::move(halves);
+        }
+        for (double s : points) probes_.add(s);
+        ScaleList wanted;
+        for (double s : points) {
+            ScaleList list = takeOne(s);
+            if (s == mid)
+                wanted = std::move(list);
+            else
+                spare_.emplace(s, std::move(list));
+        }
         topUp();
-        return list;
+        return wanted;
     }
+
+    // The walk has reached a scale value of the search: the kept midpoints lay above it.
+    void reached() { spare_.clear(); }
 
 private:
     void topUp() {
@@ -55,11 +99,22 @@ private:
         return {s, std::vector<ExtremumRec>(records, records + count)};
     }
 
+    // Levels of midpoints smoothed at once: 2^depth - 1 probes, no more than the
+    // threads run side by side nor than may wait.
+    static unsigned SpeculationDepth(const ScaleProbes& probes) {
+        unsigned depth = 1;
+        while (depth < 8 && (std::size_t{2} << depth) - 1 <= std::min<std::size_t>(probes.threads(), probes.capacity()))
+            ++depth;
+        return depth;
+    }
+
     ScaleProbes& probes_;
     const std::vector<double>& scales_;
     std::size_t ahead_;
+    unsigned depth_;
     std::size_t added_ = 0, handed_ = 0;
     std::deque<ScaleList> early_;
+    std::map<double, ScaleList> spare_;  // midpoints smoothed ahead of the walk
 };
 
 // The step from A to B can be taken as its alignment says: one best alignment, at
@@ -206,9 +261,9 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
                 continue;
             }
             if (!alignment || !Unambiguous(current, B, *alignment, length)) {
-                const double mid = current.scale + (B.scale - current.scale) / 2;
+                const double mid = ListSource::Midpoint(current.scale, B.scale);
                 if (mid < current.scale && mid > B.scale && budget > 0) {
-                    ScaleList between = source.at(mid);
+                    ScaleList between = source.between(current.scale, B.scale);
                     targets.push_back(std::move(between));
                     ++refinements;
                     --budget;
@@ -236,6 +291,7 @@ ChannelTree CompleteWalk(ScaleProbes& probes, const std::vector<double>& scales,
             current = std::move(targets.back());
             targets.pop_back();
         }
+        source.reached();
     }
     return {tree.take(), tree.listed(), tree.roots(), refinements, forgotten, restarts};
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The full tree and the complete full tree take every smoothing from the direct sums:
-// their node values (means and differences of extrema followed across scales) come
-// from the smoothed values in ways the filtered path does not settle exactly, so it
-// would save other doubles. For the lifetime of the object the record smooths direct;
-// its own setting comes back afterwards.
+// For the lifetime of the object the record smooths with the direct sums; its own
+// setting comes back afterwards. The full tree's reference stretch is smoothed so:
+// every later smoothing starts from all of its doubles, not only from the values at
+// extrema and in runs that the filtered path makes exact (GaussFiltered.h), and at the
+// finest level the direct loop is the cheaper one anyway.
 #include "core/Varnel.h"
 
 namespace varnel {

@@ -8,7 +8,6 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/Bisection.h"
-#include "analysis/DirectSmoothing.h"
 #include "analysis/FullTreeDocument.h"
 #include "analysis/FullTreeWalk.h"
 #include "analysis/StretchCheck.h"
@@ -20,7 +19,6 @@ using namespace varnel;
 HeapBlock varnel::FullTreeResult(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
                                  bool showProgress) {
     if (!RequireStretch(record, first, length, interval)) return {};
-    const DirectSmoothing direct(record);
     const std::uint16_t C = record.wavHeader.channels;
     const int steps = BisectionSteps(length);
     std::optional<ProgressBar> bar;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "analysis/ChannelStretch.h"
+#include "analysis/DirectSmoothing.h"
 #include "analysis/FullTreeWalk.h"
 #include "analysis/MessageLine.h"
 #include "analysis/StretchCheck.h"
@@ -17,6 +18,7 @@ std::uint32_t ReferenceStretch(CVarnel& record, std::uint16_t c, std::uint32_t f
     reference = ChannelStretch(record, c, first, length, interval);
     std::uint32_t N = 0, unused = 0;
     {
+        const DirectSmoothing direct(record);
         TypedArray<ExtremumRec> list(length, "Bad Level1 memory Allocation");
         record.SmoothGauss(DoublesOf(reference.data()), HeaderOf(reference.data()), 0.0, length, &N, &unused,
                            list.data(), list.data(), 0, 0, 0);

@@ -5,12 +5,18 @@
 // tree's time goes on those stretches: the bracket search, the full tree's walk up to
 // its failure, and the complete walk, split into its smoothings (at the search's scale
 // values and at the refinements between them) and the rest (alignments and the tree).
-// The search and the walk are timed in a run of their own.
+// The search and the walk are timed in a run of their own. Last, the growth of the
+// complete full tree's time with the length on white noise, on all threads: the time
+// at 4096, 8192 and 16384 samples and the exponent between them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
+#include <random>
 #include <vector>
 
 #include "analysis/Bisection.h"
@@ -21,6 +27,7 @@
 #include "bench/Ratios.h"
 #include "bench/StartupSettings.h"
 #include "core/DocumentFile.h"
+#include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
 #include "platform/WorkerPool.h"
@@ -122,6 +129,39 @@ void Breakdown(std::uint32_t first) {
                 search + walk, total);
 }
 
+// n samples of 16-bit white noise (a fixed seed), as a mono record.
+void LoadNoise(CVarnel& record, std::uint32_t n) {
+    std::mt19937 generator(7);
+    std::normal_distribution<double> normal(0.0, 6000.0);
+    std::vector<std::int16_t> samples(n);
+    for (std::int16_t& v : samples) v = static_cast<std::int16_t>(std::lround(std::clamp(normal(generator), -32767.0, 32767.0)));
+    const auto bytes = static_cast<std::uint32_t>(2 * n);
+    record.wavHeader = varnel::PcmHeader(1, 16, 11025, bytes);
+    record.pBuffer = varnel::HeapBlock::allocate(varnel::kHeaderSize + bytes, "Bad Memory Allocation");
+    std::memcpy(record.pBuffer.data(), &record.wavHeader, varnel::kHeaderSize);
+    std::memcpy(record.pBuffer.data() + varnel::kHeaderSize, samples.data(), bytes);
+    record.SetViews();
+}
+
+// The complete full tree of white noise at doubling lengths: time and growth exponent.
+void Growth(unsigned threads) {
+    std::printf("\ncomplete full tree of white noise (%u threads):\n", threads);
+    double previous = 0;
+    for (std::uint32_t n : {4096u, 8192u, 16384u}) {
+        CVarnel record;
+        LoadNoise(record, n);
+        record.settings.threads = threads;
+        const auto start = Clock::now();
+        varnel::CompleteFullTree(record, 0, n, 1, false);
+        const double seconds = Since(start);
+        const bool done = !record.pvdData.empty();
+        std::printf("  %6u samples %7.2f s%s", n, seconds, done ? "" : " (no result)");
+        if (previous > 0) std::printf(", exponent %.2f from half the length", std::log2(seconds / previous));
+        std::printf("\n");
+        previous = seconds;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +194,6 @@ int main(int argc, char** argv) {
                     reporter.ratio(Name("CompleteFullTree", first), Name("FullTreeGivesUp", first)));
     std::printf("\nwhere the complete full tree's time goes (one thread):\n");
     for (std::uint32_t first : kOnlyComplete) Breakdown(first);
+    Growth(all);
     return 0;
 }

@@ -318,3 +318,56 @@ TEST(CompleteFullTree, RefusesWhatTheFullTreeRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The probes take their extremum lists from whichever path sums the smoothing: the
+// full tree and the complete full tree save the direct path's bytes, or stop with its
+// failure, whether the smoothings are forced direct, forced filtered or chosen by the
+// cost model. Inputs: the stretch table (speech, the demo, tones, noise, stereo
+// pairs), an 8-bit sine and flat runs between steps, whose plateaus the dither breaks.
+TEST(CompleteFullTree, SmoothingPathsSaveTheSameBytes) {
+    struct Case {
+        std::string name;
+        std::function<void(CVarnel&)> load;
+        std::uint32_t length;
+    };
+    std::vector<Case> cases;
+    const std::vector<TableInput> table = StretchTable();
+    for (std::size_t i : {0u, 3u, 6u, 9u, 11u, 12u, 13u, 15u, 16u, 17u, 18u, 20u}) {
+        const std::uint32_t length = i % 2 ? 1024 : 768;
+        cases.push_back({table[i].name, [&table, i, length](CVarnel& r) { table[i].load(r, length); }, length});
+    }
+    cases.push_back({"8-bit sine", [](CVarnel& r) {
+                         std::vector<std::uint8_t> s(1000);
+                         for (std::size_t i = 0; i < s.size(); ++i)
+                             s[i] = static_cast<std::uint8_t>(std::lround(128 + 90 * std::sin(0.05 * static_cast<double>(i))));
+                         Load8(r, s);
+                     }, 1000});
+    cases.push_back({"flat runs", [](CVarnel& r) {
+                         std::vector<std::int16_t> s(640);
+                         for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>((i / 80) % 3 * 700);
+                         Load16(r, s);
+                     }, 640});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool complete : {false, true}) {
+            Collect collect;
+            std::vector<Outcome> outcomes;
+            for (SmoothingPath path : {SmoothingPath::Direct, SmoothingPath::Filtered, SmoothingPath::Auto}) {
+                CVarnel record;
+                c.load(record);
+                record.settings.smoothing = path;
+                outcomes.push_back(Analyse(record, c.length, complete));
+                EXPECT_EQ(record.settings.smoothing, path);
+            }
+            EXPECT_TRUE(outcomes[0].done() || !complete) << outcomes[0].failure;
+            for (std::size_t k = 1; k < outcomes.size(); ++k) {
+                EXPECT_EQ(outcomes[k].bytes, outcomes[0].bytes) << complete << " " << k;
+                EXPECT_EQ(outcomes[k].failure, outcomes[0].failure) << complete << " " << k;
+            }
+        }
+    }
+}
+
+}  // namespace

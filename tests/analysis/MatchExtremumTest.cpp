@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -97,7 +98,9 @@ public:
                      std::uint32_t* count2, ExtremumRec*, ExtremumRec*, std::int16_t, int, int) override {
         *count1 = count_(std::exp2(level) - 1);
         *count2 = 0;
+        ++smoothings;
     }
+    std::atomic<int> smoothings{0};
 
 private:
     std::function<std::uint32_t(double)> count_;
@@ -157,6 +160,65 @@ TEST(Bisection, OneThreadAndManyGiveTheSameBrackets) {
     auto [mas1, mas2] = Bisect(half1, 3, 1, 20);
     EXPECT_EQ(mas1, std::vector<double>{1.0});  // half = 1: both ends at the coarsest
     EXPECT_EQ(mas2, std::vector<double>{1.0});
+}
+
+// The passes of the search one probe after another, as the search is defined: the
+// reference the pipelined search must match, whatever probes it runs ahead or leaves out.
+std::pair<std::vector<double>, std::vector<double>> PlainBisection(const std::function<std::uint32_t(double)>& count,
+                                                                   std::uint32_t half, int steps, int& smoothings) {
+    std::vector<double> mas1(half, -1.0), mas2(half, -1.0);
+    mas1[0] = mas2[0] = 0.0;
+    mas1[half - 1] = mas2[half - 1] = 1.0;
+    for (int pass = 0; pass < steps; ++pass) {
+        double U = mas2[0];
+        std::uint32_t last = 0;
+        for (std::uint32_t j = 1; j < half; ++j) {
+            if (mas1[j] < 0) continue;
+            const double V = (U + mas1[j]) / 2;
+            // The record sees the level; its count reads the scale back from it.
+            const std::uint32_t k = half - count(std::exp2(std::log2(1.0 + V)) - 1) / 2;
+            ++smoothings;
+            U = mas2[j];
+            if (last <= k && k <= j) {
+                if (mas1[k] < 0)
+                    mas1[k] = mas2[k] = V;
+                else if (k == last)
+                    mas2[k] = std::max(mas2[k], V);
+                else
+                    mas1[k] = std::min(mas1[k], V);
+            }
+            last = j;
+        }
+    }
+    return {mas1, mas2};
+}
+
+// Brackets that stop moving ask for the same midpoints pass after pass; the search
+// takes those counts from the earlier probes and smooths fewer times, with the same
+// brackets as the plain passes (a staircase, whose brackets close in and then stay,
+// and an erratic count whose brackets jump about).
+TEST(Bisection, RepeatedMidpointsGiveTheBracketsOfThePlainPasses) {
+    const std::function<std::uint32_t(double)> stairs = [](double s) {
+        return 24 - 2 * static_cast<std::uint32_t>(std::floor(s * 11.5));
+    };
+    const std::function<std::uint32_t(double)> erratic = [](double s) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &s, 8);
+        bits *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::uint32_t>(2 * ((bits >> 40) % 14));
+    };
+    for (const auto* count : {&stairs, &erratic}) {
+        for (unsigned threads : {1u, 5u}) {
+            int plain = 0;
+            const auto expected = PlainBisection(*count, 12, 60, plain);
+            CountingRecord record(*count);
+            EXPECT_EQ(Bisect(record, threads, 12, 60), expected) << threads;
+            EXPECT_LE(record.smoothings.load(), plain);
+            if (count == &stairs) {
+                EXPECT_LT(record.smoothings.load(), plain);
+            }
+        }
+    }
 }
 
 }  // namespace
