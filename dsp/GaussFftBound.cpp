@@ -401,16 +401,17 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
         }
         const double zNorm = std::sqrt(Up(z2, 2.0 * static_cast<double>(n)));
         AccurateComplexFFT(z, N, 1, kFail, helpers);
-        double cross = 0.0, p2 = 0.0;  // sum |X^_j| |H^_j| and ||P^||_2^2
+        double s2 = 0.0, p2 = 0.0;  // ||X^||_2^2 and ||P^||_2^2
         for (std::size_t j = 0; j < N; ++j) {
             const double h = (*spectrum)[std::min(j, N - j)];
             const double re = z[2 * j], im = z[2 * j + 1];
-            cross += std::hypot(re, im) * std::fabs(h);
+            s2 += re * re + im * im;
             z[2 * j] = re * h;
             z[2 * j + 1] = im * h;
             p2 += z[2 * j] * z[2 * j] + z[2 * j + 1] * z[2 * j + 1];
         }
-        cross = Up(cross, Nd);
+        // sum |X^_j| |H^_j| <= ||X^||_2 ||H^||_2 (Cauchy-Schwarz): no modulus per bin.
+        const double cross = Up(std::sqrt(Up(s2, 2.0 * Nd)) * spectrumNorm, 4.0);
         const double pNorm = std::sqrt(Up(p2, 2.0 * Nd));
         if (c0 + 2 >= channels) spectrum.reset();
         AccurateComplexFFT(z, N, -1, kFail, helpers);

@@ -7,8 +7,13 @@
 #include <new>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "dsp/GaussDirectPoints.h"
 #include "dsp/GaussFftBound.h"
+#include "dsp/GaussConvolution.h"
 #include "core/PcmSample.h"
 #include "platform/Failure.h"
 #include "platform/Progress.h"
@@ -31,6 +36,9 @@ constexpr std::size_t kNarrowAt = 3;
 
 thread_local FilteredStats* t_stats = nullptr;
 
+// Samples whose intervals the decisions take at a time.
+constexpr std::size_t kChunk = 4096;
+
 // std::nextafter(v, -inf) and std::nextafter(v, +inf) for a finite v, without the call
 // (the decisions take them for every value).
 double Above(double v) {
@@ -45,6 +53,35 @@ double Below(double v) { return -Above(-v); }
 // double, or wanted exactly by a decision.
 enum : std::uint8_t { kApprox = 0, kExact = 1, kWanted = 2 };
 
+// lo[k] = lo[k] / s * gain and hi[k] = hi[k] / s * gain for k < m, each rounded as
+// written (the vector form performs the same IEEE operations, eight at a time).
+void ScaleRangesPlain(double* lo, double* hi, std::size_t m, double s, double gain) {
+    for (std::size_t k = 0; k < m; ++k) {
+        lo[k] = lo[k] / s * gain;
+        hi[k] = hi[k] / s * gain;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx512f"))) void ScaleRangesAvx512(double* lo, double* hi, std::size_t m, double s,
+                                                            double gain) {
+    const __m512d vs = _mm512_set1_pd(s), vg = _mm512_set1_pd(gain);
+    std::size_t k = 0;
+    for (; k + 8 <= m; k += 8) {
+        _mm512_storeu_pd(lo + k, _mm512_mul_pd(_mm512_div_pd(_mm512_loadu_pd(lo + k), vs), vg));
+        _mm512_storeu_pd(hi + k, _mm512_mul_pd(_mm512_div_pd(_mm512_loadu_pd(hi + k), vs), vg));
+    }
+    ScaleRangesPlain(lo + k, hi + k, m - k, s, gain);
+}
+#endif
+
+void ScaleRanges(double* lo, double* hi, std::size_t m, double s, double gain) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (WidestGaussLoop() == GaussLoop::Avx512) return ScaleRangesAvx512(lo, hi, m, s, gain);
+#endif
+    ScaleRangesPlain(lo, hi, m, s, gain);
+}
+
 // Every value the direct path computes, as an interval of doubles that contains it:
 // w = temp / S, or (temp[i] - temp[i + 1]) / S with the derivative, then v = w * gain.
 // Each operation is monotone in its operands (S and gain are positive), so the
@@ -55,27 +92,34 @@ public:
               double s)
         : temp_(temp), state_(state), bounds_(bounds), n_(call.n), derivative_(call.derivative), s_(s) {}
 
-    struct Range {
-        double lo, hi;
-        bool known() const { return lo == hi; }
-    };
-
-    // temp at sample a of channel c.
-    Range temp(std::size_t c, std::size_t a) const {
-        const double t = temp_[a];
-        if (state_[a] == kExact) return {t, t};
-        const double e = bounds_.at(c, a - c * n_);
-        return {Below(t - e), Above(t + e)};
+    // The intervals of d at samples from ... to - 1 of channel c (to <= n): lo[i - from]
+    // and hi[i - from], d being temp, or temp[i] - temp[i + 1] with the derivative (temp
+    // at 0 past the end); w = d / S.
+    void differences(std::size_t c, std::size_t from, std::size_t to, double* lo, double* hi) const {
+        const double* t = temp_ + c * n_;
+        const std::uint8_t* state = state_ + c * n_;
+        const std::size_t m = to - from;
+        for (std::size_t i = from; i < to; ++i) tempRange(c, t, state, i, lo[i - from], hi[i - from]);
+        if (!derivative_) return;
+        double nextLo, nextHi;
+        tempRange(c, t, state, to == n_ ? 0 : to, nextLo, nextHi);
+        for (std::size_t k = 0; k + 1 < m; ++k) {
+            lo[k] = lo[k] - hi[k + 1];
+            hi[k] = hi[k] - lo[k + 1];
+        }
+        lo[m - 1] = lo[m - 1] - nextHi;
+        hi[m - 1] = hi[m - 1] - nextLo;
     }
 
-    // w at sample i of channel c (a = c n + i).
-    Range w(std::size_t c, std::size_t i) const {
-        const std::size_t a = c * n_ + i;
-        const Range t = temp(c, a);
-        if (!derivative_) return {t.lo / s_, t.hi / s_};
-        const Range next = temp(c, c * n_ + (i + 1 == n_ ? 0 : i + 1));
-        return {(t.lo - next.hi) / s_, (t.hi - next.lo) / s_};
+    // The intervals of v = w * gain at samples from ... to - 1 of channel c, as
+    // differences() gives them.
+    void fill(std::size_t c, double gain, std::size_t from, std::size_t to, double* lo, double* hi) const {
+        differences(c, from, to, lo, hi);
+        ScaleRanges(lo, hi, to - from, s_, gain);
     }
+
+    // w of the difference d.
+    double w(double d) const { return d / s_; }
 
     // w from the temps as they stand (exact ones and FFT values): within w's interval.
     double value(std::size_t c, std::size_t i) const {
@@ -84,12 +128,19 @@ public:
         return (temp_[a] - temp_[c * n_ + (i + 1 == n_ ? 0 : i + 1)]) / s_;
     }
 
-    Range v(std::size_t c, std::size_t i, double gain) const {
-        const Range r = w(c, i);
-        return {r.lo * gain, r.hi * gain};
+private:
+    // The interval of the temp at sample i of channel c (t and state: the channel's).
+    void tempRange(std::size_t c, const double* t, const std::uint8_t* state, std::size_t i, double& lo,
+                   double& hi) const {
+        if (state[i] == kExact) {
+            lo = hi = t[i];
+            return;
+        }
+        const double e = bounds_.at(c, i);
+        lo = Below(t[i] - e);
+        hi = Above(t[i] + e);
     }
 
-private:
     const double* temp_;
     const std::uint8_t* state_;
     const TempBounds& bounds_;
@@ -113,7 +164,9 @@ public:
           total_(std::size_t{call.channels} * call.n),
           temp_(total_, kFail),
           state_(total_, kApprox),
-          intervals_(temp_.data(), state_.data(), bounds_, call, kernel.sum()) {}
+          intervals_(temp_.data(), state_.data(), bounds_, call, kernel.sum()),
+          lo_(kChunk),
+          hi_(kChunk) {}
 
     bool run(ProgressBar* bar);
 
@@ -136,6 +189,10 @@ private:
     // the marks; false when there are none.
     bool narrow();
     void stepChannel(ProgressBar* bar) const;
+    // Calls use(c, from, m) for the chunks of every channel in order with the intervals
+    // of d at samples from ... from + m - 1 in lo_ and hi_.
+    template <typename Use>
+    void forChunks(const Use& use);
 
     double* x_;
     const FilteredCall& call_;
@@ -147,6 +204,7 @@ private:
     std::vector<std::uint8_t> state_;
     TempBounds bounds_;
     Intervals intervals_;
+    std::vector<double> lo_, hi_;  // one chunk's intervals
 };
 
 void Filtered::stepChannel(ProgressBar* bar) const {
@@ -185,29 +243,31 @@ bool Filtered::run(ProgressBar* bar) {
     const std::size_t n = call_.n, C = call_.channels;
     FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bounds_, helpers_);
 
-    // The normalisation: the largest value is at least the largest lower end, and only
-    // values whose upper end reaches it can be the largest (likewise the smallest).
+    // The normalisation, on the differences d (w = d / S is non-decreasing in d, so the
+    // largest w is that of the largest d): the largest d is at least the largest lower
+    // end, and only values whose upper end reaches it can be the largest (likewise the
+    // smallest).
     double highLo = -HUGE_VAL, lowHi = HUGE_VAL;
-    for (std::size_t c = 0; c < C; ++c)
-        for (std::size_t i = 0; i < n; ++i) {
-            const Intervals::Range r = intervals_.w(c, i);
-            highLo = std::max(highLo, r.lo);
-            lowHi = std::min(lowHi, r.hi);
+    forChunks([&](std::size_t, std::size_t, std::size_t m) {
+        for (std::size_t k = 0; k < m; ++k) {
+            highLo = std::max(highLo, lo_[k]);
+            lowHi = std::min(lowHi, hi_[k]);
         }
-    for (std::size_t c = 0; c < C; ++c)
-        for (std::size_t i = 0; i < n; ++i) {
-            const Intervals::Range r = intervals_.w(c, i);
-            if (!r.known() && (r.hi >= highLo || r.lo <= lowHi)) want(c, i);
-        }
+    });
+    forChunks([&](std::size_t c, std::size_t from, std::size_t m) {
+        for (std::size_t k = 0; k < m; ++k)
+            if (lo_[k] != hi_[k] && (hi_[k] >= highLo || lo_[k] <= lowHi)) want(c, from + k);
+    });
     if (!recompute(nullptr, &FilteredStats::forGain)) return false;
-    // Every candidate is now exact, so the largest lower end is the largest value.
-    double largest = -HUGE_VAL, smallest = HUGE_VAL;
-    for (std::size_t c = 0; c < C; ++c)
-        for (std::size_t i = 0; i < n; ++i) {
-            const Intervals::Range r = intervals_.w(c, i);
-            largest = std::max(largest, r.lo);
-            smallest = std::min(smallest, r.hi);
+    // Every candidate is now exact, so the largest lower end is the largest d.
+    double highest = -HUGE_VAL, lowest = HUGE_VAL;
+    forChunks([&](std::size_t, std::size_t, std::size_t m) {
+        for (std::size_t k = 0; k < m; ++k) {
+            highest = std::max(highest, lo_[k]);
+            lowest = std::min(lowest, hi_[k]);
         }
+    });
+    const double largest = intervals_.w(highest), smallest = intervals_.w(lowest);
     if (smallest == largest) {
         // All values are equal: NormalizeDoubles leaves them as they are.
         for (std::size_t a = 0; a < total_; ++a) x_[a] = largest;
@@ -252,39 +312,60 @@ bool Filtered::narrow() {
     return any;
 }
 
+template <typename Use>
+void Filtered::forChunks(const Use& use) {
+    for (std::size_t c = 0; c < call_.channels; ++c)
+        for (std::size_t from = 0; from < call_.n; from += kChunk) {
+            const std::size_t to = std::min<std::size_t>(call_.n, from + kChunk);
+            intervals_.differences(c, from, to, lo_.data(), hi_.data());
+            use(c, from, to - from);
+        }
+}
+
 void Filtered::decide(double gain) {
-    const std::size_t n = call_.n, C = call_.channels;
+    const std::size_t n = call_.n;
+    // Direction of the pair (a, b): +1 rising, -1 falling, 0 equal or undecided (settled
+    // false when undecided).
+    auto direction = [](double aLo, double aHi, double bLo, double bHi, bool& settled) {
+        if (aHi < bLo) return 1;
+        if (aLo > bHi) return -1;
+        settled = aLo == aHi && bLo == bHi;
+        return 0;
+    };
     // Each comparison of neighbours, each conversion and, with lists, each value at an
     // extremum or in a run.
-    for (std::size_t c = 0; c < C; ++c) {
-        // Direction of the pair (i, i + 1): +1 rising, -1 falling, 0 equal or undecided.
-        auto direction = [&](const Intervals::Range& a, const Intervals::Range& b, bool& settled) {
-            if (a.hi < b.lo) return 1;
-            if (a.lo > b.hi) return -1;
-            settled = a.known() && b.known();
-            return 0;
-        };
-        const Intervals::Range first = intervals_.v(c, 0, gain);
-        Intervals::Range here = first;
+    for (std::size_t c = 0; c < call_.channels; ++c) {
+        double firstLo, firstHi, lastLo, lastHi;
+        intervals_.fill(c, gain, 0, 1, &firstLo, &firstHi);
+        intervals_.fill(c, gain, n - 1, n, &lastLo, &lastHi);
         bool settled = true;
-        const Intervals::Range last = intervals_.v(c, n - 1, gain);
-        int before = direction(last, first, settled);
+        int before = direction(lastLo, lastHi, firstLo, firstHi, settled);
         if (!settled) {
             want(c, n - 1);
             want(c, 0);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            const Intervals::Range next = i + 1 < n ? intervals_.v(c, i + 1, gain) : first;
-            settled = true;
-            const int after = direction(here, next, settled);
-            if (!settled) {
-                want(c, i);
-                want(c, i + 1 < n ? i + 1 : 0);
+        for (std::size_t from = 0; from < n; from += kChunk) {
+            const std::size_t to = std::min<std::size_t>(n, from + kChunk);
+            intervals_.fill(c, gain, from, to, lo_.data(), hi_.data());
+            // The value after the chunk: the next chunk's first, or the channel's first.
+            double afterLo = firstLo, afterHi = firstHi;
+            if (to < n) intervals_.fill(c, gain, to, to + 1, &afterLo, &afterHi);
+            for (std::size_t i = from; i < to; ++i) {
+                const std::size_t k = i - from;
+                const double hereLo = lo_[k], hereHi = hi_[k];
+                const double nextLo = i + 1 < to ? lo_[k + 1] : afterLo, nextHi = i + 1 < to ? hi_[k + 1] : afterHi;
+                settled = true;
+                const int after = direction(hereLo, hereHi, nextLo, nextHi, settled);
+                if (!settled) {
+                    want(c, i);
+                    want(c, i + 1 < n ? i + 1 : 0);
+                }
+                if (hereLo != hereHi) {
+                    if (call_.listsExtrema && !(before == after && after != 0)) want(c, i);
+                    else if (Converted(hereLo, call_.bits) != Converted(hereHi, call_.bits)) want(c, i);
+                }
+                before = after;
             }
-            if (call_.listsExtrema && !(before == after && after != 0) && !here.known()) want(c, i);
-            if (!here.known() && Converted(here.lo, call_.bits) != Converted(here.hi, call_.bits)) want(c, i);
-            before = after;
-            here = next;
         }
     }
 }
