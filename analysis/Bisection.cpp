@@ -31,6 +31,7 @@ ScaleProbes::ScaleProbes(CVarnel& record, const HeapBlock& reference, std::uint3
 void ScaleProbes::probe(std::size_t i, std::size_t slot) {
     std::uint8_t* buffer = values_.fill(slot, reference_);
     std::uint32_t count1 = 0, count2 = 0;
+    const ScopedStretchMemo memo(memo_);
     record_.SmoothGauss(DoublesOf(buffer), HeaderOf(buffer),
                         std::log2(1.0 + scales_[i % scales_.size()]), length_, &count1, &count2, list(slot),
                         list(slot), 0, 0, 0);

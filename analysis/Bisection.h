@@ -11,6 +11,7 @@
 
 #include "core/TreeFormat.h"
 #include "core/WaveHeader.h"
+#include "dsp/StretchMemo.h"
 #include "platform/HeapBlock.h"
 #include "platform/Progress.h"
 #include "platform/SlotBlocks.h"
@@ -67,6 +68,7 @@ private:
     SlotBlocks values_;
     SlotBlocks lists_;
     std::vector<Count> counts_;
+    StretchMemo memo_;  // what every probe of the reference shares
     std::size_t added_ = 0;
     std::size_t taken_ = 0;
     OrderedJobs jobs_;  // last: destroyed first, so no probe outlives the slots

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsp/AccurateTwiddleFft.h"
+#include "dsp/StretchMemo.h"
 #include "dsp/Transpose8.h"
 #include "dsp/GaussConvolution.h"
 #include "platform/ConvolutionHelpers.h"
@@ -154,38 +155,26 @@ void PilotSums(const double* x, std::size_t n, const double* g, std::size_t reac
 
 // What the direct sums' bound of one channel needs, block by block (docs/filtered-
 // smoothing.md, section 1). Window sums W_j(i) = x_(i-j) + ... + x_(i+j) = Q(i + j + 1)
-// - Q(i - j), Q the prefix sums of the channel extended circularly, Q(-reach) = 0, for
-// m = -reach ... n + reach. For the outputs of block b and the offsets j of chunk c
-// (both B wide, B a power of two) the arguments lie in the blocks of B prefix sums b + c, b + c + 1 (right)
-// and b - c - 1, b - c (left); block t of prefix sums holds the m with (m + shift) / B = t.
+// - Q(i - j), Q the prefix sums of the channel extended circularly (PrefixBlocks). For
+// the outputs of block b and the offsets j of chunk c (both B wide, B a power of two)
+// the arguments lie in the q-blocks b + c, b + c + 1 (right) and b - c - 1, b - c
+// (left): the pairs of entries b + c + origin and b - c - 1 + origin of the tables.
 class SumBounds {
 public:
     SumBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::size_t B)
         : x_(x), n_(n), g_(kernel.weights()), reach_(kernel.reach()), B_(B), lg_(static_cast<unsigned>(std::countr_zero(B))),
-          chunks_(reach_ / B + 1),
-          shift_((chunks_ + 1) * B) {
-        for (std::size_t i = 0; i < n; ++i) M_ = std::max(M_, std::fabs(x[i]));
-        const std::size_t qBlocks = (n + reach_ + 1 + shift_) / B + 3;
-        high_.assign(qBlocks, -HUGE_VAL);
-        low_.assign(qBlocks, HUGE_VAL);
-        const std::size_t L = n + 2 * reach_ + 1;
-        double q = 0.0, e1 = 0.0;
-        std::size_t source = (n - reach_ % n) % n;
-        for (std::size_t m = 0; m < L; ++m) {  // Q(m - reach)
-            const std::size_t t = (m + shift_ - reach_) >> lg_;
-            high_[t] = std::max(high_[t], q);
-            low_[t] = std::min(low_[t], q);
-            const double v = x[source];
-            q += v;
-            e1 += std::fabs(v);
-            if (++source == n) source = 0;
+          chunks_(reach_ / B + 1) {
+        const PrefixBlocks* shared = nullptr;
+        if (StretchMemo* memo = CurrentStretchMemo()) shared = memo->prefixBlocks(x, n, B);
+        if (shared && shared->span >= reach_) {
+            q_ = shared;
+        } else {
+            own_ = MakePrefixBlocks(x, n, B, reach_);
+            q_ = &own_;
         }
-        // |computed Q - Q| <= gamma_L sum |x| (recursive summation, Higham section 4.2).
-        errQ_ = Gamma(static_cast<double>(L)) * Up(e1, static_cast<double>(L));
-        for (std::size_t t = 0; t + 1 < qBlocks; ++t) {  // pairs of blocks t, t + 1
-            high_[t] = std::max(high_[t], high_[t + 1]);
-            low_[t] = std::min(low_[t], low_[t + 1]);
-        }
+        M_ = q_->largest;
+        errQ_ = q_->errQ;
+        origin_ = q_->origin;
 
         // Per chunk c of offsets: the largest weight g_k (k >= 1) in it, the sum D_c of
         // |g_j - g_(j+1)| over its j < reach (g_0 = 1), the number of its k >= 1, and the
@@ -223,8 +212,8 @@ public:
     double abel(std::size_t b, double* sigma) const {
         double before = 0.0, total = 0.0;
         for (std::size_t c = 0; c < chunks_; ++c) {
-            const std::size_t right = b + c + shift_ / B_, left = b + shift_ / B_ - c - 1;
-            const double w = Up(std::max(high_[right] - low_[left], high_[left] - low_[right]), 2.0) + 2.0 * errQ_;
+            const std::size_t right = b + c + origin_, left = b + origin_ - c - 1;
+            const double w = Up(std::max(high(right) - low(left), high(left) - low(right)), 2.0) + 2.0 * errQ_;
             const double here = std::min(plain_[c], Up((gTop_[c] + dSum_[c]) * w + before, 4.0));
             before = Up(before + dSum_[c] * w, 4.0);
             sigma[c] = here;
@@ -251,8 +240,8 @@ public:
     double piloted(std::size_t b, const double* top, double e0, double* sigma) const {
         double change = 0.0;
         for (std::size_t c = 0; c < chunks_; ++c) {
-            const std::size_t right = b + c + shift_ / B_, left = b + shift_ / B_ - c - 1;
-            const double dw = Up(Up(high_[right] - low_[right], 2.0) + Up(high_[left] - low_[left], 2.0), 2.0) +
+            const std::size_t right = b + c + origin_, left = b + origin_ - c - 1;
+            const double dw = Up(Up(high(right) - low(right), 2.0) + Up(high(left) - low(left), 2.0), 2.0) +
                               4.0 * errQ_;
             sigma[c] = Up(top[c] + e0 + Up((gTop_[c] + dSum_[c]) * dw + change, 4.0), 4.0);
             change = Up(change + dSum_[c] * dw, 4.0);
@@ -265,14 +254,19 @@ public:
     void pilots(const std::size_t* at, double* top) const { PilotSums(x_, n_, g_, reach_, B_, chunks_, at, top); }
 
 private:
+    double high(std::size_t t) const { return q_->high[t]; }
+    double low(std::size_t t) const { return q_->low[t]; }
+
     const double* x_;
     std::size_t n_;
     const double* g_;
     std::size_t reach_, B_;
     unsigned lg_;  // B = 2^lg
-    std::size_t chunks_, shift_;
+    std::size_t chunks_, origin_ = 0;
     double M_ = 0.0, errQ_ = 0.0, products_ = 0.0, productTerm_ = 0.0;
-    std::vector<double> high_, low_, gTop_, dSum_, plain_, terms_;
+    PrefixBlocks own_;
+    const PrefixBlocks* q_ = nullptr;
+    std::vector<double> gTop_, dSum_, plain_, terms_;
 };
 
 // Runs part(p, scratch) for p < parts on helpers (when worth it) with a scratch of
@@ -296,6 +290,37 @@ void SpreadWithScratch(std::size_t parts, std::size_t size, bool spread, Convolu
 }
 
 }  // namespace
+
+PrefixBlocks MakePrefixBlocks(const double* x, std::size_t n, std::size_t B, std::size_t span) {
+    PrefixBlocks p;
+    p.block = B;
+    p.span = span;
+    p.origin = span / B + 2;  // above every chunk count of a reach up to span
+    const unsigned lg = static_cast<unsigned>(std::countr_zero(B));
+    for (std::size_t i = 0; i < n; ++i) p.largest = std::max(p.largest, std::fabs(x[i]));
+    const std::size_t qBlocks = (n + span) / B + p.origin + 3;
+    p.high.assign(qBlocks, -HUGE_VAL);
+    p.low.assign(qBlocks, HUGE_VAL);
+    const std::size_t L = n + 2 * span + 1, base = p.origin * B - span;
+    double q = 0.0, e1 = 0.0;
+    std::size_t source = (n - span % n) % n;
+    for (std::size_t m = 0; m < L; ++m) {  // Q(m - span)
+        const std::size_t t = (m + base) >> lg;
+        p.high[t] = std::max(p.high[t], q);
+        p.low[t] = std::min(p.low[t], q);
+        const double v = x[source];
+        q += v;
+        e1 += std::fabs(v);
+        if (++source == n) source = 0;
+    }
+    // |computed Q - Q| <= gamma_L sum |x| (recursive summation, Higham section 4.2).
+    p.errQ = Gamma(static_cast<double>(L)) * Up(e1, static_cast<double>(L));
+    for (std::size_t t = 0; t + 1 < qBlocks; ++t) {  // pairs of q-blocks t, t + 1
+        p.high[t] = std::max(p.high[t], p.high[t + 1]);
+        p.low[t] = std::min(p.low[t], p.low[t + 1]);
+    }
+    return p;
+}
 
 void DirectSumBounds(const double* x, std::size_t n, const GaussKernel& kernel, std::size_t B, double* out,
                      ConvolutionHelpers* helpers) {

@@ -22,6 +22,24 @@ class ConvolutionHelpers;
 // n / 2, or a length past 2^31).
 std::size_t FilteredTransformLength(std::size_t n, std::size_t reach);
 
+// The block extremes of a channel's prefix sums that the direct sums' bound reads
+// (docs/filtered-smoothing.md, section 1a): Q(q) = x_(-span) + ... + x_(q-1), the
+// channel extended circularly, for q = -span ... n + span; high[t] and low[t] the
+// largest and smallest Q(q) over the q of q-blocks t and t + 1 (those with
+// floor(q / block) + origin = t or t + 1). They serve every reach up to span: the
+// direct sums' bound of a channel takes them from the thread's StretchMemo when it
+// holds the channel's values (StretchMemo.h), else makes its own.
+struct PrefixBlocks {
+    std::size_t block = 1, span = 0, origin = 0;
+    double largest = 0.0;    // max |x_i|
+    double errQ = 0.0;       // bounds |computed Q(q) - Q(q)| for every q
+    std::vector<double> high, low;
+};
+
+// The block extremes of x (n values) for this block (a power of two) and span (at most
+// n / 2). Throws std::bad_alloc.
+PrefixBlocks MakePrefixBlocks(const double* x, std::size_t n, std::size_t block, std::size_t span);
+
 // The bounds of one call, block by block: |temp_fft[c n + i] - temp_direct[c n + i]| <=
 // at(c, i).
 struct TempBounds {

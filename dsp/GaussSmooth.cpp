@@ -15,6 +15,7 @@
 #include "dsp/GaussConvolution.h"
 #include "dsp/GaussFiltered.h"
 #include "dsp/GaussKernel.h"
+#include "dsp/StretchMemo.h"
 #include "platform/Progress.h"
 
 using namespace varnel;
@@ -28,7 +29,10 @@ void SmoothWith(CVarnel& record, GaussKernel (*makeKernel)(double, std::uint32_t
     const std::uint32_t channels = header->channels;
     std::optional<ProgressBar> bar;
     if (progress) bar.emplace(0, static_cast<int>(channels * 100), 1);
-    record.RemoveMean(values, header);
+    if (StretchMemo* memo = CurrentStretchMemo())
+        memo->removeMean(record, values, header);
+    else
+        record.RemoveMean(values, header);
     bool normalised = false;
     {
         const GaussKernel kernel = makeKernel(level, n);
