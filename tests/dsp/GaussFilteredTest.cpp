@@ -22,6 +22,7 @@
 #include "dsp/GaussFiltered.h"
 #include "dsp/GaussKernel.h"
 #include "dsp/GaussSmoothReference.h"
+#include "dsp/StretchMemo.h"
 #include "core/PcmSample.h"
 #include "platform/EngineSettings.h"
 
@@ -315,3 +316,70 @@ TEST(GaussFiltered, SmoothingPathNames) {
 }
 
 }  // namespace
+
+// Probes of one stretch at many levels share a memo across threads: each gets the
+// results it gets without one, the bound read from the memo's tables still holds, and
+// values other than the memo's stretch (in its scope) compute as without it.
+TEST(GaussFiltered, StretchMemoKeepsTheResults) {
+    struct MemoCase {
+        std::uint32_t n;
+        Shape shape;
+    };
+    for (const MemoCase& k : {MemoCase{4093, Shape::Tones}, MemoCase{8192, Shape::Noise}, MemoCase{24000, Shape::Noise}}) {
+        SCOPED_TRACE(::testing::Message() << "n " << k.n << " " << NameOf(k.shape));
+        const std::vector<double> x = Signal(k.shape, 1, 16, k.n, k.n);
+        const std::vector<double> other = Signal(Shape::Noise, 1, 16, k.n, k.n + 1);
+        const std::vector<double> levels = {0.3, 0.5, 0.65, 0.8, 0.95, 1.0};
+        struct Run {
+            double level;
+            bool derivative, otherValues;
+        };
+        std::vector<Run> runs;
+        for (double level : levels)
+            for (bool derivative : {false, true}) runs.push_back({level, derivative, false});
+        runs.push_back({0.8, false, true});
+        std::vector<Outcome> plain, memoised(runs.size());
+        for (const Run& r : runs)
+            plain.push_back(Smoothed(SmoothingPath::Filtered, false, r.otherValues ? other : x, 1, 16, r.level,
+                                     r.derivative, true));
+        varnel::StretchMemo memo;
+        {
+            std::vector<std::thread> threads;
+            for (std::size_t t = 0; t < 4; ++t)
+                threads.emplace_back([&, t] {
+                    const varnel::ScopedStretchMemo scope(memo);
+                    for (std::size_t r = t; r < runs.size(); r += 4)
+                        memoised[r] = Smoothed(SmoothingPath::Filtered, false, runs[r].otherValues ? other : x, 1, 16,
+                                               runs[r].level, runs[r].derivative, true);
+                });
+            for (std::thread& t : threads) t.join();
+        }
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            SCOPED_TRACE(::testing::Message() << "level " << runs[r].level << (runs[r].derivative ? " derivative" : "")
+                                              << (runs[r].otherValues ? " other values" : ""));
+            ExpectSame(plain[r], memoised[r]);
+        }
+
+        // The bound with the memo's tables (spanning n / 2, whatever the reach) against
+        // the direct sums.
+        std::vector<double> removed = x;
+        const WaveHeader h = HeaderFor(1, 16, k.n);
+        varnel::EngineSettings settings;
+        CVarnel record(settings);
+        const varnel::ScopedStretchMemo scope(memo);
+        memo.removeMean(record, removed.data(), &h);
+        ASSERT_NE(memo.prefixBlocks(removed.data(), k.n, varnel::TempBoundBlock(k.n, 0)), nullptr);
+        std::vector<std::uint32_t> all(k.n);
+        for (std::uint32_t i = 0; i < k.n; ++i) all[i] = i;
+        for (double level : levels) {
+            const GaussKernel kernel = GaussKernel::Wide(level, k.n);
+            if (varnel::FilteredTransformLength(k.n, kernel.reach()) == 0) continue;
+            std::vector<double> temp(k.n), direct(k.n);
+            varnel::TempBounds bounds;
+            varnel::FftTemps(removed.data(), 1, k.n, kernel, temp.data(), bounds);
+            varnel::DirectSumsAt(removed.data(), k.n, kernel, all.data(), k.n, direct.data(), nullptr);
+            for (std::size_t i = 0; i < k.n; ++i)
+                ASSERT_LE(std::fabs(temp[i] - direct[i]), bounds.at(0, i)) << "level " << level << " i " << i;
+        }
+    }
+}
