@@ -29,6 +29,11 @@ constexpr const char* kFail = "Bad pdTemp memory Allocation";
 // one transform stage, and one pass of the bound and the decisions over a sample.
 constexpr double kStageCost = 16.0;
 constexpr double kSampleCost = 200.0;
+// The filtered path is chosen when it is expected this many times as fast: the model
+// overstates the direct loop's share about twofold (measured: the 10-minute file at
+// level 0.5 costs 9.5 times as much CPU direct as filtered, where the model says 17),
+// and the recomputations vary with the signal.
+constexpr double kMargin = 2.0;
 
 // A block's bound is narrowed (at about the cost of one recomputed value) when at least
 // this many of its values are wanted.
@@ -378,11 +383,15 @@ bool ChoosesFiltered(SmoothingPath path, const FilteredCall& call, const GaussKe
     if (N == 0) return false;
     if (path == SmoothingPath::Filtered) return true;
     const double samples = static_cast<double>(call.channels) * call.n;
-    const double direct = samples * static_cast<double>(kernel.reach() + 1) / std::max(1u, call.threads);
+    // The direct loop's threads count at half for each beyond the first: they share
+    // memory bandwidth and, on a busy machine, the cores (on 15 threads the 10-minute
+    // mono file's loop ran 7 times as fast as on one, at a load of 13).
+    const double threads = 1.0 + (std::max(1u, call.threads) - 1.0) / 2.0;
+    const double direct = samples * static_cast<double>(kernel.reach() + 1) / threads;
     const double transforms = static_cast<double>((call.channels + 1) / 2 * 2 + 1);
     const double Nd = static_cast<double>(N);
     const double filtered = transforms * Nd * std::log2(Nd) * kStageCost + samples * kSampleCost;
-    return direct > 3.0 * filtered;
+    return direct > kMargin * filtered;
 }
 
 bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel& kernel, bool forced,
