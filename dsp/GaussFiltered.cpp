@@ -4,6 +4,7 @@
 #include <bit>
 #include <limits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -87,6 +88,61 @@ void ScaleRanges(double* lo, double* hi, std::size_t m, double s, double gain) {
     ScaleRangesPlain(lo, hi, m, s, gain);
 }
 
+// The intervals of m temps that share the bound e: [Below(t - e), Above(t + e)], or
+// [t, t] for an exact one.
+void TempRangesPlain(const double* t, const std::uint8_t* state, std::size_t m, double e, double* lo, double* hi) {
+    for (std::size_t k = 0; k < m; ++k) {
+        const bool exact = state[k] == kExact;
+        lo[k] = exact ? t[k] : Below(t[k] - e);
+        hi[k] = exact ? t[k] : Above(t[k] + e);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12 on the undefined vectors of the intrinsics
+// TempRangesPlain eight at a time: the same sums, and the steps of one unit in the last
+// place as integer steps of the bits (by the sign; a zero steps to the smallest
+// subnormal of the direction); a group with a sum that is not finite goes the plain way.
+__attribute__((target("avx512f"))) void TempRangesAvx512(const double* t, const std::uint8_t* state, std::size_t m,
+                                                           double e, double* lo, double* hi) {
+    const __m512d ve = _mm512_set1_pd(e), zero = _mm512_setzero_pd(), inf = _mm512_set1_pd(HUGE_VAL);
+    const __m512i one = _mm512_set1_epi64(1), downTiny = _mm512_set1_epi64(static_cast<long long>(0x8000000000000001ull));
+    const __m512i exactState = _mm512_set1_epi64(kExact);
+    std::size_t k = 0;
+    for (; k + 8 <= m; k += 8) {
+        const __m512d tv = _mm512_loadu_pd(t + k);
+        const __m512d a = _mm512_sub_pd(tv, ve), b = _mm512_add_pd(tv, ve);
+        const __mmask8 finite = _mm512_cmp_pd_mask(_mm512_abs_pd(a), inf, _CMP_LT_OQ) &
+                                _mm512_cmp_pd_mask(_mm512_abs_pd(b), inf, _CMP_LT_OQ);
+        if (finite != 0xFF) {
+            TempRangesPlain(t + k, state + k, 8, e, lo + k, hi + k);
+            continue;
+        }
+        const __m512i ab = _mm512_castpd_si512(a), bb = _mm512_castpd_si512(b);
+        __m512i below = _mm512_mask_sub_epi64(downTiny, _mm512_cmp_pd_mask(a, zero, _CMP_GT_OQ), ab, one);
+        below = _mm512_mask_add_epi64(below, _mm512_cmp_pd_mask(a, zero, _CMP_LT_OQ), ab, one);
+        __m512i above = _mm512_mask_add_epi64(one, _mm512_cmp_pd_mask(b, zero, _CMP_GT_OQ), bb, one);
+        above = _mm512_mask_sub_epi64(above, _mm512_cmp_pd_mask(b, zero, _CMP_LT_OQ), bb, one);
+        std::uint64_t bytes;
+        std::memcpy(&bytes, state + k, 8);
+        const __mmask8 exact = _mm512_cmpeq_epi64_mask(
+            _mm512_cvtepu8_epi64(_mm_cvtsi64_si128(static_cast<long long>(bytes))), exactState);
+        _mm512_storeu_pd(lo + k, _mm512_mask_blend_pd(exact, _mm512_castsi512_pd(below), tv));
+        _mm512_storeu_pd(hi + k, _mm512_mask_blend_pd(exact, _mm512_castsi512_pd(above), tv));
+    }
+    TempRangesPlain(t + k, state + k, m - k, e, lo + k, hi + k);
+}
+#pragma GCC diagnostic pop
+#endif
+
+void TempRanges(const double* t, const std::uint8_t* state, std::size_t m, double e, double* lo, double* hi) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (WidestGaussLoop() == GaussLoop::Avx512) return TempRangesAvx512(t, state, m, e, lo, hi);
+#endif
+    TempRangesPlain(t, state, m, e, lo, hi);
+}
+
 // Every value the direct path computes, as an interval of doubles that contains it:
 // w = temp / S, or (temp[i] - temp[i + 1]) / S with the derivative, then v = w * gain.
 // Each operation is monotone in its operands (S and gain are positive), so the
@@ -104,7 +160,11 @@ public:
         const double* t = temp_ + c * n_;
         const std::uint8_t* state = state_ + c * n_;
         const std::size_t m = to - from;
-        for (std::size_t i = from; i < to; ++i) tempRange(c, t, state, i, lo[i - from], hi[i - from]);
+        for (std::size_t i = from; i < to;) {  // a block of one bound at a time
+            const std::size_t end = std::min(to, ((i >> bounds_.shift) + 1) << bounds_.shift);
+            TempRanges(t + i, state + i, end - i, bounds_.at(c, i), lo + (i - from), hi + (i - from));
+            i = end;
+        }
         if (!derivative_) return;
         double nextLo, nextHi;
         tempRange(c, t, state, to == n_ ? 0 : to, nextLo, nextHi);
