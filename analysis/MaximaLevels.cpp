@@ -23,14 +23,15 @@ struct alignas(64) LevelCounts {
     std::uint32_t n[2] = {0, 0};
 };
 
-// How many levels of a long stretch run at once. Each holds its slot and, on the
-// filtered path, transforms of about three times its smoothed copy (`levelBytes` in
-// all). Beyond half the threads more levels at once gain nothing, the idle workers
-// helping the running levels' transforms and sums; and together they take at most a
-// quarter of the memory, two levels at least.
+// How many levels of a long stretch run at once. Each holds a smoothed copy, the
+// filtered path's transforms (about three times the copy, measured) and the extremum
+// lists it fills (never more records than the unsmoothed stretch has): `levelBytes`.
+// Beyond half the threads more levels at once gain nothing, the idle workers helping
+// the running levels' transforms and sums; and together they take at most half the
+// memory, two levels at least.
 std::size_t LongLevelsAtOnce(unsigned threads, std::uint64_t levelBytes) {
     std::uint64_t most = std::max(2u, threads / 2);
-    if (const std::uint64_t memory = PhysicalMemory()) most = std::min(most, memory / 4 / levelBytes);
+    if (const std::uint64_t memory = PhysicalMemory()) most = std::min(most, memory / 2 / levelBytes);
     return static_cast<std::size_t>(std::max<std::uint64_t>(2, most));
 }
 
@@ -67,7 +68,9 @@ void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length,
     const std::uint64_t listBytes = sizeof(ExtremumRec) * std::uint64_t{length};
     const std::uint64_t slotBytes = kHeaderSize + valueBytes + C * listBytes;
     JobWindow window{1, slotBytes, slotBytes >= kLargeSlot ? 1u : 2u};
-    if (slotBytes >= kLargeSlot) window.most = LongLevelsAtOnce(threads, slotBytes + 3 * valueBytes);
+    if (slotBytes >= kLargeSlot)
+        window.most =
+            LongLevelsAtOnce(threads, 4 * valueBytes + sizeof(ExtremumRec) * (std::uint64_t{extrema[0]} + extrema[1]));
     const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
     SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
     SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation", SlotLayout::Array);
