@@ -26,11 +26,11 @@ struct alignas(64) LevelCounts {
 // How many levels of a long stretch run at once. Each holds a smoothed copy, the
 // filtered path's transforms (about three times the copy, measured) and the extremum
 // lists it fills (never more records than the unsmoothed stretch has): `levelBytes`.
-// Beyond half the threads more levels at once gain nothing, the idle workers helping
-// the running levels' transforms and sums; and together they take at most half the
-// memory, two levels at least.
+// Beyond five levels for eight threads more levels at once gain little, the idle
+// workers helping the running levels' transforms and sums, while each level holds its
+// buffers; and together they take at most half the memory, two levels at least.
 std::size_t LongLevelsAtOnce(unsigned threads, std::uint64_t levelBytes) {
-    std::uint64_t most = std::max(2u, threads / 2);
+    std::uint64_t most = std::max(2u, threads * 5 / 8);
     if (const std::uint64_t memory = PhysicalMemory()) most = std::min(most, memory / 2 / levelBytes);
     return static_cast<std::size_t>(std::max<std::uint64_t>(2, most));
 }
