@@ -1,5 +1,6 @@
 #include "analysis/CommandHelpers.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/WorkerPool.h"
@@ -70,6 +71,17 @@ ScopedCommandHelpers::ScopedCommandHelpers(const EngineSettings& settings) {
     if (threads <= 1) return;
     helpers_.emplace(threads);
     scope_.emplace(&*helpers_);
+}
+
+void InSlices(std::uint64_t count, const std::function<void(std::uint64_t, std::uint64_t)>& part, std::uint64_t slice) {
+    const std::uint64_t slices = (count + slice - 1) / slice;
+    ConvolutionHelpers* helpers = CurrentConvolutionHelpers();
+    if (!helpers || slices < 2) {
+        if (count) part(0, count);
+        return;
+    }
+    helpers->spread(static_cast<std::size_t>(slices),
+                    [&](std::size_t s) { part(s * slice, std::min(count, (s + 1) * slice)); });
 }
 
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -56,5 +57,11 @@ private:
     std::optional<CommandHelpers> helpers_;
     std::optional<ScopedConvolutionHelpers> scope_;
 };
+
+// Runs part(begin, end) over [0, count) in slices of `slice` on the calling thread's
+// convolution helpers (all of it on the calling thread without helpers). The slices
+// are independent: whatever runs each one, the result is the same.
+void InSlices(std::uint64_t count, const std::function<void(std::uint64_t, std::uint64_t)>& part,
+              std::uint64_t slice = std::uint64_t{1} << 18);
 
 }  // namespace varnel

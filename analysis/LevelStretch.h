@@ -6,6 +6,7 @@
 // stretch's own amplitude (the smoothing before its normalisation). Qt-free, and safe to
 // run on a worker thread: no progress display, no message.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Varnel.h"
@@ -33,8 +34,10 @@ struct SmoothedStretch {
 };
 
 // The doubles CVarnel::SmoothLevel leaves for the record at `level` (without its progress
-// display); empty for a record without samples.
-SmoothedStretch SmoothLevelValues(const CVarnel& record, double level);
+// display); empty for a record without samples. `stop`, when given, is asked at every
+// step the smoothing's progress would take; once it answers true the smoothing stops
+// with a Failure of kind Cancelled (nothing is left allocated).
+SmoothedStretch SmoothLevelValues(const CVarnel& record, double level, const std::function<bool()>& stop = {});
 
 // The level as a signal record (what Smooth Level's new document would hold), or the
 // residual: each sample of `record` minus the level's value in the record's amplitude,

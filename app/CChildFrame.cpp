@@ -31,9 +31,11 @@ CChildFrame::CChildFrame(CVarnelDoc* document, Workbench& workbench, QWidget* pa
     auto* body = new QWidget(this);
     view_ = new CVarnelView(document, &workbench, body);
     new ViewLinks(view_);
-    new ScaleScrubber(view_);
+    auto* scrubber = new ScaleScrubber(view_);
     statusBar_ = new QStatusBar(body);
     statusBar_->setSizeGripEnabled(false);
+    // A tree's level slider (shown while the tree has a source to scrub), at the right.
+    statusBar_->addPermanentWidget(scrubber->MakeSlider(statusBar_));
     pane_ = new QLabel(statusBar_);
     pane_->setObjectName(QStringLiteral("pane0"));
     statusBar_->addWidget(pane_, 1);

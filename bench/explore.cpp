@@ -1,24 +1,31 @@
 // Exploring a tree, on a 10-minute 16-bit mono 44100 Hz recording (a slow tone under
 // noise) and on a 1-hour one: the hover look-up of a maxima tree and of a full tree
 // (one pointer move: the item under the pointer found), a new level of scale scrubbing
-// (the 10-minute stretch smoothed as Smooth Level smooths it), and the spectrogram of
+// (the first picture of the 10-minute stretch at that level, and its exact overlay,
+// smoothed as Smooth Level smooths it), and the spectrogram of
 // the hour opened and redrawn in a 1000-column pane at several zooms. Prints each
-// figure against its budget: 16 ms a pointer move, 200 ms a level, 2 s to open and
+// figure against its budget: 16 ms a pointer move, 200 ms to a level's first picture, 2 s to open and
 // 50 ms a redraw of the spectrogram.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "analysis/CommandHelpers.h"
 #include "analysis/CompleteFullTree.h"
+#include "analysis/LevelExtrema.h"
+#include "analysis/LevelPreview.h"
 #include "analysis/LevelStretch.h"
 #include "bench/Ratios.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
+#include "platform/Failure.h"
 #include "platform/headless/RasterSurface.h"
 #include "render/DrawSpectrogram.h"
 #include "render/SpectrogramSummary.h"
@@ -86,10 +93,47 @@ void HoverIndex(benchmark::State& state, bool full) {
     for (auto _ : state) benchmark::DoNotOptimize(varnel::TreeHits(tree));
 }
 
-void ScrubLevel(benchmark::State& state, double level) {
+// Scale scrubbing over the whole 10-minute recording as one stretch: the copy of the
+// stretch (made once, when the pointer first comes to the tree), the first picture of a
+// new level (its preview), and the exact overlay (Smooth Level's doubles and their
+// extrema), which is stopped after kExactCap (the smoothing's own stop).
+constexpr double kExactCap = 30.0;
+
+const CVarnel& WholeStretch() {
     static CVarnel stretch;
     if (stretch.pBuffer.size() == 0) varnel::LoadStretch(Recording(600), {0, 600 * kRate, 1}, stretch);
-    for (auto _ : state) benchmark::DoNotOptimize(varnel::SmoothLevelValues(stretch, level));
+    return stretch;
+}
+
+void ScrubCopy(benchmark::State& state) {
+    Recording(600);
+    for (auto _ : state) {
+        CVarnel stretch;
+        varnel::LoadStretch(Recording(600), {0, 600 * kRate, 1}, stretch);
+    }
+}
+
+void ScrubPreview(benchmark::State& state, double level) {
+    for (auto _ : state) benchmark::DoNotOptimize(varnel::LevelPreview(WholeStretch(), level));
+}
+
+std::map<double, bool> stopped;
+
+void ScrubExact(benchmark::State& state, double level) {
+    const CVarnel& stretch = WholeStretch();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+        try {
+            const varnel::SmoothedStretch values =
+                varnel::SmoothLevelValues(stretch, level, [&] { return seconds() > kExactCap; });
+            const varnel::ScopedCommandHelpers helpers(stretch.settings);
+            benchmark::DoNotOptimize(varnel::LevelExtrema(values.values(), values.count));
+        } catch (const varnel::Failure&) {
+            stopped[level] = true;
+        }
+        state.SetIterationTime(seconds());
+    }
 }
 
 const varnel::Spectrogram& HourSpectrogram() {
@@ -153,11 +197,23 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("hover/full-tree", Hover, true)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("hover-index/maxima-tree", HoverIndex, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("hover-index/full-tree", HoverIndex, true)->Unit(benchmark::kMillisecond);
-    const double levels[] = {0.05, 0.2, 0.35, 0.5};
+    const double levels[] = {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 1.0};
+    auto named = [](const char* what, double level) {
+        return std::string("scrub/") + what + "-" + std::to_string(level).substr(0, 4);
+    };
+    benchmark::RegisterBenchmark("scrub/stretch-copy", ScrubCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
     for (double level : levels)
-        benchmark::RegisterBenchmark(("scrub/level-" + std::to_string(level).substr(0, 4)).c_str(), ScrubLevel, level)
+        benchmark::RegisterBenchmark(named("preview", level).c_str(), ScrubPreview, level)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
+            ->Iterations(3);
+    // The exact overlay at level 1, whose kernel spans the whole stretch, takes as long as
+    // Smooth Level of the 10 minutes at level 1: many minutes, with stops minutes apart.
+    for (double level : levels)
+        if (level < 1.0)
+            benchmark::RegisterBenchmark(named("exact", level).c_str(), ScrubExact, level)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
     benchmark::RegisterBenchmark("spectrogram/open", SpectrogramOpen)->Unit(benchmark::kMillisecond);
     const std::uint64_t zooms[] = {1, 16, 256, 4096};
     for (std::uint64_t zoom : zooms)
@@ -175,7 +231,18 @@ int main(int argc, char** argv) {
     std::printf("\nExploring a tree, measured in this run (10-minute and 1-hour 44100 Hz recordings):\n");
     line("hover/maxima-tree", 0.016);
     line("hover/full-tree", 0.016);
-    for (double level : levels) line("scrub/level-" + std::to_string(level).substr(0, 4), 0.2);
+    line("scrub/stretch-copy", 0.2);
+    for (double level : levels) {
+        line(named("preview", level), 0.2);
+        const double exact = reporter.wallSeconds(named("exact", level));
+        if (exact > 0)
+            std::printf("  %-26s %10.3f ms   %s (%.0f x the first picture)\n", named("exact", level).c_str(),
+                        exact * 1e3, stopped[level] ? "stopped, not done" : "replaces the preview",
+                        exact / std::max(1e-9, reporter.wallSeconds(named("preview", level))));
+        else if (level == 1.0 && reporter.wallSeconds(named("preview", level)) > 0)
+            std::printf("  %-26s %13s   not run: minutes (as Smooth Level at level 1)\n", named("exact", level).c_str(),
+                        "");
+    }
     line("spectrogram/open", 2.0);
     for (std::uint64_t zoom : zooms) line("spectrogram/redraw-x" + std::to_string(zoom), 0.05);
     line("spectrogram/redraw-summary-x1", 0.05);

@@ -85,7 +85,9 @@ void AddDocumentCommands(std::vector<Command>& table);
 void AddRenderCommands(std::vector<Command>& table);
 void AddImportCommands(std::vector<Command>& table);
 void AddImportFileCommands(std::vector<Command>& table);
-void AddOperationCommands(std::vector<Command>& table, bool inPlace);
+// The operations of the table whose result is of the group, in table order.
+enum class OperationGroup { InPlace, Documents, Numbers };
+void AddOperationCommands(std::vector<Command>& table, OperationGroup group);
 
 // Runs one command line (without the program name) as varnel-cli does; returns the
 // exit status.

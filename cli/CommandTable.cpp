@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
-#include "cli/SpectrogramCli.h"
 
 namespace varnel::cli {
 
@@ -9,12 +8,12 @@ const std::vector<Command>& Commands() {
         std::vector<Command> t;
         AddDocumentCommands(t);
         AddRenderCommands(t);
-        AddOperationCommands(t, true);
+        AddOperationCommands(t, OperationGroup::InPlace);
         AddImportCommands(t);
         AddImportFileCommands(t);
-        AddOperationCommands(t, false);
+        AddOperationCommands(t, OperationGroup::Documents);
         AddExportCommands(t);
-        AddSpectrogramCommands(t);
+        AddOperationCommands(t, OperationGroup::Numbers);
         return t;
     }();
     return table;

@@ -2,7 +2,9 @@
 // INPUT, runs the operation and writes what Save writes once the result has been
 // adopted by a new document (the edited document, for an in-place edit); an operation
 // that refuses writes nothing and exits with 1. With --export FILE, the operations that
-// keep their numbers write them there too.
+// keep their numbers write them there too. An operation whose result is numbers
+// (ResultKind::Numbers) writes them to -o OUTPUT as NPY, CSV or JSON by its extension,
+// with no document; its refusal of the input names the file.
 //
 // The options are read in this order, so that a command line with two faults names
 // the same one whatever the operation: a number (Real) first; then -o OUTPUT; then
@@ -11,16 +13,18 @@
 // depends on the signal) and checked with the dialog's rule.
 #include <ostream>
 
+#include "analysis/StretchCheck.h"
 #include "cli/Cli.h"
 #include "cli/ExportCli.h"
 #include "core/DocumentFile.h"
-#include "analysis/StretchCheck.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "io/ExportDocument.h"
+#include "io/NumberArrayExport.h"
 #include "io/StreamedMaximaExport.h"
 #include "ops/Operation.h"
 #include "ops/Parameters.h"
+#include "platform/Failure.h"
 #include "platform/Progress.h"
 #include "platform/Services.h"
 #include "platform/headless/ConsoleMessages.h"
@@ -116,6 +120,28 @@ io::ExportOrigin RecordsOrigin(const Context& context, const Operation& operatio
     return origin;
 }
 
+// The numbers' format, by the extension of -o OUTPUT; a usage error otherwise.
+io::ExportFormat NumbersFormat(const Context& context, const Operation& operation) {
+    const std::string& output = context.args.outputPath();
+    const auto format = io::FormatOfPath(output);
+    if (!format)
+        throw UsageError{std::string("cannot write ") + operation.numbers.what + " to " + output +
+                         ": the formats are " + io::kExportFormatList};
+    return *format;
+}
+
+// The meta of the numbers: the input, the command and every parameter's effective
+// value (a choice as its text).
+std::vector<io::MetaItem> NumbersMeta(const Context& context, const Operation& operation, const ops::Values& values,
+                                      const CVarnel& record) {
+    std::vector<io::MetaItem> parameters;
+    for (const Parameter& p : operation.parameters)
+        parameters.push_back(p.type == Type::Choice ? io::MetaItem::Text(p.name, values.text(p.name))
+                                                    : io::MetaItem::Number(p.name, values.number(p.name)));
+    const io::ExportOrigin origin{context.args.input(), operation.name, parameters, context.settings.ditherSeed};
+    return io::OriginMeta(origin, record.wavHeader);
+}
+
 int RunOperation(Context& context, const Operation& operation) {
     ops::Values given;
     ReadReals(context, operation, given);
@@ -129,6 +155,8 @@ int RunOperation(Context& context, const Operation& operation) {
     const bool streamed = exportRecords && !context.args.output;
     static const std::string kNoOutput;
     const std::string& output = streamed ? kNoOutput : context.args.outputPath();
+    const bool numbers = operation.result == ops::ResultKind::Numbers;
+    const io::ExportFormat numbersFormat = numbers ? NumbersFormat(context, operation) : io::ExportFormat::Npy;
     ReadOptions(context, operation, given, [](const Parameter& p) {
         return p.type != Type::Real && p.type != Type::Entry;
     });
@@ -141,6 +169,7 @@ int RunOperation(Context& context, const Operation& operation) {
     ops::Values values = ops::Complete(operation, given, record);
     if (auto refusal = ops::Check(operation, values, record)) {
         if (refusal->kind == ops::Refusal::Kind::Usage) Usage(*refusal);
+        if (numbers) throw Failure(context.args.input() + ": " + refusal->text);
         messages().refuse(refusal->text);
         return kExitFailed;
     }
@@ -167,6 +196,12 @@ int RunOperation(Context& context, const Operation& operation) {
         WriteDocument(record, output);
         return kExitOk;
     }
+    if (numbers) {
+        if (result.refused) return kExitFailed;
+        io::WriteNumberArray(operation.numbers, result.array, NumbersMeta(context, operation, values, record),
+                             numbersFormat, output);
+        return kExitOk;
+    }
     if (!result.document) return kExitFailed;
     WriteDocument(*result.document, output);
     if (interval) SayStretch(context, stretch);
@@ -183,9 +218,16 @@ int RunOperation(Context& context, const Operation& operation) {
 }
 
 // "[--first N]", "--level L", "[--log-scale]".
+// "[--function hann|hamming|rect]".
 std::string UsageOf(const Parameter& p) {
     std::string text = std::string("--") + p.name;
-    if (*p.value) text += std::string(" ") + p.value;
+    if (p.type == Type::Choice) {
+        std::string list;
+        for (const std::string& choice : p.choices) list += (list.empty() ? "" : "|") + choice;
+        text += " " + list;
+    } else if (*p.value) {
+        text += std::string(" ") + p.value;
+    }
     return p.required ? text : "[" + text + "]";
 }
 
@@ -218,7 +260,12 @@ Command CommandOf(const Operation& operation) {
         command.options.push_back(ExportsRecords(operation) ? kRecordsExportHelp : kExportHelp);
         command.options.push_back(kFormatHelp);
     }
-    parts.push_back(ExportsRecords(operation) ? "INPUT (-o OUTPUT | --export FILE)" : "INPUT -o OUTPUT");
+    if (operation.result == ops::ResultKind::Numbers) {
+        parts.push_back("INPUT -o OUTPUT.{npy,csv,json}");
+        command.outputExtension = ".npy";
+    } else {
+        parts.push_back(ExportsRecords(operation) ? "INPUT (-o OUTPUT | --export FILE)" : "INPUT -o OUTPUT");
+    }
     for (const std::string& part : parts) command.usage += (command.usage.empty() ? "" : " ") + part;
     if (*operation.inputNote) command.usage += std::string(" (") + operation.inputNote + ")";
     return command;
@@ -226,9 +273,13 @@ Command CommandOf(const Operation& operation) {
 
 }  // namespace
 
-void AddOperationCommands(std::vector<Command>& table, bool inPlace) {
-    for (const Operation& operation : ops::Operations())
-        if ((operation.result == ops::ResultKind::InPlace) == inPlace) table.push_back(CommandOf(operation));
+void AddOperationCommands(std::vector<Command>& table, OperationGroup group) {
+    for (const Operation& operation : ops::Operations()) {
+        const OperationGroup of = operation.result == ops::ResultKind::InPlace   ? OperationGroup::InPlace
+                                  : operation.result == ops::ResultKind::Numbers ? OperationGroup::Numbers
+                                                                                 : OperationGroup::Documents;
+        if (of == group) table.push_back(CommandOf(operation));
+    }
 }
 
 }  // namespace varnel::cli

@@ -5,9 +5,10 @@
 // drawing in a frame with time and amplitude axes and a title (io/Picture.h).
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "cli/Cli.h"
-#include "cli/SpectrogramCli.h"
+#include "cli/RenderSpectrogram.h"
 #include "core/Varnel.h"
 #include "io/Picture.h"
 #include "platform/Failure.h"
@@ -51,23 +52,28 @@ int render(Context& context) {
 }  // namespace
 
 void AddRenderCommands(std::vector<Command>& table) {
-    table.push_back({"render", "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] "
-                     "[--spectrogram [--window N] [--hop H] [--function F]] INPUT "
-                     "-o OUTPUT.{png,svg}",
-                     {"width", "height", "from", "to", "title", "window", "hop", "function"},
-                     {"envelope", "axes", "spectrogram"}, render,
-                     "Draws the document as a view of that size shows it, into a PNG picture (or SVG for an .svg OUTPUT).",
-                     {{"width", "W", "picture width in pixels, 1 to 16384 (default 640)"},
-                      {"height", "H", "picture height in pixels, 1 to 16384 (default 480)"},
-                      {"from", "S", "first position drawn, as a view zoomed to [S, --to) shows it (default 0)"},
-                      {"to", "S", "position after the last one drawn (default: the document's length)"},
-                      {"envelope", "", "each column drawn as the span of its smallest to its largest sample"},
-                      {"axes", "", "a frame with time (or position) and amplitude (or level, scale) axes and a title"},
-                      {"title", "TEXT", "the title of --axes (default: the input's file name)"},
-                      {"spectrogram", "", "draws the signal's spectrogram (--window, --hop, --function as the "
-                       "spectrogram command takes them), the power in dB as colour; with --axes Hz, time and a dB legend"},
-                      kSpectrogramHelp[0], kSpectrogramHelp[1], kSpectrogramHelp[2]},
-                     ".png"});
+    Command command{
+        "render",
+        "[--width W] [--height H] [--from S] [--to S] [--envelope] [--axes [--title TEXT]] "
+        "[--spectrogram [--window N] [--hop H] [--function F]] INPUT "
+        "-o OUTPUT.{png,svg}",
+        {"width", "height", "from", "to", "title", "window", "hop", "function"},
+        {"envelope", "axes", "spectrogram"},
+        render,
+        "Draws the document as a view of that size shows it, into a PNG picture (or SVG for an .svg OUTPUT).",
+        {{"width", "W", "picture width in pixels, 1 to 16384 (default 640)"},
+         {"height", "H", "picture height in pixels, 1 to 16384 (default 480)"},
+         {"from", "S", "first position drawn, as a view zoomed to [S, --to) shows it (default 0)"},
+         {"to", "S", "position after the last one drawn (default: the document's length)"},
+         {"envelope", "", "each column drawn as the span of its smallest to its largest sample"},
+         {"axes", "", "a frame with time (or position) and amplitude (or level, scale) axes and a title"},
+         {"title", "TEXT", "the title of --axes (default: the input's file name)"},
+         {"spectrogram", "",
+          "draws the signal's spectrogram (--window, --hop, --function as the "
+          "spectrogram command takes them), the power in dB as colour; with --axes Hz, time and a dB legend"}},
+        ".png"};
+    for (const OptionHelp& help : SpectrogramOptionHelp()) command.options.push_back(help);
+    table.push_back(std::move(command));
 }
 
 }  // namespace varnel::cli

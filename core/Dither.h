@@ -19,6 +19,21 @@ public:
         state_ = state_ * 214013u + 2531011u;
         return silent_ ? 0 : static_cast<int>((state_ >> 16) & 0x7FFF);
     }
+    // Advances the state as `draws` draws would, in log2(draws) steps (a conversion
+    // split into parts gives each part the draws it would have had in one pass).
+    void skip(std::uint64_t draws) {
+        std::uint32_t scale = 1, shift = 0;                       // the draws taken so far, as state * scale + shift
+        std::uint32_t stepScale = 214013u, stepShift = 2531011u;  // 2^i draws
+        for (; draws; draws >>= 1) {
+            if (draws & 1) {
+                scale *= stepScale;
+                shift = shift * stepScale + stepShift;
+            }
+            stepShift = stepShift * stepScale + stepShift;
+            stepScale *= stepScale;
+        }
+        state_ = state_ * scale + shift;
+    }
 
 private:
     std::uint32_t state_;

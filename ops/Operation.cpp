@@ -105,6 +105,13 @@ std::string NumberText(double value) {
     return text;
 }
 
+// The parameter's own rule on a value inside its range.
+std::optional<Refusal> RuleRefusal(const Parameter& p, double value) {
+    if (!p.rule) return std::nullopt;
+    if (const char* refusal = p.rule(value)) return Refusal{Refusal::Kind::Usage, refusal};
+    return std::nullopt;
+}
+
 std::string ChoiceList(const Parameter& p) {
     std::string list;
     for (const std::string& choice : p.choices) list += (list.empty() ? "" : "|") + choice;
@@ -133,6 +140,7 @@ std::optional<Refusal> ReadValue(const Parameter& p, const std::string& text, Va
             if (ec != std::errc() || ptr != last || static_cast<double>(value) < p.low ||
                 static_cast<double>(value) > p.high)
                 return IntegerRefusal(p);
+            if (auto refusal = RuleRefusal(p, static_cast<double>(value))) return refusal;
             values.set(p.name, static_cast<double>(value));
             return std::nullopt;
         }
@@ -166,7 +174,7 @@ Values Complete(const Operation& operation, const Values& given, const CVarnel& 
         if (p.type == Type::Choice)
             values.setText(p.name, p.choices.empty() ? "" : p.choices.front());
         else
-            values.set(p.name, p.defaultFor ? p.defaultFor(input) : p.defaultValue);
+            values.set(p.name, p.defaultFor ? p.defaultFor(input, values) : p.defaultValue);
     }
     return values;
 }
@@ -192,7 +200,7 @@ std::optional<Refusal> CheckValue(const Parameter& p, const Values& values) {
             return ReadValue(p, values.text(p.name), read);
         }
     }
-    return std::nullopt;
+    return RuleRefusal(p, value);
 }
 
 std::optional<Refusal> Check(const Operation& operation, const Values& values, const CVarnel& input) {
@@ -254,6 +262,14 @@ Result Run(const Operation& operation, CVarnel& input, const Values& values, con
     if (keepNumbers) keep.emplace(result.numbers);
     if (operation.result == ResultKind::InPlace) {
         operation.apply(input, values);
+        return result;
+    }
+    if (operation.result == ResultKind::Numbers) {
+        Output output = operation.apply(input, values);
+        if (output.kind == Output::Kind::Numbers)
+            result.array = std::move(output.array);
+        else
+            result.refused = true;
         return result;
     }
     bool made = false;

@@ -23,6 +23,16 @@
 //   Result result = Run(op, record, values, settings, /*keepNumbers=*/true);
 //   if (result.document) WriteDocument(*result.document, path);  // core/DocumentFile.h
 //
+// Numbers instead of a document (ResultKind::Numbers, the spectrogram): the entry
+// gives the layout of its numbers (Operation::numbers: the axes, the coordinates, the
+// values' name; core/NumberArray.h) and its run function hands back an Output of kind
+// Numbers, whose NumberArray has the shape and produces the rows. Run() returns it in
+// Result::array. The CLI writes it as NPY, CSV or JSON by the extension of -o OUTPUT,
+// with the input, the command and every parameter's effective value in the meta
+// (io/NumberArrayExport.h); the Python function returns it as a float64 array of that
+// shape. The workbench gives such an entry no menu command: it shows those numbers in
+// views of its own (View > Spectrogram).
+//
 // Adding an operation: write its run function (ops/Runs.h, ops/Runs.cpp, calling its
 // implementation in dsp/ or analysis/) and add one entry to the table
 // (ops/OperationTable.cpp). The CLI then offers it as a command (options, usage,
@@ -39,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberArray.h"
 #include "core/ResultNumbers.h"
 #include "platform/EngineSettings.h"
 #include "platform/HeapBlock.h"
@@ -59,6 +70,25 @@ enum class Type {
     Choice,   // one of `choices`, by its text
 };
 
+// Parameter values by name (the CLI's names). Numbers (flags as 0 and 1) and choice
+// texts; a name not set takes its default at Complete.
+class Values {
+public:
+    Values() = default;
+    Values& set(const std::string& name, double value);
+    Values& setText(const std::string& name, std::string text);  // Type::Choice
+    bool has(const std::string& name) const;
+    double number(const std::string& name) const;  // 0 when not set
+    bool flag(const std::string& name) const { return number(name) != 0; }
+    const std::string& text(const std::string& name) const;  // "" when not set
+    const std::map<std::string, double>& numbers() const { return numbers_; }
+    const std::map<std::string, std::string>& texts() const { return texts_; }
+
+private:
+    std::map<std::string, double> numbers_;
+    std::map<std::string, std::string> texts_;
+};
+
 struct Parameter {
     const char* name;           // the CLI option without dashes ("log-scale"); Python: '-' -> '_'
     Type type;
@@ -67,8 +97,9 @@ struct Parameter {
     double low = 0, high = 0;   // the accepted range, inclusive (Real, Integer, Entry)
     double defaultValue = 0;    // when not given (a flag: 0, off); see also defaultFor
     // A default that depends on the input (the Interval's spreading of Length over the
-    // signal); null: defaultValue.
-    double (*defaultFor)(const CVarnel& input) = nullptr;
+    // signal) or on the values of the parameters before it (the spectrogram's hop, a
+    // quarter of its window); null: defaultValue.
+    double (*defaultFor)(const CVarnel& input, const Values& before) = nullptr;
     bool required = false;      // no default: a run without it is refused (`missing`)
     // The CLI's refusal of a value outside [low, high] (Real) or not among `choices`
     // (Choice); Integer and Entry word theirs from the range. "" when none is
@@ -93,25 +124,9 @@ struct Parameter {
     const char* question = "";
     bool questionYesClears = false;
     std::vector<std::string> choices = {};  // Type::Choice
-};
-
-// Parameter values by name (the CLI's names). Numbers (flags as 0 and 1) and choice
-// texts; a name not set takes its default at Complete.
-class Values {
-public:
-    Values() = default;
-    Values& set(const std::string& name, double value);
-    Values& setText(const std::string& name, std::string text);  // Type::Choice
-    bool has(const std::string& name) const;
-    double number(const std::string& name) const;  // 0 when not set
-    bool flag(const std::string& name) const { return number(name) != 0; }
-    const std::string& text(const std::string& name) const;  // "" when not set
-    const std::map<std::string, double>& numbers() const { return numbers_; }
-    const std::map<std::string, std::string>& texts() const { return texts_; }
-
-private:
-    std::map<std::string, double> numbers_;
-    std::map<std::string, std::string> texts_;
+    // A rule on the value beyond its range (a power of two), checked with the range:
+    // its usage refusal, or null when the value is accepted.
+    const char* (*rule)(double value) = nullptr;
 };
 
 // ---- what an operation accepts and makes ----
@@ -126,6 +141,7 @@ enum class ResultKind {
     InPlace,       // edits the input's samples; no new document
     Signal,        // a new signal document
     TreeDocument,  // a new tree document (maxima tree, skeleton, full tree)
+    Numbers,       // numbers written to a file, not a document (Operation::numbers)
 };
 
 // How the workbench asks for the parameters before it runs the operation.
@@ -156,11 +172,13 @@ struct MenuCommand {
 
 // What one run leaves: nothing (an in-place edit, or a refusal after its message was
 // shown), a result buffer that CVarnel::AdoptResult takes (doubles with format tag 1,
-// or a tree document), or a finished signal that CVarnel::AdoptSignal takes over.
+// or a tree document), a finished signal that CVarnel::AdoptSignal takes over, or the
+// numbers of a ResultKind::Numbers operation.
 struct Output {
-    enum class Kind { Nothing, Result, Signal };
+    enum class Kind { Nothing, Result, Signal, Numbers };
     Kind kind = Kind::Nothing;
     HeapBlock block;
+    NumberArray array;  // Kind::Numbers
     bool empty() const { return block.empty(); }
 };
 
@@ -185,6 +203,9 @@ struct Result {
     bool refused = false;       // the operation refused (its message has been shown)
     ResultNumbers numbers;      // kept only when Run was asked to keep them
     Notes notes;
+    // A ResultKind::Numbers run's numbers (its rows read the input, which must outlive
+    // them unchanged).
+    NumberArray array;
 };
 
 // ---- the table ----
@@ -217,6 +238,8 @@ struct Operation {
     // The CLI writes the usage's input as "INPUT"; this is said after the usage line's
     // end ("INPUT a maxima tree or skeleton"), "" when nothing is.
     const char* inputNote = "";
+    // ResultKind::Numbers: the layout of its numbers.
+    NumberLayout numbers = {};
 
     const Parameter* parameter(const std::string& wanted) const;
     bool keepsNumbers() const { return !numberColumns.empty(); }

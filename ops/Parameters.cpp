@@ -7,7 +7,7 @@ namespace varnel::ops {
 
 namespace {
 
-double DefaultIntervalOf(const CVarnel& input) { return DefaultInterval(FullLength(input.wavHeader)); }
+double DefaultIntervalOf(const CVarnel& input, const Values&) { return DefaultInterval(FullLength(input.wavHeader)); }
 
 constexpr double kUnsigned32Max = 4294967295.0;
 

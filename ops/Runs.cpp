@@ -2,14 +2,18 @@
 // its result buffer over as the Output.
 #include "ops/Runs.h"
 
+#include <memory>
 #include <utility>
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/CompleteFullTree.h"
 #include "analysis/ExtractLevel.h"
+#include "analysis/SpectrogramBlocks.h"
+#include "core/SignalCheck.h"
 #include "core/TreeFormat.h"
 #include "core/Varnel.h"
 #include "dsp/SignalResults.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel::ops {
 
@@ -103,6 +107,40 @@ Output FullHistogram(CVarnel& record, const Interval& p) {
 Output FullTree(CVarnel& record, const Interval& p, bool complete) {
     return ResultOf(complete ? CompleteFullTreeResult(record, p.first, p.length, p.interval, true)
                              : FullTreeResult(record, p.first, p.length, p.interval, true));
+}
+
+SpectrogramParameters SpectrogramOf(const Values& values) {
+    return {static_cast<std::uint32_t>(values.number("window")), static_cast<std::uint32_t>(values.number("hop")),
+            WindowOfName(values.text("function")).value_or(SpectrogramWindow::Hann)};
+}
+
+const char* SpectrogramInputRefusal(const CVarnel& input, const Values&) {
+    if (PcmValuesOf(input)) return nullptr;
+    return input.wavHeader.formatTag != WAVE_FORMAT_PCM ? kNoSignal : kUnsupportedSignal;
+}
+
+// The frames are computed while the array is read, from the record's samples.
+Output SpectrogramNumbers(CVarnel& record, const SpectrogramParameters& parameters) {
+    const auto source = PcmValuesOf(record);
+    if (!source) return {};  // refused by SpectrogramInputRefusal
+    const auto s = std::make_shared<const Spectrogram>(*source, parameters);
+    const unsigned threads = WorkerThreads(record.settings);
+    Output output;
+    output.kind = Output::Kind::Numbers;
+    NumberArray& array = output.array;
+    array.shape = {s->channels(), s->frames(), s->bins()};
+    array.coordinate = [s](std::size_t c, std::uint64_t i) {  // the frequency of a bin, the time of a frame
+        return c == 0 ? s->frequencyOf(static_cast<double>(i)) : s->secondsOf(static_cast<double>(i));
+    };
+    array.meta = {
+        {"bins", s->bins()}, {"frames", static_cast<double>(s->frames())}, {"bin_width", s->frequencyOf(1.0)}};
+    array.produce = [s, threads](const NumberRows& consume) {
+        ForEachSpectrogramBlock(*s, threads,
+                                [&](std::uint32_t c, std::uint64_t first, std::uint64_t frames, const double* power) {
+                                    consume(c * s->frames() + first, frames, power);
+                                });
+    };
+    return output;
 }
 
 }  // namespace varnel::ops

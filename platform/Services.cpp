@@ -7,6 +7,8 @@ namespace varnel {
 namespace {
 Services g_services;
 thread_local Messages* t_sink = nullptr;
+thread_local Progress* t_progress = nullptr;
+thread_local bool t_progressSet = false;
 
 class SilentMessages final : public Messages {
 public:
@@ -31,10 +33,20 @@ Messages& messages() {
     return silent;
 }
 
-Progress* progress() { return g_services.progress; }
+Progress* progress() { return t_progressSet ? t_progress : g_services.progress; }
 
 ScopedMessageSink::ScopedMessageSink(Messages* sink) : previous_(t_sink) { t_sink = sink; }
 ScopedMessageSink::~ScopedMessageSink() { t_sink = previous_; }
+
+ScopedProgress::ScopedProgress(Progress* progress) : previous_(t_progress), previousSet_(t_progressSet) {
+    t_progress = progress;
+    t_progressSet = true;
+}
+
+ScopedProgress::~ScopedProgress() {
+    t_progress = previous_;
+    t_progressSet = previousSet_;
+}
 
 ProgressBar::ProgressBar(int low, int high, int step) : progress_(progress()) {
     if (progress_) progress_->begin(low, high, step);

@@ -24,6 +24,8 @@ const Services& services();
 // The message sink of the calling thread: the one installed by ScopedMessageSink on
 // this thread, else the installed service, else a silent one.
 Messages& messages();
+// The progress of the calling thread: the one installed by ScopedProgress on this
+// thread, else the installed service (null: none).
 Progress* progress();
 
 // Routes the messages of the calling thread to `sink` for the lifetime of the object
@@ -38,6 +40,21 @@ public:
 
 private:
     Messages* previous_;
+};
+
+// Routes the progress bars of the calling thread to `progress` for the lifetime of the
+// object, instead of the installed service (a worker thread's long computation: its
+// steps then ask `progress` whether to stop, and nothing is shown).
+class ScopedProgress {
+public:
+    explicit ScopedProgress(Progress* progress);
+    ~ScopedProgress();
+    ScopedProgress(const ScopedProgress&) = delete;
+    ScopedProgress& operator=(const ScopedProgress&) = delete;
+
+private:
+    Progress* previous_;
+    bool previousSet_;
 };
 
 }  // namespace varnel

@@ -114,8 +114,13 @@ int main(int argc, char** argv) {
     // A new level: from the pointer's row to the level drawn on the recording.
     ScaleScrubber& scrubber = *ScaleScrubber::Of(&tree);
     bool shown = false;
-    QObject::connect(&scrubber, &ScaleScrubber::levelShown, [&](int) { shown = true; });
+    double preview = -1;
     QElapsedTimer clock;
+    QObject::connect(&scrubber, &ScaleScrubber::levelShown, [&](int) { shown = true; });
+    QObject::connect(&scrubber, &ScaleScrubber::previewShown, [&](int) {
+        QCoreApplication::processEvents();  // its paint
+        preview = Milliseconds(clock);
+    });
     clock.start();
     scrubber.SetLevel(scrubber.level().value_or(0) == 40 ? 41 : 40);
     while (!shown) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
     std::printf("  first pointer move over the tree (index and stretch made): %.3f ms\n", first);
     std::printf("  pointer move over the tree, painted: mean %.3f ms, longest %.3f ms (budget 16 ms)\n",
                 total / (moves - 1), longest);
-    std::printf("  a new level of the tree's stretch drawn on the recording: %.1f ms\n", level);
+    if (preview >= 0) std::printf("  a new level's preview drawn on the recording: %.1f ms (budget 200 ms)\n", preview);
+    std::printf("  a new level of the tree's stretch drawn exactly on the recording: %.1f ms\n", level);
     return 0;
 }

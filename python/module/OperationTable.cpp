@@ -34,6 +34,7 @@ const char* ResultName(ops::ResultKind kind) {
         case ops::ResultKind::InPlace: return "edited signal";
         case ops::ResultKind::Signal: return "signal";
         case ops::ResultKind::TreeDocument: return "tree document";
+        case ops::ResultKind::Numbers: return "numbers";
     }
     return "";
 }
@@ -78,6 +79,11 @@ py::list Describe() {
         entry["result"] = ResultName(operation.result);
         entry["parameters"] = parameters;
         entry["number_columns"] = operation.numberColumns;
+        // A numbers result: the axes of its array, outermost first, and the values' name.
+        std::vector<std::string> axes;
+        for (const NumberAxis& axis : operation.numbers.axes) axes.push_back(std::string(axis.name) + "s");
+        entry["axes"] = axes;
+        entry["values"] = operation.numbers.values;
         table.append(entry);
     }
     return table;

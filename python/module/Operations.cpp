@@ -2,15 +2,19 @@
 // one on a document, as varnel-cli runs the command: the values are checked with the CLI's words (ValueError for a
 // value the CLI does not accept, varnel.Error for an operation that refuses its
 // input), the operation runs without the GIL with the call's threads and seed, and its
-// result is a new document carrying the numbers it kept and the notes of the run.
+// result is a new document carrying the numbers it kept and the notes of the run; an
+// operation whose result is numbers (ResultKind::Numbers) gives them as a float64 array
+// of their shape instead.
+#include <cstring>
+#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include "core/Varnel.h"
+#include "ops/Operation.h"
+#include "platform/MemoryArchive.h"
 #include "python/module/Call.h"
 #include "python/module/Document.h"
 #include "python/module/Settings.h"
-#include "ops/Operation.h"
-#include "platform/MemoryArchive.h"
 
 namespace varnel::python {
 
@@ -135,8 +139,36 @@ void CheckOptions(const std::string& command, const py::dict& options, const py:
         throw py::value_error(refusal->text);
 }
 
-DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::dict& options,
-                const py::object& seed, const py::object& threads) {
+// The numbers of a ResultKind::Numbers run as a C-ordered array that owns them, filled
+// without the GIL while the input is held.
+py::array NumbersOf(const ops::Operation& operation, const DocumentPtr& input, const ops::Values& values,
+                    const EngineSettings& settings, CallMessages& log) {
+    auto data = std::make_unique<std::vector<double>>();
+    std::vector<py::ssize_t> shape;
+    bool refused = false;
+    Released(log, [&] {
+        std::lock_guard<std::mutex> lock(input->busy);
+        const ops::Result result = ops::Run(operation, input->record(), values, settings);
+        refused = result.refused;
+        if (refused) return;
+        for (std::uint64_t size : result.array.shape) shape.push_back(static_cast<py::ssize_t>(size));
+        const std::uint64_t row = result.array.rowLength();
+        data->resize(result.array.rows() * row);
+        result.array.produce([&](std::uint64_t first, std::uint64_t rows, const double* numbers) {
+            std::memcpy(data->data() + first * row, numbers, rows * row * sizeof(double));
+        });
+    });
+    if (refused) {
+        const std::string refusal = log.lastRefusal();
+        RaiseError(refusal.empty() ? std::string(operation.name) + " gave no numbers for this document" : refusal);
+    }
+    double* pointer = data->data();
+    py::capsule owner(data.release(), [](void* held) { delete static_cast<std::vector<double>*>(held); });
+    return py::array_t<double>(shape, pointer, owner);
+}
+
+py::object Run(const std::string& command, const DocumentPtr& input, const py::dict& options, const py::object& seed,
+               const py::object& threads) {
     const ops::Operation* operation = &OperationNamed(command);
     const std::string name = operation->name;
     if (!input) throw py::type_error(name + " takes a varnel.Document");
@@ -150,6 +182,7 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
     }
 
     CallMessages log;
+    if (operation->result == ops::ResultKind::Numbers) return NumbersOf(*operation, input, values, settings, log);
     ops::Result result;
     Released(log, [&] {
         std::lock_guard<std::mutex> lock(input->busy);
@@ -177,7 +210,7 @@ DocumentPtr Run(const std::string& command, const DocumentPtr& input, const py::
         document->parameters = MetaParameters(*operation, options, result.notes);
     }
     document->messages = log.texts();
-    return document;
+    return py::cast(document);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 """One function per operation of Varnel's operation table, made when the package is
 imported: the name is the command's with underscores, the parameters are the
 command's options (underscores for dashes) with their defaults, then seed= and
-threads=. A parameter whose default depends on the input shows None: the value
-varnel-cli proposes for that input is taken."""
+threads=. A parameter whose default depends on the input (or on another parameter)
+shows None: the value varnel-cli proposes for that input is taken. An operation gives
+a new document, or, when its result is numbers, a float64 numpy array of their shape."""
 import inspect
 
 from . import _varnel
@@ -11,8 +12,11 @@ _TYPES = {"flag": bool, "real": float, "integer": int, "entry": int, "choice": s
 
 
 def _docstring(operation):
-    lines = [operation["summary"], "",
-             "Takes a %s; gives a new document (%s)." % (operation["input"], operation["result"])]
+    if operation["result"] == "numbers":
+        gives = "a float64 array of shape (%s): its %s" % (", ".join(operation["axes"]), operation["values"])
+    else:
+        gives = "a new document (%s)" % operation["result"]
+    lines = [operation["summary"], "", "Takes a %s; gives %s." % (operation["input"], gives)]
     if operation["number_columns"]:
         lines.append("table() gives its numbers: " + ", ".join(operation["number_columns"]) + ".")
     lines += ["", "Parameters:"]

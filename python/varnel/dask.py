@@ -23,12 +23,32 @@ FileResult.__doc__ = """One input of run_files: the file written (None after a f
 failure's message (None when the output was written)."""
 
 
+def _gives_numbers(command):
+    return any(operation["name"] == command.replace("_", "-") and operation["result"] == "numbers"
+               for operation in _functions.OPERATIONS)
+
+
 def output_name(command, path, out_dir):
-    """out_dir/STEM.COMMAND.wav, the output varnel-cli -O out_dir writes for path."""
+    """out_dir/STEM.COMMAND.wav (.npy for a command whose result is numbers), the output
+    varnel-cli -O out_dir writes for path."""
     stem = os.path.splitext(os.path.basename(os.fspath(path)))[0]
     if not stem:
         raise ValueError("cannot name an output after %s" % path)
-    return os.path.join(os.fspath(out_dir), "%s.%s.wav" % (stem, command))
+    extension = "npy" if _gives_numbers(command) else "wav"
+    return os.path.join(os.fspath(out_dir), "%s.%s.%s" % (stem, command, extension))
+
+
+def _save_numbers(array, output):
+    """The array as an NPY file, written beside the output and then moved onto it."""
+    import numpy
+    partial = output + ".part"
+    try:
+        with open(partial, "wb") as file:
+            numpy.save(file, array)
+        os.replace(partial, output)
+    finally:
+        if os.path.exists(partial):
+            os.remove(partial)
 
 
 def run_file(command, path, output, options):
@@ -36,10 +56,16 @@ def run_file(command, path, output, options):
     failure of this file is returned, never raised, so that the other files go on."""
     import varnel
     try:
-        varnel.run(command, varnel.open(path), **options).save(output)
+        result = varnel.run(command, varnel.open(path), **options)
+        if _gives_numbers(command):
+            _save_numbers(result, output)
+        else:
+            result.save(output)
     except varnel.Error as error:
         message = str(error) + ("\n" + error.detail if error.detail else "")
         return FileResult(os.fspath(path), None, message)
+    except OSError as error:  # numpy.save's
+        return FileResult(os.fspath(path), None, "Failed to write %s: %s" % (output, error.strerror or error))
     return FileResult(os.fspath(path), output, None)
 
 
@@ -76,8 +102,8 @@ def run_files(command, paths, out_dir, client=None, **options):
     """Runs `command` (a varnel-cli command name, or its function's name) with
     `options` (those of its function, seed= and threads= included) on every file of
     `paths`, one Dask task per file, and writes each result to
-    out_dir/STEM.COMMAND.wav as varnel-cli's batch mode names it (out_dir is made
-    when missing). A file that fails does not stop the others.
+    out_dir/STEM.COMMAND.wav (numbers to STEM.COMMAND.npy) as varnel-cli's batch mode
+    names it (out_dir is made when missing). A file that fails does not stop the others.
 
     Returns one FileResult(input, output, error) per path, in the order of `paths`
     (a table: pandas.DataFrame(run_files(...)) makes a frame of it). With client=None

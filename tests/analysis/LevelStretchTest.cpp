@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "analysis/LevelStretch.h"
+#include "platform/Failure.h"
 #include "support/SignalFixtures.h"
 
 using namespace varnel;
@@ -31,6 +32,56 @@ std::int16_t Sample(const CVarnel& r, std::size_t frame, std::size_t channel) {
 }
 
 }  // namespace
+
+// Long enough for the conversion, the mean and the normalisation to run in several
+// slices on several threads, on both paths of the smoothing: still Smooth Level's doubles.
+TEST(LevelStretch, ALongStretchGivesSmoothLevelsDoublesOnEitherPath) {
+    struct Case {
+        std::uint16_t channels, bits;
+        double level;
+        SmoothingPath path;
+    };
+    for (const Case& c : {Case{2, 16, 0.1, SmoothingPath::Auto}, Case{1, 8, 0.3, SmoothingPath::Auto},
+                          Case{2, 16, 0.6, SmoothingPath::Filtered}}) {
+        const std::uint32_t frames = 200000;
+        std::vector<std::uint8_t> bytes(std::size_t{frames} * c.channels * (c.bits / 8));
+        std::uint32_t state = 7;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            state = state * 1103515245u + 12345u;
+            bytes[i] = static_cast<std::uint8_t>((state >> 16) % 61 + (i / 5000 % 2) * 40);
+        }
+        CVarnel record;
+        testfx::LoadSignal(
+            record, testfx::PcmHeader(c.channels, c.bits, static_cast<std::uint32_t>(bytes.size()), 8000), bytes);
+        record.settings.ditherSeed = 3;
+        record.settings.threads = 4;
+        record.settings.smoothing = c.path;
+        const SmoothedStretch shown = SmoothLevelValues(record, c.level);
+        std::uint32_t a = 0, b = 0;
+        record.SmoothLevel(c.level, &a, &b, 0);
+        ASSERT_EQ(shown.count, std::size_t{frames} * c.channels);
+        EXPECT_EQ(std::memcmp(shown.values(), DoublesOf(record.pvdData.data()), shown.count * sizeof(double)), 0)
+            << c.channels << " channels, " << c.bits << " bits, level " << c.level;
+        // The gain (which the residual divides by) is the direct path's on either path.
+        record.settings.smoothing = SmoothingPath::Direct;
+        EXPECT_EQ(shown.gain, SmoothLevelValues(record, c.level).gain) << c.level;
+    }
+}
+
+// Asked to stop, the smoothing stops at its next step with nothing left.
+TEST(LevelStretch, TheSmoothingStopsWhenAsked) {
+    CVarnel source, stretch;
+    Stereo(source);
+    ASSERT_TRUE(LoadStretch(source, {0, 3000, 1}, stretch));
+    int asked = 0;
+    try {
+        SmoothLevelValues(stretch, 0.3, [&] { return ++asked >= 3; });
+        ADD_FAILURE() << "not stopped";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.kind(), Failure::Kind::Cancelled);
+    }
+    EXPECT_EQ(asked, 3);
+}
 
 TEST(LevelStretch, TheStretchIsTheSourceSamplesItPicks) {
     CVarnel source, stretch;

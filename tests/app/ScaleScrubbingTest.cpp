@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QSlider>
 #include <cstring>
 
-#include "LinkedTreeFixture.h"
 #include "analysis/LevelStretch.h"
-#include "platform/headless/ScriptedPlayer.h"
 #include "platform/Services.h"
+#include "platform/headless/ScriptedPlayer.h"
 #include "ui/LevelListening.h"
 #include "ui/ScaleScrubber.h"
+
+#include "LinkedTreeFixture.h"
 
 using namespace linkedfx;
 
@@ -23,6 +25,7 @@ class ScaleScrubbingTest : public LinkedTreeTest {
 protected:
     void TearDown() override {
         ScaleScrubber::SetSynchronous(false);
+        ScaleScrubber::SetPreviewAlways(false);
         LinkedTreeTest::TearDown();
     }
 
@@ -127,4 +130,64 @@ TEST_F(ScaleScrubbingTest, PlayLevelAndResidualPlayTheExpectedSamples) {
     frame().Dispatch(cmd::PlayLevel);
     EXPECT_EQ(player.sound().size(), 2u * 100);
     varnel::installServices(previous);
+}
+
+// The level slider shows and sets the level: moved, it overlays Smooth Level's doubles of
+// the stretch at its level; the pointer's row and Up and Down move it.
+TEST_F(ScaleScrubbingTest, TheSliderSetsTheLevelAndFollowsThePointerAndTheKeys) {
+    MakeTree(cmd::MaximaTree);
+    ScaleScrubber::SetSynchronous(true);
+    ScaleScrubber& scrubber = *ScaleScrubber::Of(tree_);
+    QSlider* slider = scrubber.slider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(slider->parentWidget()->isVisibleTo(tree_->window()));
+    const int L = static_cast<int>(tree_->GetDocument()->record().treeHead.levels);
+    EXPECT_EQ(slider->maximum(), L - 1);
+    CVarnel stretch;
+    ASSERT_TRUE(varnel::LoadStretch(source_->GetDocument()->record(), {kFirst, kLength, kInterval}, stretch));
+    for (int level : {7, 33, L - 1}) {
+        slider->setValue(level);
+        ASSERT_EQ(scrubber.shownLevel(), level);
+        const varnel::SmoothedStretch expected = varnel::SmoothLevelValues(stretch, level / (L + 1.0));
+        ASSERT_EQ(scrubber.shown()->count, expected.count);
+        EXPECT_EQ(std::memcmp(scrubber.shown()->values(), expected.values(), expected.count * sizeof(double)), 0)
+            << level;
+    }
+    slider->triggerAction(QAbstractSlider::SliderSingleStepSub);  // as a key on the slider does
+    EXPECT_EQ(scrubber.shownLevel(), L - 2);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(slider->value(), L - 3);
+    EXPECT_EQ(scrubber.shownLevel(), L - 3);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(slider->value(), L - 2);
+    Move(tree_, QPoint(50, 0));
+    EXPECT_EQ(slider->value(), 0);
+    // A signal window has no level to scrub: no slider.
+    ScaleScrubber* own = ScaleScrubber::Of(source_);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->slider()->parentWidget()->isVisibleTo(source_->window()));
+}
+
+// A level's preview is drawn first, in place of the level shown before (which stays for
+// listening), and the exact level replaces it.
+TEST_F(ScaleScrubbingTest, ThePreviewComesFirstAndTheExactLevelReplacesIt) {
+    MakeTree(cmd::MaximaTree);
+    ScaleScrubber::SetPreviewAlways(true);
+    ScaleScrubber& scrubber = *ScaleScrubber::Of(tree_);
+    std::vector<std::string> events;
+    QObject::connect(&scrubber, &ScaleScrubber::previewShown, [&](int level) {
+        events.push_back("preview " + std::to_string(level));
+        EXPECT_EQ(scrubber.previewLevel(), level);
+        EXPECT_EQ(scrubber.shownLevel(), level == 20 ? std::nullopt : std::optional(20));
+        source_->repaint();  // the preview drawn
+    });
+    QObject::connect(&scrubber, &ScaleScrubber::levelShown, [&](int level) {
+        events.push_back("exact " + std::to_string(level));
+        EXPECT_FALSE(scrubber.previewLevel());
+    });
+    ScaleScrubber::SetSynchronous(true);
+    scrubber.SetLevel(20);
+    scrubber.SetLevel(45);
+    EXPECT_EQ(events, (std::vector<std::string>{"preview 20", "exact 20", "preview 45", "exact 45"}));
+    source_->repaint();  // the exact level drawn
 }

@@ -37,6 +37,17 @@ TEST(Dither, SeedOneGivesTheKnownSequence) {
     for (int expected : kDraws) EXPECT_EQ(generator.draw(), expected);
 }
 
+// Skipping k draws leaves the state k draws would leave, for counts across the bits
+// the jump composes (0, one, powers of two and their neighbours, a long stretch).
+TEST(Dither, SkipIsThatManyDraws) {
+    for (std::uint64_t k : {0ull, 1ull, 2ull, 3ull, 255ull, 256ull, 257ull, 100000ull, 26460000ull}) {
+        dither::Generator drawn(12345), skipped(12345);
+        for (std::uint64_t i = 0; i < k; ++i) drawn.draw();
+        skipped.skip(k);
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(skipped.draw(), drawn.draw()) << k;
+    }
+}
+
 TEST_F(Conversion, SixteenBitScaleAndDitherInChannelMajorOrder) {
     // Stereo frames (100, -1), (-200, 32767), (0, -32768).
     const std::vector<std::int16_t> samples = {100, -1, -200, 32767, 0, -32768};

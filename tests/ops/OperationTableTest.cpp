@@ -48,8 +48,18 @@ TEST(OperationTable, NamesParametersAndCommandsAreConsistent) {
             }
         }
         // The workbench reaches every operation: by a menu command, or the level
-        // extraction by a double-click on a tree's level row.
-        EXPECT_TRUE(!op.menu.empty() || op.form == varnel::ops::Form::LevelRow);
+        // extraction by a double-click on a tree's level row; numbers it shows in views
+        // of their own.
+        const bool numbers = op.result == varnel::ops::ResultKind::Numbers;
+        EXPECT_TRUE(!op.menu.empty() || op.form == varnel::ops::Form::LevelRow || numbers);
+        // Numbers are laid out along named axes, the coordinates along those axes.
+        EXPECT_EQ(numbers, !op.numbers.axes.empty());
+        if (numbers) {
+            EXPECT_NE(*op.numbers.what, '\0');
+            EXPECT_NE(*op.numbers.values, '\0');
+            EXPECT_TRUE(op.menu.empty());
+        }
+        for (const auto& coordinate : op.numbers.coordinates) EXPECT_LT(coordinate.axis, op.numbers.axes.size());
         for (const auto& command : op.menu) {
             EXPECT_TRUE(ids.insert(command.id).second) << "command number " << command.id << " twice";
             std::string text;

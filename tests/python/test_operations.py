@@ -50,7 +50,8 @@ def case_id(case):
 
 
 def test_the_cases_cover_every_command():
-    assert {case[0] for case in CASES} == set(varnel.commands())
+    documents = {operation["name"] for operation in varnel._OPERATIONS if operation["result"] != "numbers"}
+    assert {case[0] for case in CASES} == documents
 
 
 @pytest.mark.parametrize("case", CASES, ids=case_id)

@@ -1,10 +1,12 @@
-"""varnel-cli spectrogram against numpy's short-time transform of the same frames.
+"""varnel-cli spectrogram and varnel.spectrogram against numpy's short-time transform
+of the same frames.
 
 A stereo 16-bit chirp and an 8-bit chirp, every window function and a few lengths and
 hops: the shape is (channels, frames, N/2 + 1) with the frames that fit whole, and each
 power agrees with |rfft(frame x window)|^2 within 1e-9 relative wherever it lies within
 120 dB of its frame's peak (below that both transforms are rounding noise of the peak),
-and within 1e-14 of the frame's peak everywhere.
+and within 1e-14 of the frame's peak everywhere. The Python function gives the very
+numbers of the CLI's NPY file, and refuses what the CLI refuses.
 """
 import os
 import subprocess
@@ -12,6 +14,9 @@ import wave
 
 import numpy as np
 import pytest
+
+import varnel
+import varnel.dask
 
 CLI = os.environ.get("VARNEL_CLI", "varnel-cli")
 
@@ -76,12 +81,7 @@ CASES = [
 ]
 
 
-@pytest.mark.parametrize("name,options,n,hop,function", CASES)
-def test_powers_match_numpy(signals, tmp_path, name, options, n, hop, function):
-    path, values = signals[name]
-    out = tmp_path / "s.npy"
-    spectrogram(*options, path, "-o", out)
-    ours = np.load(out)
+def check_against_numpy(ours, values, n, hop, function):
     expected = reference(values, n, hop, function)
     assert ours.dtype == np.float64
     assert ours.shape == expected.shape
@@ -92,6 +92,49 @@ def test_powers_match_numpy(signals, tmp_path, name, options, n, hop, function):
     relative = np.abs(ours - expected) / np.where(expected > 0, expected, 1)
     assert relative[strong].max() <= 1e-9
     assert (np.abs(ours - expected) / np.maximum(peak, 1e-300)).max() <= 1e-14
+
+
+def keywords(options):
+    """The command line's options as the Python function's keywords."""
+    return {options[i][2:]: (options[i + 1] if options[i] == "--function" else int(options[i + 1]))
+            for i in range(0, len(options), 2)}
+
+
+@pytest.mark.parametrize("name,options,n,hop,function", CASES)
+def test_powers_match_numpy(signals, tmp_path, name, options, n, hop, function):
+    path, values = signals[name]
+    out = tmp_path / "s.npy"
+    spectrogram(*options, path, "-o", out)
+    check_against_numpy(np.load(out), values, n, hop, function)
+    # The Python function: the same numbers, as a C-ordered array.
+    ours = varnel.spectrogram(varnel.open(path), **keywords(options), threads=2)
+    assert ours.flags["C_CONTIGUOUS"]
+    assert np.array_equal(ours, np.load(out))
+
+
+def test_python_function_on_an_array_and_its_refusals(signals):
+    _, values = signals["stereo16"]
+    doc = varnel.from_array(values.astype("<i2"), 8000)
+    check_against_numpy(varnel.spectrogram(doc, window=2048, hop=None, function="hamming"), values, 2048, 512, "hamming")
+    for options, text in [({"window": 1000}, "--window takes a power of two from 16 to 65536"),
+                          ({"window": 8}, "--window takes an integer from 16 to 65536"),
+                          ({"hop": 0}, "--hop takes an integer from 1 to 4294967295"),
+                          ({"function": "blackman"}, "--function takes hann, hamming or rect")]:
+        with pytest.raises(ValueError, match="^" + text + "$"):
+            varnel.spectrogram(doc, **options)
+    with pytest.raises(TypeError):
+        varnel.spectrogram(doc, function=1)
+    with pytest.raises(varnel.Error, match="^This document holds no signal.$"):
+        varnel.spectrogram(varnel.maxima_tree(doc, levels=8, length=512))
+
+
+def test_dask_writes_the_numbers_as_npy(signals, tmp_path):
+    paths = [signals["stereo16"][0], signals["mono8"][0]]
+    table = varnel.dask.run_files("spectrogram", paths, tmp_path, window=256)
+    for row, (path, values) in zip(table, (signals["stereo16"], signals["mono8"])):
+        assert row.error is None
+        assert row.output == os.path.join(os.fspath(tmp_path), os.path.basename(path)[:-4] + ".spectrogram.npy")
+        check_against_numpy(np.load(row.output), values, 256, 64, "hann")
 
 
 def test_csv_and_json_hold_the_same_numbers(signals, tmp_path):
