@@ -1,14 +1,16 @@
 #include "analysis/MaximaLevels.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/SlotBlocks.h"
-#include "platform/WorkerPool.h"
 #include "core/PcmHeader.h"
 #include "core/Varnel.h"
 #include "platform/Failure.h"
+#include "platform/MemoryUse.h"
 #include "platform/Progress.h"
+#include "platform/SlotBlocks.h"
+#include "platform/WorkerPool.h"
 
 namespace varnel {
 
@@ -21,6 +23,18 @@ struct alignas(64) LevelCounts {
     std::uint32_t n[2] = {0, 0};
 };
 
+// How many levels of a long stretch run at once. Each holds a smoothed copy, the
+// filtered path's transforms (about three times the copy, measured) and the extremum
+// lists it fills (never more records than the unsmoothed stretch has): `levelBytes`.
+// Beyond five levels for eight threads more levels at once gain little, the idle
+// workers helping the running levels' transforms and sums, while each level holds its
+// buffers; and together they take at most half the memory, two levels at least.
+std::size_t LongLevelsAtOnce(unsigned threads, std::uint64_t levelBytes) {
+    std::uint64_t most = std::max(2u, threads * 5 / 8);
+    if (const std::uint64_t memory = PhysicalMemory()) most = std::min(most, memory / 2 / levelBytes);
+    return static_cast<std::size_t>(std::max<std::uint64_t>(2, most));
+}
+
 }  // namespace
 
 void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length, std::uint32_t interval,
@@ -31,7 +45,8 @@ void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length,
     const std::uint32_t B = static_cast<std::uint32_t>((std::uint64_t{C} * bits * length) >> 3);
     const std::uint64_t valueBytes = 8ull * C * length;
 
-    HeapBlock pvd1 = HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{C} * length), "Bad pvd1Data memory Allocation");
+    HeapBlock pvd1 =
+        HeapBlock::allocate(DoubleBufferBytes(std::uint64_t{C} * length), "Bad pvd1Data memory Allocation");
     std::memcpy(pvd1.data(), record.pBuffer.data(), kHeaderSize);
     record.DoubleFromPcm(pvd1.data(), record.pBuffer.data(), first, B, interval, bits, C, 0);
     WaveHeader* work = HeaderOf(pvd1.data());
@@ -52,7 +67,10 @@ void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length,
     // whose slots are large.
     const std::uint64_t listBytes = sizeof(ExtremumRec) * std::uint64_t{length};
     const std::uint64_t slotBytes = kHeaderSize + valueBytes + C * listBytes;
-    const JobWindow window{1, slotBytes, slotBytes >= kLargeSlot ? 1u : 2u};
+    JobWindow window{1, slotBytes, slotBytes >= kLargeSlot ? 1u : 2u};
+    if (slotBytes >= kLargeSlot)
+        window.most =
+            LongLevelsAtOnce(threads, 4 * valueBytes + sizeof(ExtremumRec) * (std::uint64_t{extrema[0]} + extrema[1]));
     const std::size_t slots = OrderedJobs::SlotsFor(threads, window);
     SlotBlocks valueBlocks(slots, valueBytes, "Bad pvd2Data memory Allocation");
     SlotBlocks listBlocks(slots, C * listBytes, "Bad Level1 memory Allocation", SlotLayout::Array);
@@ -66,8 +84,8 @@ void RunMaximaLevels(CVarnel& record, std::uint32_t first, std::uint32_t length,
         std::uint8_t* buffer = valueBlocks.fill(s, pvd1);  // the unsmoothed stretch
         double* values = DoublesOf(buffer);
         std::uint32_t* n = counts[s].n;
-        record.SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0],
-                                 &n[1], listOf(s, 0), listOf(s, C == 2 ? 1 : 0), 0, 0, 0);
+        record.SmoothGaussNarrow(values, HeaderOf(buffer), static_cast<double>(level) / (L + 1.0), length, &n[0], &n[1],
+                                 listOf(s, 0), listOf(s, C == 2 ? 1 : 0), 0, 0, 0);
         // The level's TREERECs, in place of its extremum records (record k needs record
         // k + 1, still unchanged, and the last one record 0, kept aside). The records
         // are read through memcpy, as every record of a tree payload.

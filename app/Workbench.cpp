@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
+#include <utility>
 
 #include "analysis/StatusText.h"
 #include "app/CChildFrame.h"
@@ -242,7 +243,7 @@ void Workbench::adoptPendingResult(CChildFrame& frame) {
     document->EditSamples([&](CVarnel& record) {
         bool adopted = false;
         try {
-            adopted = pendingIsSignal_ ? record.AdoptSignal(pendingResult_) : record.AdoptResult(pendingResult_);
+            adopted = pendingIsSignal_ ? record.AdoptSignal(pendingResult_) : record.AdoptResult(std::move(pendingResult_));
         } catch (...) {
             // The record keeps what it held; the result that could not be taken is
             // dropped so that it is not tried again at every idle pass.

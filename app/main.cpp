@@ -8,9 +8,11 @@
 
 #include "app/CVarnelApp.h"
 #include "platform/EngineSettings.h"
+#include "platform/MemoryUse.h"
 #include "varnel/Version.h"
 
 int main(int argc, char** argv) {
+    varnel::KeepLargeBlocksMapped();
     // Answered before any window or display is needed, as a package's tools expect.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("varnel %s\n", varnel::kVersion);

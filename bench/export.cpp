@@ -7,6 +7,7 @@
 // the parents); measure the peak with /usr/bin/time -v varnel-cli export ... .
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,8 +106,31 @@ void Export(benchmark::State& state, Subject& (*subject)(), ExportFormat format,
     std::remove(path.c_str());
 }
 
+// The maxima tree's rows as a writer takes them: one at a time, or a batch at a time
+// (each level's widths worked out once), as the NPY writer does.
+void MaximaRows(benchmark::State& state, std::size_t batch) {
+    Subject& s = MaximaTree();
+    const std::size_t width = s.table->fields().size();
+    std::vector<double> values(batch * width);
+    const std::uint64_t rows = s.table->rows();
+    for (auto _ : state) {
+        for (std::uint64_t r = 0; r < rows; r += batch) {
+            const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(batch, rows - r));
+            if (batch == 1)
+                s.table->row(r, values.data());
+            else
+                s.table->rowsFrom(r, count, values.data());
+            benchmark::DoNotOptimize(values.data());
+        }
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(MaximaRows, one_at_a_time, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MaximaRows, batched, 4096)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Export, full_tree_csv, FullTree, ExportFormat::Csv, ".csv")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Export, full_tree_json, FullTree, ExportFormat::Json, ".json")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Export, full_tree_npy, FullTree, ExportFormat::Npy, ".npy")->Unit(benchmark::kMillisecond);
@@ -126,6 +150,8 @@ int main(int argc, char** argv) {
             const std::string npy = std::string("Export/") + subject + "_npy";
             if (const double r = reporter.ratio(name, npy)) std::printf("  %-12s %-5s %6.2f x\n", subject, format, r);
         }
+    if (const double r = reporter.ratio("MaximaRows/one_at_a_time", "MaximaRows/batched"))
+        std::printf("maxima tree rows one at a time against a batch: %.2f x\n", r);
     benchmark::Shutdown();
     std::remove(Scratch("ten-minutes.wav").c_str());
     return 0;

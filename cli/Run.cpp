@@ -1,4 +1,5 @@
 #include <ostream>
+#include <utility>
 
 #include "cli/Cli.h"
 #include "core/DocumentFile.h"
@@ -81,7 +82,7 @@ bool AdoptAndSave(CVarnel& source, const std::string& path) {
     HeapBlock result = std::move(source.pvdData);
     if (!result) return false;
     CVarnel adopted(source.settings);
-    if (!adopted.AdoptResult(result)) return false;
+    if (!adopted.AdoptResult(std::move(result))) return false;
     WriteDocument(adopted, path);
     return true;
 }

@@ -7,8 +7,10 @@
 
 #include "cli/Cli.h"
 #include "platform/EngineSettings.h"
+#include "platform/MemoryUse.h"
 
 int main(int argc, char** argv) {
+    varnel::KeepLargeBlocksMapped();
     std::vector<std::string> args(argv + 1, argv + argc);
     // VARNEL_THREADS and VARNEL_SEED, read once: a command line's own options override
     // them. Without either seed the dither is seeded with the fixed default, so that

@@ -30,6 +30,19 @@ bool IsAdoptableDoubleBuffer(const HeapBlock& result, const WaveHeader& h) {
     return DoubleBufferBytes(doubles) <= result.size();
 }
 
+// A tree document of kind 0 to 2 within the buffer, its head in `head`; throws
+// Failure for a layout the head contradicts.
+bool AdoptableTree(const HeapBlock& result, const WaveHeader& header, TreeHead& head) {
+    if (result.size() < kTreeHeadersSize) return false;
+    std::memcpy(&head, PayloadOf(result.data()), sizeof head);
+    if (head.kind != TREE_MAXIMA && head.kind != TREE_SKELETON && head.kind != TREE_FULL) return false;
+    const std::uint64_t total = kTreeHeadersSize + std::uint64_t{head.dataSize};
+    if (total > result.size()) return false;
+    const std::uint8_t* payload = result.data() + kTreeHeadersSize;
+    if (auto problem = TreeLayoutProblem(header, head, payload, head.dataSize)) throw Failure(*problem);
+    return true;
+}
+
 }  // namespace
 
 bool CVarnel::AdoptResult(const HeapBlock& result) {
@@ -59,14 +72,9 @@ bool CVarnel::AdoptResult(const HeapBlock& result) {
     }
 
     if (header.formatTag == WAVE_FORMAT_VARNEL) {
-        if (result.size() < kTreeHeadersSize) return false;
         TreeHead head;
-        std::memcpy(&head, PayloadOf(result.data()), sizeof head);
-        if (head.kind != TREE_MAXIMA && head.kind != TREE_SKELETON && head.kind != TREE_FULL) return false;
+        if (!AdoptableTree(result, header, head)) return false;
         const std::uint64_t total = kTreeHeadersSize + std::uint64_t{head.dataSize};
-        if (total > result.size()) return false;
-        const std::uint8_t* payload = result.data() + kTreeHeadersSize;
-        if (auto problem = TreeLayoutProblem(header, head, payload, head.dataSize)) throw Failure(*problem);
         HeapBlock fresh = HeapBlock::allocate(total, kReallocationFailed);
         std::memcpy(fresh.data(), result.data(), total);
         wavHeader = header;
@@ -77,6 +85,22 @@ bool CVarnel::AdoptResult(const HeapBlock& result) {
     }
 
     return false;
+}
+
+bool CVarnel::AdoptResult(HeapBlock&& result) {
+    WaveHeader header;
+    TreeHead head;
+    if (result.size() < kTreeHeadersSize) return AdoptResult(std::as_const(result));
+    std::memcpy(&header, result.data(), kHeaderSize);
+    if (header.formatTag != WAVE_FORMAT_VARNEL) return AdoptResult(std::as_const(result));
+    if (!AdoptableTree(result, header, head)) return false;
+    if (kTreeHeadersSize + std::uint64_t{head.dataSize} != result.size()) return AdoptResult(std::as_const(result));
+    // A tree document as large as the memory allows is not held twice.
+    wavHeader = header;
+    treeHead = head;
+    pBuffer = std::move(result);
+    SetViews();
+    return true;
 }
 
 bool CVarnel::AdoptSignal(HeapBlock& signal) {

@@ -114,6 +114,10 @@ public:
     // kind 0 to 2) into this record. Returns false, leaving the record unchanged, for
     // any other buffer. Throws Failure when the buffer cannot be resized.
     bool AdoptResult(const varnel::HeapBlock& result);
+    // The same for a result the caller gives up: a tree document that fills its buffer
+    // exactly is taken over as it stands, without a copy, and the buffer left empty;
+    // anything else is adopted as above and the buffer left as it was.
+    bool AdoptResult(varnel::HeapBlock&& result);
     // Takes over a signal buffer as it stands, without a copy: the header image, then
     // the PCM payload it describes (8 or 16 bits, at least one channel). The buffer is
     // left empty. Returns false, leaving the record and the buffer unchanged, for any

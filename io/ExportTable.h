@@ -14,17 +14,17 @@ namespace varnel::io {
 
 struct ExportField {
     std::string name;
-    std::string unit;      // "" for counts, indices and plain values
+    std::string unit;  // "" for counts, indices and plain values
     bool integer = false;
-    bool exact = true;     // false: recovered from 16-bit samples, not the computed number
+    bool exact = true;  // false: recovered from 16-bit samples, not the computed number
 };
 
 // One meta entry: a text, a number, or a group of entries.
 struct MetaItem {
     std::string key;
     std::string text;
-    bool number = false;          // text is a number (written unquoted in JSON)
-    bool group = false;           // the entries in items, and no text
+    bool number = false;  // text is a number (written unquoted in JSON)
+    bool group = false;   // the entries in items, and no text
     std::vector<MetaItem> items;
 
     static MetaItem Text(std::string key, std::string text) {
@@ -43,6 +43,9 @@ public:
     virtual std::uint64_t rows() const = 0;
     // Writes row r's values, one per field, into `values`.
     virtual void row(std::uint64_t r, double* values) const = 0;
+    // Rows first to first + count - 1, one after the other (what `row` writes for each),
+    // for writers that take many rows at once.
+    virtual void rowsFrom(std::uint64_t first, std::size_t count, double* values) const;
 
     std::vector<MetaItem> meta;
     std::vector<std::pair<std::string, double>> figures;

@@ -1,7 +1,5 @@
 #include "io/ExportTrees.h"
 
-#include "io/LevelTable.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "core/TreeLayout.h"
 #include "core/Varnel.h"
 #include "dsp/SmoothingWidth.h"
+#include "io/LevelTable.h"
 #include "platform/Failure.h"
 
 namespace varnel::io {
@@ -146,20 +145,16 @@ LevelTable::LevelTable(std::uint32_t levels, std::uint32_t extent, double sample
     fields_.push_back({"next", "", true, true});
 }
 
-void LevelTable::row(std::uint64_t r, double* v) const {
-    const int c = r < channels_[0].count ? 0 : 1;
-    const LevelRecords& ch = channels_[c];
-    const std::uint64_t i = c ? r - channels_[0].count : r;
-    // The level whose first record is the last one not after i; records ahead of
-    // level 0's first (a table that does not start at 0) count as level 0.
-    const std::uint32_t L = levels_;
+// The level whose first record is the last one not after i; records ahead of level
+// 0's first (a table that does not start at 0) count as level 0.
+std::uint32_t LevelTable::LevelOf(const LevelRecords& ch, std::uint64_t i) const {
     const auto after = std::upper_bound(ch.starts.begin(), ch.starts.end(), i);
-    const std::uint32_t level = after == ch.starts.begin() ? 0 : static_cast<std::uint32_t>(after - ch.starts.begin() - 1);
-    const std::uint64_t start = ch.starts[level];
-    const std::uint64_t end = level + 1 < L ? ch.starts[level + 1] : ch.count;
-    const TreeRec rec = LoadRec(ch.items, i);
-    const double x = static_cast<double>(level) / (L + 1.0);
-    const double sigma = NarrowGaussSigma(x, extent_);
+    return after == ch.starts.begin() ? 0 : static_cast<std::uint32_t>(after - ch.starts.begin() - 1);
+}
+
+void LevelTable::fill(int c, std::uint64_t i, std::uint32_t level, std::uint64_t start, std::uint64_t end, double x,
+                      double sigma, double* v) const {
+    const TreeRec rec = LoadRec(channels_[c].items, i);
     v[0] = c + 1;
     v[1] = level;
     v[2] = x;
@@ -172,6 +167,33 @@ void LevelTable::row(std::uint64_t r, double* v) const {
     v[9] = rec.ampl;
     v[10] = rec.ampl < 0 ? 1 : rec.ampl > 0 ? -1 : 0;
     v[11] = static_cast<double>(i + 1 < end || i < start ? i + 1 : start);
+}
+
+void LevelTable::row(std::uint64_t r, double* v) const { rowsFrom(r, 1, v); }
+
+void LevelTable::rowsFrom(std::uint64_t first, std::size_t count, double* v) const {
+    const std::uint32_t L = levels_;
+    const std::size_t width = fields_.size();
+    while (count > 0) {
+        const int c = first < channels_[0].count ? 0 : 1;
+        const LevelRecords& ch = channels_[c];
+        std::uint64_t i = c ? first - channels_[0].count : first;
+        const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(count, ch.count - i));
+        if (run == 0) return;  // past the last row
+        std::uint32_t level = LevelOf(ch, i);
+        for (std::size_t k = 0; k < run;) {
+            const std::uint64_t start = ch.starts[level];
+            const std::uint64_t end = level + 1 < L ? ch.starts[level + 1] : ch.count;
+            const double x = static_cast<double>(level) / (L + 1.0);
+            const double sigma = NarrowGaussSigma(x, extent_);
+            // The rows of this level in the run (i is below the level's end).
+            const std::uint64_t stop = std::min<std::uint64_t>(end, i + (run - k));
+            for (; i < stop; ++i, ++k, v += width) fill(c, i, level, start, end, x, sigma, v);
+            if (k < run) level = LevelOf(ch, i);
+        }
+        first += run;
+        count -= run;
+    }
 }
 
 }  // namespace varnel::io

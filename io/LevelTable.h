@@ -28,8 +28,16 @@ public:
     const std::vector<ExportField>& fields() const override { return fields_; }
     std::uint64_t rows() const override { return channels_[0].count + channels_[1].count; }
     void row(std::uint64_t r, double* v) const override;
+    // The rows of a run, each level's widths worked out once.
+    void rowsFrom(std::uint64_t first, std::size_t count, double* v) const override;
 
 private:
+    // Record i of channel c at `level` (whose records run from start to end), with the
+    // level's smoothing value x and width sigma.
+    void fill(int c, std::uint64_t i, std::uint32_t level, std::uint64_t start, std::uint64_t end, double x,
+              double sigma, double* v) const;
+    std::uint32_t LevelOf(const LevelRecords& ch, std::uint64_t i) const;
+
     std::uint32_t levels_, extent_;
     StretchPlace place_;
     double rate_;

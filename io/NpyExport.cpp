@@ -3,6 +3,7 @@
 // little-endian field per column ('<i8' for integer fields, '<f8' otherwise), padded
 // with spaces and a line feed so that the data starts at a multiple of 64 bytes; then
 // the rows, packed. The meta has no place in the format and is left out.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -30,18 +31,27 @@ void WriteNpy(const ExportTable& table, ExportOutput& out) {
     out.bytes(length, 2);
     out.text(header);
 
-    std::vector<double> values(fields.size());
-    for (std::uint64_t r = 0; r < table.rows(); ++r) {
-        table.row(r, values.data());
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            if (fields[f].integer) {
-                const double v = values[f];
-                const std::int64_t whole = std::isfinite(v) && std::fabs(v) < 9.2e18 ? static_cast<std::int64_t>(v) : 0;
-                out.bytes(&whole, 8);
-            } else {
-                out.bytes(&values[f], 8);
+    // Rows a batch at a time, converted into the bytes of the batch and written at once.
+    constexpr std::size_t kBatch = 4096;
+    const std::size_t width = fields.size();
+    std::vector<double> values(kBatch * width);
+    std::vector<char> bytes(kBatch * width * 8);
+    for (std::uint64_t r = 0; r < table.rows(); r += kBatch) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, table.rows() - r));
+        table.rowsFrom(r, count, values.data());
+        const double* v = values.data();
+        char* at = bytes.data();
+        for (std::size_t k = 0; k < count; ++k)
+            for (std::size_t f = 0; f < width; ++f, ++v, at += 8) {
+                if (fields[f].integer) {
+                    const std::int64_t whole =
+                        std::isfinite(*v) && std::fabs(*v) < 9.2e18 ? static_cast<std::int64_t>(*v) : 0;
+                    std::memcpy(at, &whole, 8);
+                } else {
+                    std::memcpy(at, v, 8);
+                }
             }
-        }
+        out.bytes(bytes.data(), count * width * 8);
     }
 }
 

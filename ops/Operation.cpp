@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "analysis/IntervalRule.h"
 #include "core/Varnel.h"
@@ -280,7 +281,7 @@ Result Run(const Operation& operation, CVarnel& input, const Values& values, con
         Output output = operation.apply(input, values);
         document = std::make_unique<CVarnel>(settings);
         if (output.kind == Output::Kind::Result)
-            made = document->AdoptResult(output.block);
+            made = document->AdoptResult(std::move(output.block));
         else if (output.kind == Output::Kind::Signal)
             made = document->AdoptSignal(output.block);
     }

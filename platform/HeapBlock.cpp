@@ -90,7 +90,7 @@ void HeapBlock::resize(std::uint64_t n, const char* failText) {
 }
 
 bool HeapBlock::reserve(std::uint64_t n) {
-    if (n > 0xFFFFFFFFull || injectedFailure()) return false;
+    if (n > kHeapBlockLimit || injectedFailure()) return false;
     std::size_t oldShift = raw_ ? static_cast<std::size_t>(data_ - raw_) : 0;
     if (raw_) VARNEL_UNPOISON(raw_, size_ + kAlign);
     auto* raw = static_cast<std::uint8_t*>(std::realloc(raw_, static_cast<std::size_t>(n) + kAlign));

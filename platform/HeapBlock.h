@@ -13,6 +13,9 @@
 
 namespace varnel {
 
+// The most bytes one block holds (a document's sizes are 32-bit).
+inline constexpr std::uint64_t kHeapBlockLimit = 0xFFFFFFFFull;
+
 class HeapBlock {
 public:
     HeapBlock() = default;
@@ -23,7 +26,7 @@ public:
     HeapBlock& operator=(HeapBlock&& other) noexcept;
 
     // Allocates a new block of n bytes (content indeterminate), replacing the current
-    // one. Throws Failure(failText) when the memory cannot be had or n exceeds 2^32 - 1.
+    // one. Throws Failure(failText) when the memory cannot be had or n exceeds kHeapBlockLimit.
     static HeapBlock allocate(std::uint64_t n, const char* failText);
     // The same for a block whose byte 0 is 16-byte aligned.
     static HeapBlock allocateArray(std::uint64_t n, const char* failText);

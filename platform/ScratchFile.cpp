@@ -6,11 +6,11 @@
 
 namespace varnel {
 
-std::FILE* OpenScratchFile() {
+std::FILE* OpenScratchFile(const char* stem) {
     const char* given = std::getenv("TMPDIR");
     for (const char* folder : {given, "/var/tmp", "/tmp"}) {
         if (!folder || !*folder) continue;
-        std::string name = std::string(folder) + "/varnel-undo-XXXXXX";
+        std::string name = std::string(folder) + "/" + stem + "-XXXXXX";
         const int fd = ::mkstemp(name.data());
         if (fd < 0) continue;
         ::unlink(name.c_str());

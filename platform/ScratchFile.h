@@ -7,6 +7,7 @@
 
 namespace varnel {
 
-std::FILE* OpenScratchFile();
+// `stem` begins the file's name while it is being created.
+std::FILE* OpenScratchFile(const char* stem = "varnel-undo");
 
 }  // namespace varnel

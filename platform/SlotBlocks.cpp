@@ -40,10 +40,22 @@ void AskForLargePages(HeapBlock& block) {
 #endif
 }
 
-SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText, SlotLayout layout)
+SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failText, SlotLayout layout,
+                       std::uint64_t blockLimit)
     : stride_(((layout == SlotLayout::DoubleBuffer ? kSlotHeaderBytes : 0) + bytes + 63) / 64 * 64) {
     const std::uint64_t size = stride_ * slots;
     const std::size_t alignedByte = layout == SlotLayout::DoubleBuffer ? kSlotHeaderBytes : 0;
+    auto allocate = [&](std::uint64_t n) {
+        HeapBlock block = layout == SlotLayout::DoubleBuffer ? HeapBlock::allocate(n, failText)
+                                                             : HeapBlock::allocateArray(n, failText);
+        AskForLargePages(block);
+        return block;
+    };
+    if (slots > 1 && size > blockLimit) {
+        own_.reserve(slots);
+        for (std::size_t s = 0; s < slots; ++s) own_.push_back(allocate(stride_));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(g_keptMutex);
         auto& kept = Kept();
@@ -60,9 +72,7 @@ SlotBlocks::SlotBlocks(std::size_t slots, std::uint64_t bytes, const char* failT
             return;
         }
     }
-    block_ = layout == SlotLayout::DoubleBuffer ? HeapBlock::allocate(size, failText)
-                                                : HeapBlock::allocateArray(size, failText);
-    AskForLargePages(block_);
+    block_ = allocate(size);
 }
 
 std::uint8_t* SlotBlocks::fill(std::size_t slot, const HeapBlock& source) {
@@ -85,8 +95,7 @@ SlotBlocks::~SlotBlocks() {
     // unwinding from a memory shortage), the block is simply freed.
     try {
         kept.push_back(std::move(block_));
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
 }
 
 }  // namespace varnel

@@ -123,7 +123,6 @@ void MessageLog::replay() {
     entries_.clear();
 }
 
-
 // The convolution helpers of one worker: its job's convolutions offer their parts
 // through the worker's own offer.
 class OrderedJobs::WorkerHelpers final : public ConvolutionHelpers {
@@ -144,7 +143,8 @@ std::size_t OrderedJobs::SlotsFor(unsigned threads, const JobWindow& window) {
     std::uint64_t ahead = std::uint64_t{window.ahead ? window.ahead : 1u} * threads;
     if (window.slotBytes > 0)
         ahead = std::min(ahead, std::max<std::uint64_t>(2ull * threads, JobWindow::kSlotBudget / window.slotBytes));
-    return static_cast<std::size_t>(ahead) + keep - 1;
+    const std::size_t slots = static_cast<std::size_t>(ahead) + keep - 1;
+    return window.most ? std::min(slots, std::max(window.most, keep + 1)) : slots;
 }
 
 OrderedJobs::OrderedJobs(std::size_t count, unsigned threads, JobWindow window)
@@ -192,8 +192,7 @@ void OrderedJobs::wakeSleepers() {
 
 void OrderedJobs::publish(std::size_t count) {
     std::size_t old = published_.load();
-    while (old < count && !published_.compare_exchange_weak(old, count)) {
-    }
+    while (old < count && !published_.compare_exchange_weak(old, count)) {}
     wakeSleepers();
 }
 
@@ -213,7 +212,8 @@ bool OrderedJobs::workable() const {
     if (stop_.load()) return true;
     if (next_.load() < std::min(published_.load(), released_.load() + slots_.size())) return true;
     for (const Offer& offer : offers_)
-        if ((offer.state.load() & 1) && offer.next.load(std::memory_order_relaxed) < offer.count.load(std::memory_order_relaxed))
+        if ((offer.state.load() & 1) &&
+            offer.next.load(std::memory_order_relaxed) < offer.count.load(std::memory_order_relaxed))
             return true;
     return false;
 }

@@ -64,11 +64,14 @@ private:
 // keeps. Jobs may run up to `ahead` jobs per thread beyond the one the caller waits
 // for, unless their slots would then take more than kSlotBudget bytes (never fewer
 // than two per thread); the outputs of the last `keep` jobs taken stay in place.
+// `most`, when set, caps the slots (never below `keep` + 1): jobs whose scratch is a
+// large part of the memory then run fewer at a time, the idle workers helping them.
 struct JobWindow {
     static constexpr std::uint64_t kSlotBudget = std::uint64_t{256} << 20;
     std::size_t keep = 1;
     std::uint64_t slotBytes = 0;  // one slot's scratch
-    unsigned ahead = 16;           // a long job then does not hold up the others
+    unsigned ahead = 16;          // a long job then does not hold up the others
+    std::size_t most = 0;
 };
 
 class OrderedJobs {
@@ -134,9 +137,9 @@ private:
     std::atomic<std::size_t> released_{0};            // a job below released_ + slots() may start
     alignas(64) std::atomic<std::size_t> next_{0};    // next job to start
     alignas(64) std::atomic<bool> stop_{false};
-    std::atomic<unsigned> sleepers_{0};     // workers asleep on workable_
+    std::atomic<unsigned> sleepers_{0};      // workers asleep on workable_
     std::atomic<bool> callerAsleep_{false};  // the caller asleep on finished_
-    std::atomic<unsigned> joined_{0};       // workers that entered work()
+    std::atomic<unsigned> joined_{0};        // workers that entered work()
     std::mutex mutex_;
     std::condition_variable workable_;  // workers: a job may start, an offer opened, or stop
     std::condition_variable finished_;  // the caller: a job is done, or a worker left

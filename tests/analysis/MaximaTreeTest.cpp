@@ -230,8 +230,8 @@ TEST(MaximaTree, AllocationFailureLeavesNoResult) {
         }
         ASSERT_LT(k, 100);
     }
+    // The result buffer is allocated once its records are known, at its exact size.
     EXPECT_TRUE(seen.count("Bad Treevoid memory Allocation"));
-    EXPECT_TRUE(seen.count("Bad Treevoid memory ReAllocation"));
 }
 
 }  // namespace

@@ -108,6 +108,51 @@ TEST(AdoptResult, TreeDocumentsKeepTheirBytesAndGetTheirPointers) {
     EXPECT_EQ(record.pLevels1, nullptr);
 }
 
+// A result handed over is taken as it stands when it is a tree document that fills
+// its buffer exactly (a whole recording's tree is not held twice); a tree with room to
+// spare, a double buffer and a damaged tree are adopted or refused as before, the
+// result left as it was.
+TEST(AdoptResult, AHandedOverTreeIsTakenWithoutACopy) {
+    {
+        CVarnel record;
+        HeapBlock tree = MaximaTree(TREE_SKELETON);
+        const std::uint8_t* bytes = tree.data();
+        const std::vector<std::uint8_t> image(bytes, bytes + tree.size());
+        ASSERT_TRUE(record.AdoptResult(std::move(tree)));
+        EXPECT_TRUE(tree.empty());
+        EXPECT_EQ(record.pBuffer.data(), bytes);
+        EXPECT_EQ(std::vector<std::uint8_t>(record.pBuffer.data(), record.pBuffer.data() + image.size()), image);
+        EXPECT_EQ(record.pRecs1, record.pBuffer.data() + 88 + 8);
+        EXPECT_EQ(record.treeHead.kind, TREE_SKELETON);
+    }
+    {
+        CVarnel record;
+        HeapBlock roomy = MaximaTree(TREE_MAXIMA);
+        const std::size_t exact = roomy.size();
+        roomy.resize(exact + 64, "test");
+        ASSERT_TRUE(record.AdoptResult(std::move(roomy)));
+        EXPECT_EQ(roomy.size(), exact + 64);  // copied: the result stays with the caller
+        EXPECT_EQ(record.pBuffer.size(), exact);
+    }
+    {
+        CVarnel record;
+        HeapBlock doubles = DoubleBlock(PcmHeader(1, 16, 4), {1e6, 2e6});
+        ASSERT_TRUE(record.AdoptResult(std::move(doubles)));
+        EXPECT_FALSE(doubles.empty());
+        EXPECT_EQ(record.wavHeader.formatTag, WAVE_FORMAT_PCM);
+    }
+    {
+        CVarnel record;
+        LoadSignal(record);
+        const auto before = BufferBytes(record);
+        HeapBlock damaged = MaximaTree(TREE_MAXIMA);
+        StoreU32(damaged.data() + 88, 1, 9);
+        EXPECT_THROW(record.AdoptResult(std::move(damaged)), Failure);
+        EXPECT_FALSE(damaged.empty());
+        EXPECT_EQ(BufferBytes(record), before);
+    }
+}
+
 TEST(AdoptResult, RefusesWhatItCannotHoldAndLeavesTheRecordAlone) {
     struct Case {
         const char* name;

@@ -85,6 +85,17 @@ TEST(ExportTrees, MaximaTreeRecordsWithLevelSuccessorAndKind) {
         EXPECT_NEAR(Field(*table, v, "width"), sigma, 1e-12) << r;
         EXPECT_NEAR(Field(*table, v, "width_time"), sigma * 3 / 8000, 1e-15) << r;
     }
+    // Rows taken many at a time (across levels and channels) are the rows one by one.
+    const std::size_t width = table->fields().size();
+    for (std::uint64_t first = 0; first < 10; ++first)
+        for (std::size_t count = 1; first + count <= 10; ++count) {
+            std::vector<double> batch(count * width);
+            table->rowsFrom(first, count, batch.data());
+            for (std::size_t k = 0; k < count; ++k)
+                EXPECT_EQ(std::vector<double>(batch.begin() + k * width, batch.begin() + (k + 1) * width),
+                          Row(*table, first + k))
+                    << first << " " << count;
+        }
 }
 
 TEST(ExportTrees, FullTreeNodesWithParentsAndLeaves) {

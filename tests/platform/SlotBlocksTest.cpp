@@ -73,4 +73,37 @@ TEST(SlotBlocks, ABlockComesBackForTheNextRunButNeverTwice) {
     EXPECT_NE(beside.part(0), next.part(0));
 }
 
+// Parts that one block would not hold (the work buffers of a long stretch, each within
+// a block's limit) get a block each: still aligned, apart and whole, and filled as one
+// block's parts are.
+TEST(SlotBlocks, PartsBeyondOneBlocksLimitGetABlockEach) {
+    struct Case {
+        std::size_t slots;
+        std::uint64_t bytes, limit;
+    };
+    for (const Case& c : {Case{4, 1000, 4 * 1088}, Case{4, 1000, 4 * 1088 - 1}, Case{3, 5000, 5100},
+                          Case{1, 5000, 100}}) {
+        for (SlotLayout layout : {SlotLayout::DoubleBuffer, SlotLayout::Array}) {
+            const std::size_t head = layout == SlotLayout::DoubleBuffer ? kHeaderSize : 0;
+            SlotBlocks blocks(c.slots, c.bytes, "test", layout, c.limit);
+            for (std::size_t i = 0; i < c.slots; ++i) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(blocks.part(i) + head) % 16, 0u) << c.limit << " " << i;
+                std::memset(blocks.part(i), static_cast<int>(i + 1), head + c.bytes);
+            }
+            for (std::size_t i = 0; i < c.slots; ++i)
+                for (std::uint64_t b = 0; b < head + c.bytes; ++b) ASSERT_EQ(blocks.part(i)[b], i + 1) << c.limit;
+            HeapBlock source = HeapBlock::allocate(head + c.bytes, "test");
+            std::memset(source.data(), 0x5A, source.size());
+            EXPECT_EQ(std::memcmp(blocks.fill(c.slots - 1, source), source.data(), source.size()), 0);
+        }
+    }
+    // A part larger than a block can be is refused with the caller's text.
+    try {
+        SlotBlocks tooLarge(2, kHeapBlockLimit, "Bad pvd2Data memory Allocation", SlotLayout::Array, 1000);
+        FAIL() << "a part past the block limit was allocated";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Bad pvd2Data memory Allocation");
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -136,11 +137,11 @@ TEST(WorkerPool, JobsPublishedWhileTakingSeeTheirInputs) {
     // Job i doubles input[i], which the caller writes just before publishing it, and
     // the caller publishes the next jobs only after taking earlier ones, as the
     // bracket search does. With keep = 2 the output of job i - 1 is still in its slot
-    // when job i is taken.
-    for (unsigned threads : {1u, 3u, 8u}) {
+    // when job i is taken; the same with fewer slots than threads.
+    for (const auto& [threads, window] : {std::pair{1u, JobWindow{2, 0, 4}}, std::pair{3u, JobWindow{2, 0, 4}},
+                                          std::pair{8u, JobWindow{2, 0, 4}}, std::pair{8u, JobWindow{2, 0, 4, 3}}}) {
         const std::size_t count = 300;
         std::vector<std::size_t> input(count, 0);
-        const JobWindow window{2, 0, 4};
         std::vector<std::size_t> outputs(OrderedJobs::SlotsFor(threads, window));
         OrderedJobs jobs(0, threads, window);
         ASSERT_EQ(jobs.slots(), outputs.size());
@@ -175,7 +176,11 @@ TEST(WorkerPool, SlotsStayWithinTheMemoryBudget) {
                                            {4, {2, 1000, 16}, 65},
                                            {4, {1, 1000, 4}, 16},
                                            {4, {1, budget / 10, 16}, 10},
-                                           {4, {1, budget, 16}, 8}})  // never below two per thread
+                                           {4, {1, budget, 16}, 8},   // never below two per thread
+                                           {8, {1, budget, 1, 4}, 4},    // capped
+                                           {8, {1, budget, 1, 1}, 2},    // never below keep + 1
+                                           {8, {2, budget, 1, 1}, 3},
+                                           {1, {1, budget, 1, 4}, 1}})
         EXPECT_EQ(OrderedJobs::SlotsFor(c.threads, c.window), c.slots) << c.threads << " " << c.window.slotBytes;
 }
 
