@@ -40,7 +40,8 @@ constexpr double kMargin = 2.0;
 // this many of its values are wanted.
 constexpr std::size_t kNarrowAt = 3;
 
-thread_local FilteredStats* t_stats = nullptr;
+// The statistics a ScopedFilteredStats of this thread collects, or nullptr.
+FilteredStats* Stats() { return ThreadScoped<FilteredStats>::current(); }
 
 // Samples whose intervals the decisions take at a time.
 constexpr std::size_t kChunk = 4096;
@@ -289,8 +290,8 @@ bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted
     }
     const double direct = static_cast<double>(total_) * static_cast<double>(kernel_.reach() + 1);
     if (!forced_ && cost > 0.5 * direct) return false;
-    if (t_stats)
-        for (const auto& list : wanted) t_stats->*counted += list.size();
+    if (Stats())
+        for (const auto& list : wanted) Stats()->*counted += list.size();
     std::vector<double> sums;
     for (std::size_t c = 0; c < call_.channels; ++c) {
         sums.resize(wanted[c].size());
@@ -368,7 +369,7 @@ bool Filtered::narrow() {
         if (blocks.empty()) continue;
         NarrowTempBounds(x_ + c * n, n, kernel_, static_cast<std::uint32_t>(c), blocks.data(), blocks.size(), bounds_,
                          helpers_);
-        if (t_stats) t_stats->narrowed += blocks.size();
+        if (Stats()) Stats()->narrowed += blocks.size();
         any = true;
     }
     if (any)
@@ -467,16 +468,12 @@ bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel&
     } catch (const std::bad_alloc&) {
         throw Failure(kFail);  // the lists of wanted sums and the decision states
     }
-    if (t_stats) {
-        ++t_stats->calls;
-        t_stats->samples += total;
-        t_stats->gaveUp += !done;
+    if (Stats()) {
+        ++Stats()->calls;
+        Stats()->samples += total;
+        Stats()->gaveUp += !done;
     }
     return done;
 }
-
-ScopedFilteredStats::ScopedFilteredStats(FilteredStats& stats) : previous_(t_stats) { t_stats = &stats; }
-
-ScopedFilteredStats::~ScopedFilteredStats() { t_stats = previous_; }
 
 }  // namespace varnel

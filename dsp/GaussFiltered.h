@@ -18,6 +18,7 @@
 
 #include "dsp/GaussKernel.h"
 #include "platform/EngineSettings.h"
+#include "platform/ThreadScoped.h"
 
 namespace varnel {
 
@@ -54,15 +55,9 @@ struct FilteredStats {
     std::uint64_t calls = 0, samples = 0, forGain = 0, forDecisions = 0, gaveUp = 0, narrowed = 0;
 };
 
-class ScopedFilteredStats {
+class ScopedFilteredStats : public ThreadScoped<FilteredStats> {
 public:
-    explicit ScopedFilteredStats(FilteredStats& stats);
-    ~ScopedFilteredStats();
-    ScopedFilteredStats(const ScopedFilteredStats&) = delete;
-    ScopedFilteredStats& operator=(const ScopedFilteredStats&) = delete;
-
-private:
-    FilteredStats* previous_;
+    explicit ScopedFilteredStats(FilteredStats& stats) : ThreadScoped(&stats) {}
 };
 
 }  // namespace varnel

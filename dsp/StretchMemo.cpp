@@ -10,8 +10,6 @@ namespace varnel {
 
 namespace {
 
-thread_local StretchMemo* t_memo = nullptr;
-
 bool SameDoubles(const double* a, const double* b, std::size_t count) {
     return std::memcmp(a, b, count * sizeof(double)) == 0;
 }
@@ -57,10 +55,5 @@ const PrefixBlocks* StretchMemo::prefixBlocks(const double* x, std::size_t n, st
     return &tables_.back();
 }
 
-StretchMemo* CurrentStretchMemo() { return t_memo; }
-
-ScopedStretchMemo::ScopedStretchMemo(StretchMemo& memo) : previous_(t_memo) { t_memo = &memo; }
-
-ScopedStretchMemo::~ScopedStretchMemo() { t_memo = previous_; }
 
 }  // namespace varnel

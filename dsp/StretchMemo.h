@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dsp/GaussFftBound.h"
+#include "platform/ThreadScoped.h"
 
 class CVarnel;
 
@@ -41,17 +42,11 @@ private:
 };
 
 // The memo of the ScopedStretchMemo living on this thread, or nullptr.
-StretchMemo* CurrentStretchMemo();
+inline StretchMemo* CurrentStretchMemo() { return ThreadScoped<StretchMemo>::current(); }
 
-class ScopedStretchMemo {
+class ScopedStretchMemo : public ThreadScoped<StretchMemo> {
 public:
-    explicit ScopedStretchMemo(StretchMemo& memo);
-    ~ScopedStretchMemo();
-    ScopedStretchMemo(const ScopedStretchMemo&) = delete;
-    ScopedStretchMemo& operator=(const ScopedStretchMemo&) = delete;
-
-private:
-    StretchMemo* previous_;
+    explicit ScopedStretchMemo(StretchMemo& memo) : ThreadScoped(&memo) {}
 };
 
 }  // namespace varnel

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/ThreadScoped.h"
+
 namespace varnel {
 
 class ConvolutionHelpers {
@@ -19,19 +21,13 @@ protected:
 };
 
 // The helpers made available to the calling thread (below), or nullptr.
-ConvolutionHelpers* CurrentConvolutionHelpers();
+inline ConvolutionHelpers* CurrentConvolutionHelpers() { return ThreadScoped<ConvolutionHelpers>::current(); }
 
 // Makes `helpers` available to the convolutions of the calling thread for the lifetime
 // of the object (without one, a convolution runs on its own thread alone).
-class ScopedConvolutionHelpers {
+class ScopedConvolutionHelpers : public ThreadScoped<ConvolutionHelpers> {
 public:
-    explicit ScopedConvolutionHelpers(ConvolutionHelpers* helpers);
-    ~ScopedConvolutionHelpers();
-    ScopedConvolutionHelpers(const ScopedConvolutionHelpers&) = delete;
-    ScopedConvolutionHelpers& operator=(const ScopedConvolutionHelpers&) = delete;
-
-private:
-    ConvolutionHelpers* previous_;
+    explicit ScopedConvolutionHelpers(ConvolutionHelpers* helpers) : ThreadScoped(helpers) {}
 };
 
 }  // namespace varnel

@@ -6,7 +6,6 @@ namespace varnel {
 
 namespace {
 Services g_services;
-thread_local Messages* t_sink = nullptr;
 thread_local Progress* t_progress = nullptr;
 thread_local bool t_progressSet = false;
 
@@ -28,15 +27,12 @@ const Services& services() { return g_services; }
 
 Messages& messages() {
     static SilentMessages silent;
-    if (t_sink) return *t_sink;
+    if (Messages* sink = ThreadScoped<Messages>::current()) return *sink;
     if (g_services.messages) return *g_services.messages;
     return silent;
 }
 
 Progress* progress() { return t_progressSet ? t_progress : g_services.progress; }
-
-ScopedMessageSink::ScopedMessageSink(Messages* sink) : previous_(t_sink) { t_sink = sink; }
-ScopedMessageSink::~ScopedMessageSink() { t_sink = previous_; }
 
 ScopedProgress::ScopedProgress(Progress* progress) : previous_(t_progress), previousSet_(t_progressSet) {
     t_progress = progress;

@@ -4,6 +4,7 @@
 // messages are answered with the default button and progress is not shown.
 #include "platform/Messages.h"
 #include "platform/Progress.h"
+#include "platform/ThreadScoped.h"
 
 namespace varnel {
 
@@ -31,15 +32,9 @@ Progress* progress();
 // Routes the messages of the calling thread to `sink` for the lifetime of the object
 // (worker threads collect their messages so that the calling thread can show them in
 // order).
-class ScopedMessageSink {
+class ScopedMessageSink : public ThreadScoped<Messages> {
 public:
-    explicit ScopedMessageSink(Messages* sink);
-    ~ScopedMessageSink();
-    ScopedMessageSink(const ScopedMessageSink&) = delete;
-    ScopedMessageSink& operator=(const ScopedMessageSink&) = delete;
-
-private:
-    Messages* previous_;
+    explicit ScopedMessageSink(Messages* sink) : ThreadScoped(sink) {}
 };
 
 // Routes the progress bars of the calling thread to `progress` for the lifetime of the
