@@ -1,10 +1,12 @@
 #include "dsp/GaussFiltered.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <limits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -45,6 +47,26 @@ FilteredStats* Stats() { return ThreadScoped<FilteredStats>::current(); }
 
 // Samples whose intervals the decisions take at a time.
 constexpr std::size_t kChunk = 4096;
+// The passes over all samples split into at most this many parts, each a run of whole
+// chunks with scratch of its own.
+constexpr std::size_t kMaxParts = 64;
+
+// Runs part(0) ... part(count - 1) on the helpers, or in order on this thread.
+template <typename Part>
+void Spread(ConvolutionHelpers* helpers, std::size_t count, const Part& part) {
+    if (helpers && count > 1) {
+        const std::function<void(std::size_t)> run = part;
+        helpers->spread(count, run);
+    } else {
+        for (std::size_t p = 0; p < count; ++p) part(p);
+    }
+}
+
+// The larger (smaller) of a and b, a when they are equal: a fold keeps the first of
+// equal values (-0 or +0), so folding parts and then the parts' results in order gives
+// the bits of one fold in sample order.
+double Larger(double a, double b) { return std::max(a, b); }
+double Smaller(double a, double b) { return std::min(a, b); }
 
 // std::nextafter(v, -inf) and std::nextafter(v, +inf) for a finite v, without the call
 // (the decisions take them for every value).
@@ -231,20 +253,30 @@ public:
           temp_(total_, kFail),
           state_(total_, kApprox),
           intervals_(temp_.data(), state_.data(), bounds_, call, kernel.sum()),
-          lo_(kChunk),
-          hi_(kChunk) {}
+          chunksPerChannel_((call.n + kChunk - 1) / kChunk),
+          parts_(std::min(kMaxParts, std::size_t{call.channels} * chunksPerChannel_)),
+          lo_(parts_ * kChunk),
+          hi_(parts_ * kChunk),
+          marks_((total_ + 63) / 64) {}
 
     bool run(ProgressBar* bar);
 
 private:
-    // Marks the temps value i of channel c depends on as wanted.
+    // Marks the temps value i of channel c depends on; any thread may mark any value
+    // while the parts of a pass run (the states change after, in applyMarks()).
     void want(std::size_t c, std::size_t i) {
-        const std::size_t a = c * call_.n + i;
-        if (state_[a] == kApprox) state_[a] = kWanted;
-        if (call_.derivative) {
-            const std::size_t b = c * call_.n + (i + 1 == call_.n ? 0 : i + 1);
-            if (state_[b] == kApprox) state_[b] = kWanted;
-        }
+        mark(c * call_.n + i);
+        if (call_.derivative) mark(c * call_.n + (i + 1 == call_.n ? 0 : i + 1));
+    }
+    void mark(std::size_t a) {
+        std::atomic_ref<std::uint64_t>(marks_[a / 64]).fetch_or(std::uint64_t{1} << (a % 64), std::memory_order_relaxed);
+    }
+    // The marked approximate temps become wanted; clears the marks.
+    void applyMarks();
+    // The first and one past the last chunk of part p, chunks counted over the channels
+    // in order.
+    std::size_t firstChunk(std::size_t p) const {
+        return p * (std::size_t{call_.channels} * chunksPerChannel_) / parts_;
     }
     // Recomputes the wanted temps exactly, unless (not forced) that costs more than half
     // the direct loop. Steps the bar once a channel is done when `bar` is given.
@@ -255,10 +287,14 @@ private:
     // the marks; false when there are none.
     bool narrow();
     void stepChannel(ProgressBar* bar) const;
-    // Calls use(c, from, m) for the chunks of every channel in order with the intervals
-    // of d at samples from ... from + m - 1 in lo_ and hi_.
+    // Calls use(p, c, from, m, lo, hi) for the chunks of every channel, split into the
+    // parts p, each part's chunks in order, with the intervals of d at samples from ...
+    // from + m - 1 in lo and hi (the part's scratch).
     template <typename Use>
     void forChunks(const Use& use);
+    // The folds of the lower ends with Larger and of the upper ends with Smaller, as one
+    // pass in sample order gives them.
+    void extremes(double& largestLo, double& smallestHi);
 
     double* x_;
     const FilteredCall& call_;
@@ -270,7 +306,9 @@ private:
     std::vector<std::uint8_t> state_;
     TempBounds bounds_;
     Intervals intervals_;
-    std::vector<double> lo_, hi_;  // one chunk's intervals
+    std::size_t chunksPerChannel_, parts_;
+    std::vector<double> lo_, hi_;         // one chunk's intervals for each part
+    std::vector<std::uint64_t> marks_;    // one bit for each temp
 };
 
 void Filtered::stepChannel(ProgressBar* bar) const {
@@ -279,13 +317,42 @@ void Filtered::stepChannel(ProgressBar* bar) const {
     for (std::size_t i = 0; i < call_.n; i += interval) bar->stepIt();
 }
 
+void Filtered::applyMarks() {
+    const std::size_t words = marks_.size(), per = (words + parts_ - 1) / parts_;
+    Spread(helpers_, parts_, [&](std::size_t p) {
+        for (std::size_t w = p * per; w < std::min(words, (p + 1) * per); ++w) {
+            for (std::uint64_t bits = marks_[w]; bits; bits &= bits - 1) {
+                std::uint8_t& s = state_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+                if (s == kApprox) s = kWanted;
+            }
+            marks_[w] = 0;
+        }
+    });
+}
+
 bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted) {
     const std::size_t n = call_.n;
     std::vector<std::vector<std::uint32_t>> wanted(call_.channels);
+    // Each channel's list in sample order: the parts count their wanted temps, then
+    // write them at their offsets.
+    const std::size_t per = (n + parts_ - 1) / parts_;
+    std::vector<std::size_t> offsets(parts_ + 1);
     double cost = 0.0;
     for (std::size_t c = 0; c < call_.channels; ++c) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (state_[c * n + i] == kWanted) wanted[c].push_back(static_cast<std::uint32_t>(i));
+        const std::uint8_t* state = state_.data() + c * n;
+        Spread(helpers_, parts_, [&](std::size_t p) {
+            std::size_t count = 0;
+            for (std::size_t i = p * per; i < std::min(n, (p + 1) * per); ++i) count += state[i] == kWanted;
+            offsets[p + 1] = count;
+        });
+        for (std::size_t p = 0; p < parts_; ++p) offsets[p + 1] += offsets[p];
+        wanted[c].resize(offsets[parts_]);
+        std::uint32_t* list = wanted[c].data();
+        Spread(helpers_, parts_, [&](std::size_t p) {
+            std::size_t at = offsets[p];
+            for (std::size_t i = p * per; i < std::min(n, (p + 1) * per); ++i)
+                if (state[i] == kWanted) list[at++] = static_cast<std::uint32_t>(i);
+        });
         cost += DirectSumsCost(n, kernel_.reach(), wanted[c].data(), wanted[c].size());
     }
     const double direct = static_cast<double>(total_) * static_cast<double>(kernel_.reach() + 1);
@@ -305,38 +372,48 @@ bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted
     return true;
 }
 
+void Filtered::extremes(double& largestLo, double& smallestHi) {
+    std::vector<double> partLo(parts_, -HUGE_VAL), partHi(parts_, HUGE_VAL);
+    forChunks([&](std::size_t p, std::size_t, std::size_t, std::size_t m, const double* lo, const double* hi) {
+        for (std::size_t k = 0; k < m; ++k) {
+            partLo[p] = Larger(partLo[p], lo[k]);
+            partHi[p] = Smaller(partHi[p], hi[k]);
+        }
+    });
+    largestLo = -HUGE_VAL;
+    smallestHi = HUGE_VAL;
+    for (std::size_t p = 0; p < parts_; ++p) {
+        largestLo = Larger(largestLo, partLo[p]);
+        smallestHi = Smaller(smallestHi, partHi[p]);
+    }
+}
+
 bool Filtered::run(ProgressBar* bar) {
-    const std::size_t n = call_.n, C = call_.channels;
-    FftTemps(x_, call_.channels, n, kernel_, temp_.data(), bounds_, helpers_);
+    const std::size_t C = call_.channels;
+    FftTemps(x_, call_.channels, call_.n, kernel_, temp_.data(), bounds_, helpers_);
 
     // The normalisation, on the differences d (w = d / S is non-decreasing in d, so the
     // largest w is that of the largest d): the largest d is at least the largest lower
     // end, and only values whose upper end reaches it can be the largest (likewise the
     // smallest).
-    double highLo = -HUGE_VAL, lowHi = HUGE_VAL;
-    forChunks([&](std::size_t, std::size_t, std::size_t m) {
-        for (std::size_t k = 0; k < m; ++k) {
-            highLo = std::max(highLo, lo_[k]);
-            lowHi = std::min(lowHi, hi_[k]);
-        }
-    });
-    forChunks([&](std::size_t c, std::size_t from, std::size_t m) {
+    double highLo, lowHi;
+    extremes(highLo, lowHi);
+    forChunks([&](std::size_t, std::size_t c, std::size_t from, std::size_t m, const double* lo, const double* hi) {
         for (std::size_t k = 0; k < m; ++k)
-            if (lo_[k] != hi_[k] && (hi_[k] >= highLo || lo_[k] <= lowHi)) want(c, from + k);
+            if (lo[k] != hi[k] && (hi[k] >= highLo || lo[k] <= lowHi)) want(c, from + k);
     });
+    applyMarks();
     if (!recompute(nullptr, &FilteredStats::forGain)) return false;
     // Every candidate is now exact, so the largest lower end is the largest d.
-    double highest = -HUGE_VAL, lowest = HUGE_VAL;
-    forChunks([&](std::size_t, std::size_t, std::size_t m) {
-        for (std::size_t k = 0; k < m; ++k) {
-            highest = std::max(highest, lo_[k]);
-            lowest = std::min(lowest, hi_[k]);
-        }
-    });
+    double highest, lowest;
+    extremes(highest, lowest);
     const double largest = intervals_.w(highest), smallest = intervals_.w(lowest);
+    const std::size_t per = (total_ + parts_ - 1) / parts_;
     if (smallest == largest) {
         // All values are equal: NormalizeDoubles leaves them as they are.
-        for (std::size_t a = 0; a < total_; ++a) x_[a] = largest;
+        Spread(helpers_, parts_, [&](std::size_t p) {
+            for (std::size_t a = p * per; a < std::min(total_, (p + 1) * per); ++a) x_[a] = largest;
+        });
         for (std::size_t c = 0; c < C; ++c) stepChannel(bar);
         return true;
     }
@@ -350,42 +427,61 @@ bool Filtered::run(ProgressBar* bar) {
     if (narrow()) decide(gain);
     if (!recompute(bar, &FilteredStats::forDecisions)) return false;
 
-    for (std::size_t c = 0; c < C; ++c)
-        for (std::size_t i = 0; i < n; ++i) x_[c * n + i] = intervals_.value(c, i) * gain;
+    Spread(helpers_, parts_, [&](std::size_t p) {
+        const std::size_t end = std::min(total_, (p + 1) * per);
+        for (std::size_t a = p * per; a < end;) {
+            const std::size_t c = a / call_.n, stop = std::min(end, (c + 1) * call_.n);
+            for (std::size_t i = a % call_.n; a < stop; ++a, ++i) x_[a] = intervals_.value(c, i) * gain;
+        }
+    });
     return true;
 }
 
 bool Filtered::narrow() {
-    const std::size_t n = call_.n, B = bounds_.block;
+    const std::size_t n = call_.n, B = bounds_.block, count = bounds_.blocks;
     bool any = false;
+    std::vector<std::uint8_t> many(count);
     std::vector<std::uint32_t> blocks;
+    const std::size_t per = (count + parts_ - 1) / parts_;
     for (std::size_t c = 0; c < call_.channels; ++c) {
+        Spread(helpers_, parts_, [&](std::size_t p) {
+            for (std::size_t b = p * per; b < std::min(count, (p + 1) * per); ++b) {
+                std::size_t wanted = 0;
+                for (std::size_t i = b * B; i < std::min(n, (b + 1) * B); ++i) wanted += state_[c * n + i] == kWanted;
+                many[b] = wanted >= kNarrowAt;
+            }
+        });
         blocks.clear();
-        for (std::size_t b = 0; b < bounds_.blocks; ++b) {
-            std::size_t wanted = 0;
-            for (std::size_t i = b * B; i < std::min(n, (b + 1) * B); ++i) wanted += state_[c * n + i] == kWanted;
-            if (wanted >= kNarrowAt) blocks.push_back(static_cast<std::uint32_t>(b));
-        }
+        for (std::size_t b = 0; b < count; ++b)
+            if (many[b]) blocks.push_back(static_cast<std::uint32_t>(b));
         if (blocks.empty()) continue;
         NarrowTempBounds(x_ + c * n, n, kernel_, static_cast<std::uint32_t>(c), blocks.data(), blocks.size(), bounds_,
                          helpers_);
         if (Stats()) Stats()->narrowed += blocks.size();
         any = true;
     }
-    if (any)
-        for (std::uint8_t& s : state_)
-            if (s == kWanted) s = kApprox;
+    if (any) {
+        const std::size_t span = (total_ + parts_ - 1) / parts_;
+        Spread(helpers_, parts_, [&](std::size_t p) {
+            for (std::size_t a = p * span; a < std::min(total_, (p + 1) * span); ++a)
+                if (state_[a] == kWanted) state_[a] = kApprox;
+        });
+    }
     return any;
 }
 
 template <typename Use>
 void Filtered::forChunks(const Use& use) {
-    for (std::size_t c = 0; c < call_.channels; ++c)
-        for (std::size_t from = 0; from < call_.n; from += kChunk) {
+    Spread(helpers_, parts_, [&](std::size_t p) {
+        double* lo = lo_.data() + p * kChunk;
+        double* hi = hi_.data() + p * kChunk;
+        for (std::size_t g = firstChunk(p); g < firstChunk(p + 1); ++g) {
+            const std::size_t c = g / chunksPerChannel_, from = g % chunksPerChannel_ * kChunk;
             const std::size_t to = std::min<std::size_t>(call_.n, from + kChunk);
-            intervals_.differences(c, from, to, lo_.data(), hi_.data());
-            use(c, from, to - from);
+            intervals_.differences(c, from, to, lo, hi);
+            use(p, c, from, to - from, lo, hi);
         }
+    });
 }
 
 void Filtered::decide(double gain) {
@@ -399,27 +495,40 @@ void Filtered::decide(double gain) {
         return 0;
     };
     // Each comparison of neighbours, each conversion and, with lists, each value at an
-    // extremum or in a run.
-    for (std::size_t c = 0; c < call_.channels; ++c) {
-        double firstLo, firstHi, lastLo, lastHi;
-        intervals_.fill(c, gain, 0, 1, &firstLo, &firstHi);
-        intervals_.fill(c, gain, n - 1, n, &lastLo, &lastHi);
-        bool settled = true;
-        int before = direction(lastLo, lastHi, firstLo, firstHi, settled);
-        if (!settled) {
-            want(c, n - 1);
-            want(c, 0);
-        }
-        for (std::size_t from = 0; from < n; from += kChunk) {
+    // extremum or in a run. A chunk takes the direction into its first value from the
+    // value before it (the channel's last for the first chunk); the pair is marked by
+    // the chunk that holds its first value.
+    Spread(helpers_, parts_, [&](std::size_t p) {
+        double* lo = lo_.data() + p * kChunk;
+        double* hi = hi_.data() + p * kChunk;
+        for (std::size_t g = firstChunk(p); g < firstChunk(p + 1); ++g) {
+            const std::size_t c = g / chunksPerChannel_, from = g % chunksPerChannel_ * kChunk;
             const std::size_t to = std::min<std::size_t>(n, from + kChunk);
-            intervals_.fill(c, gain, from, to, lo_.data(), hi_.data());
+            double firstLo, firstHi;
+            intervals_.fill(c, gain, 0, 1, &firstLo, &firstHi);
+            intervals_.fill(c, gain, from, to, lo, hi);
+            bool settled = true;
+            int before;
+            if (from == 0) {
+                double lastLo, lastHi;
+                intervals_.fill(c, gain, n - 1, n, &lastLo, &lastHi);
+                before = direction(lastLo, lastHi, firstLo, firstHi, settled);
+                if (!settled) {
+                    want(c, n - 1);
+                    want(c, 0);
+                }
+            } else {
+                double prevLo, prevHi;
+                intervals_.fill(c, gain, from - 1, from, &prevLo, &prevHi);
+                before = direction(prevLo, prevHi, lo[0], hi[0], settled);
+            }
             // The value after the chunk: the next chunk's first, or the channel's first.
             double afterLo = firstLo, afterHi = firstHi;
             if (to < n) intervals_.fill(c, gain, to, to + 1, &afterLo, &afterHi);
             for (std::size_t i = from; i < to; ++i) {
                 const std::size_t k = i - from;
-                const double hereLo = lo_[k], hereHi = hi_[k];
-                const double nextLo = i + 1 < to ? lo_[k + 1] : afterLo, nextHi = i + 1 < to ? hi_[k + 1] : afterHi;
+                const double hereLo = lo[k], hereHi = hi[k];
+                const double nextLo = i + 1 < to ? lo[k + 1] : afterLo, nextHi = i + 1 < to ? hi[k + 1] : afterHi;
                 settled = true;
                 const int after = direction(hereLo, hereHi, nextLo, nextHi, settled);
                 if (!settled) {
@@ -433,7 +542,8 @@ void Filtered::decide(double gain) {
                 before = after;
             }
         }
-    }
+    });
+    applyMarks();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "dsp/GaussSmoothReference.h"
 #include "dsp/StretchMemo.h"
 #include "core/PcmSample.h"
+#include "platform/ConvolutionHelpers.h"
 #include "platform/EngineSettings.h"
 
 namespace {
@@ -304,6 +305,58 @@ TEST(GaussFiltered, SpreadTransformIsTheSame) {
         varnel::AccurateComplexFFT(one.data(), N, sign, "no tables");
         varnel::AccurateComplexFFT(spread.data(), N, sign, "no tables", &helpers);
         ASSERT_EQ(0, std::memcmp(one.data(), spread.data(), one.size() * sizeof(double))) << "sign " << sign;
+    }
+}
+
+// The decision passes spread over helpers (parts run last first, on threads of their
+// own) decide the same values, recompute the same temps and give the same doubles as
+// on one thread: lengths of one to many parts (chunks split unevenly and across the
+// channels), large undecided sets (the derivative at wide levels), lists, 8 bits and
+// the all-equal signal.
+TEST(GaussFiltered, SpreadDecisionsAreTheSame) {
+    struct SpreadCase {
+        std::uint32_t n;
+        std::uint16_t channels, bits;
+        Shape shape;
+        double level;
+        bool narrow, derivative, lists;
+    };
+    const std::vector<SpreadCase> cases = {
+        {9000, 1, 16, Shape::Noise, 0.5, false, false, true},
+        {150001, 2, 16, Shape::Tones, 0.5, false, false, true},
+        {150001, 2, 16, Shape::Noise, 0.95, false, true, false},
+        {200003, 1, 8, Shape::Clipped, 0.8, true, false, true},
+        {131072, 2, 16, Shape::Plateaus, 0.65, false, true, true},
+        {70001, 1, 16, Shape::Constant, 0.5, false, false, true},
+    };
+    ThreadHelpers helpers;
+    for (const SpreadCase& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "n " << k.n << " " << NameOf(k.shape) << " level " << k.level
+                                          << (k.narrow ? " narrow" : "") << (k.derivative ? " derivative" : "")
+                                          << " channels " << k.channels << " bits " << k.bits);
+        const std::vector<double> x = Signal(k.shape, k.channels, k.bits, k.n, k.n);
+        varnel::FilteredStats alone, spread;
+        Outcome one, many;
+        {
+            const varnel::ScopedFilteredStats scope(alone);
+            one = Smoothed(SmoothingPath::Filtered, k.narrow, x, k.channels, k.bits, k.level, k.derivative, k.lists);
+        }
+        {
+            const varnel::ScopedFilteredStats scope(spread);
+            const varnel::ScopedConvolutionHelpers scoped(&helpers);
+            many = Smoothed(SmoothingPath::Filtered, k.narrow, x, k.channels, k.bits, k.level, k.derivative, k.lists);
+        }
+        ExpectSame(one, many);
+        ASSERT_EQ(one.values.size(), many.values.size());
+        EXPECT_EQ(0, std::memcmp(one.values.data(), many.values.data(), one.values.size() * sizeof(double)));
+        EXPECT_EQ(1u, spread.calls);
+        EXPECT_EQ(0u, spread.gaveUp);
+        EXPECT_EQ(alone.forGain, spread.forGain);
+        EXPECT_EQ(alone.forDecisions, spread.forDecisions);
+        EXPECT_EQ(alone.narrowed, spread.narrowed);
+        std::printf("[ spread ] n %u: %llu recomputed for the gain, %llu for the decisions\n", k.n,
+                    static_cast<unsigned long long>(spread.forGain),
+                    static_cast<unsigned long long>(spread.forDecisions));
     }
 }
 
