@@ -375,10 +375,13 @@ bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted
 void Filtered::extremes(double& largestLo, double& smallestHi) {
     std::vector<double> partLo(parts_, -HUGE_VAL), partHi(parts_, HUGE_VAL);
     forChunks([&](std::size_t p, std::size_t, std::size_t, std::size_t m, const double* lo, const double* hi) {
+        double largest = partLo[p], smallest = partHi[p];  // in registers: the parts' slots share cache lines
         for (std::size_t k = 0; k < m; ++k) {
-            partLo[p] = Larger(partLo[p], lo[k]);
-            partHi[p] = Smaller(partHi[p], hi[k]);
+            largest = Larger(largest, lo[k]);
+            smallest = Smaller(smallest, hi[k]);
         }
+        partLo[p] = largest;
+        partHi[p] = smallest;
     });
     largestLo = -HUGE_VAL;
     smallestHi = HUGE_VAL;
