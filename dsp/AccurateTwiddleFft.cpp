@@ -120,13 +120,19 @@ void AccurateComplexFFT(double* data, std::size_t N, int sign, const char* failT
     if (!std::has_single_bit(N) || N > (std::size_t{1} << 31)) throw Failure(failText);
     const Tables& tables = TablesOf(failText);
     const unsigned bits = static_cast<unsigned>(std::countr_zero(N));
-    fft::BitReverse(reinterpret_cast<Complex*>(data), bits);
+    const bool spread = helpers && N >= kSpreadLength;
+    if (spread)
+        helpers->spread(std::size_t{1} << kPartBits, [&](std::size_t p) {
+            fft::BitReverse(reinterpret_cast<Complex*>(data), bits, p, std::size_t{1} << kPartBits);
+        });
+    else
+        fft::BitReverse(reinterpret_cast<Complex*>(data), bits);
     const double* table[64] = {};
     const double* base = sign < 0 ? tables.backward.data() : tables.forward.data();
     for (unsigned s = 0; s < bits && (std::size_t{2} << s) <= fft::kScheduleSpan; ++s)
         table[s] = base + 2 * (std::size_t{1} << s);
     const fft::Butterflies& k = fft::ButterfliesForThisMachine();
-    if (!helpers || N < kSpreadLength) {
+    if (!spread) {
         StageSource source(tables.roots, sign);
         fft::RadixTwoStages(k, data, bits, table, source);
         return;

@@ -17,12 +17,15 @@ inline std::size_t ReverseBits(std::size_t value, unsigned bits) {
     return out;
 }
 
+// With parts > 1, only part `part` of the exchanges: the parts 0 ... parts - 1 touch
+// disjoint elements (whole pairs of tiles), so they may run at once on other threads.
 template <typename Element>
-void BitReverse(Element* data, unsigned bits) {
+void BitReverse(Element* data, unsigned bits, std::size_t part = 0, std::size_t parts = 1) {
     constexpr unsigned q = 5;  // a tile holds 2^q x 2^q elements
     constexpr std::size_t Q = std::size_t{1} << q;
     const std::size_t n = std::size_t{1} << bits;
     if (bits < 2 * q + 2) {
+        if (part != 0) return;
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t r = ReverseBits(k, bits);
             if (k < r) {
@@ -51,7 +54,8 @@ void BitReverse(Element* data, unsigned bits) {
             for (std::size_t c = 0; c < Q; ++c) row[c] = tile[rev[c] * Q + rev[a]];
         }
     };
-    for (std::size_t m = 0; m < (std::size_t{1} << middle); ++m) {
+    const std::size_t tiles = std::size_t{1} << middle;
+    for (std::size_t m = part * tiles / parts; m < (part + 1) * tiles / parts; ++m) {
         const std::size_t partner = ReverseBits(m, middle);
         if (partner < m) continue;
         load(first, m);
