@@ -362,6 +362,26 @@ void NarrowTempBounds(const double* x, std::size_t n, const GaussKernel& kernel,
     }
 }
 
+namespace {
+
+// Sets z[j] for j < 2N to the part of the transform's input the parts compute (ranges
+// of j), spread over the helpers for a long transform: the first touch of its memory
+// and the copies run on all threads.
+template <typename Set>
+void FillInput(double* z, std::size_t N, ConvolutionHelpers* helpers, const Set& set) {
+    constexpr std::size_t parts = 16;
+    const std::size_t total = 2 * N, per = (total + parts - 1) / parts;
+    auto part = [&](std::size_t p) {
+        for (std::size_t j = p * per; j < std::min(total, (p + 1) * per); ++j) z[j] = set(j);
+    };
+    if (helpers && N >= (std::size_t{1} << 20))
+        helpers->spread(parts, part);
+    else
+        for (std::size_t p = 0; p < parts; ++p) part(p);
+}
+
+}  // namespace
+
 void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const GaussKernel& kernel, double* temp,
               TempBounds& bounds, ConvolutionHelpers* helpers) {
     const std::size_t reach = kernel.reach();
@@ -393,7 +413,7 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
     spectrum.emplace(N / 2 + 1, kFail);
     double* z = work.data();
     // The kernel in wrap-around order; two offsets that meet at N / 2 add up.
-    for (std::size_t j = 0; j < 2 * N; ++j) z[j] = 0.0;
+    FillInput(z, N, helpers, [](std::size_t) { return 0.0; });
     z[0] = 1.0;
     double h2 = 1.0;
     for (std::size_t k = 1; k <= reach; ++k) {
@@ -414,15 +434,14 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
         const bool pair = c0 + 1 < channels;
         const double* x1 = x + std::size_t{c0} * n;
         const double* x2 = pair ? x1 + n : nullptr;
+        FillInput(z, N, helpers, [&](std::size_t j) {
+            const std::size_t i = j / 2;
+            return i >= n ? 0.0 : j % 2 == 0 ? x1[i] : pair ? x2[i] : 0.0;
+        });
         double z2 = 0.0;
-        for (std::size_t j = 0; j < 2 * N; ++j) z[j] = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            z[2 * i] = x1[i];
             z2 += x1[i] * x1[i];
-            if (pair) {
-                z[2 * i + 1] = x2[i];
-                z2 += x2[i] * x2[i];
-            }
+            if (pair) z2 += x2[i] * x2[i];
         }
         const double zNorm = std::sqrt(Up(z2, 2.0 * static_cast<double>(n)));
         AccurateComplexFFT(z, N, 1, kFail, helpers);
