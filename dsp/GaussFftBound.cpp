@@ -469,23 +469,36 @@ void FftTemps(const double* x, std::uint32_t channels, std::size_t n, const Gaus
                16.0);
         for (std::uint32_t part = 0; part < (pair ? 2u : 1u); ++part) {
             double* out = temp + std::size_t{c0 + part} * n;
-            double largest = 0.0;  // of the transform outputs a fold adds
-            for (std::size_t i = 0; i < n; ++i) {
-                double v = z[2 * i + part] / Nd;
-                largest = std::max(largest, std::fabs(v));
-                if (folds) {
-                    if (i < reach) {
-                        const double w = z[2 * (i + n) + part] / Nd;
-                        largest = std::max(largest, std::fabs(w));
-                        v = v + w;
-                    } else if (i + reach >= n) {
-                        const double w = z[2 * (N + i - n) + part] / Nd;
-                        largest = std::max(largest, std::fabs(w));
-                        v = v + w;
+            // The outputs in parts over the helpers; the largest magnitude (of the
+            // transform outputs a fold adds) is the same in any order.
+            constexpr std::size_t kOutParts = 16;
+            double partLargest[kOutParts] = {};
+            const std::size_t per = (n + kOutParts - 1) / kOutParts;
+            auto outputs = [&](std::size_t p) {
+                double largest = 0.0;
+                for (std::size_t i = p * per; i < std::min(n, (p + 1) * per); ++i) {
+                    double v = z[2 * i + part] / Nd;
+                    largest = std::max(largest, std::fabs(v));
+                    if (folds) {
+                        if (i < reach) {
+                            const double w = z[2 * (i + n) + part] / Nd;
+                            largest = std::max(largest, std::fabs(w));
+                            v = v + w;
+                        } else if (i + reach >= n) {
+                            const double w = z[2 * (N + i - n) + part] / Nd;
+                            largest = std::max(largest, std::fabs(w));
+                            v = v + w;
+                        }
                     }
+                    out[i] = v;
                 }
-                out[i] = v;
-            }
+                partLargest[p] = largest;
+            };
+            if (helpers && N >= (std::size_t{1} << 20))
+                helpers->spread(kOutParts, outputs);
+            else
+                for (std::size_t p = 0; p < kOutParts; ++p) outputs(p);
+            const double largest = *std::max_element(partLargest, partLargest + kOutParts);
             // A folded output adds two transform outputs (i < reach and i + reach >= n never
             // hold together, as 2 reach <= n), each within fftBound of its exact value,
             // with one rounding of at most u (2 largest) (1 + u).

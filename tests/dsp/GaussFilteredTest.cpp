@@ -312,7 +312,8 @@ TEST(GaussFiltered, SpreadTransformIsTheSame) {
 // own) decide the same values, recompute the same temps and give the same doubles as
 // on one thread: lengths of one to many parts (chunks split unevenly and across the
 // channels), large undecided sets (the derivative at wide levels), lists, 8 bits and
-// the all-equal signal.
+// the all-equal signal; and a transform long enough that its inputs, bit reversal and
+// outputs are spread too.
 TEST(GaussFiltered, SpreadDecisionsAreTheSame) {
     struct SpreadCase {
         std::uint32_t n;
@@ -328,6 +329,7 @@ TEST(GaussFiltered, SpreadDecisionsAreTheSame) {
         {200003, 1, 8, Shape::Clipped, 0.8, true, false, true},
         {131072, 2, 16, Shape::Plateaus, 0.65, false, true, true},
         {70001, 1, 16, Shape::Constant, 0.5, false, false, true},
+        {(1u << 20) + 3, 2, 16, Shape::Tones, 0.3, false, false, false},  // a transform long enough to spread
     };
     ThreadHelpers helpers;
     for (const SpreadCase& k : cases) {
