@@ -357,8 +357,8 @@ bool Filtered::recompute(ProgressBar* bar, std::uint64_t FilteredStats::*counted
     }
     const double direct = static_cast<double>(total_) * static_cast<double>(kernel_.reach() + 1);
     if (!forced_ && cost > 0.5 * direct) return false;
-    if (Stats())
-        for (const auto& list : wanted) Stats()->*counted += list.size();
+    if (FilteredStats* stats = Stats())
+        for (const auto& list : wanted) stats->*counted += list.size();
     std::vector<double> sums;
     for (std::size_t c = 0; c < call_.channels; ++c) {
         sums.resize(wanted[c].size());
@@ -460,7 +460,7 @@ bool Filtered::narrow() {
         if (blocks.empty()) continue;
         NarrowTempBounds(x_ + c * n, n, kernel_, static_cast<std::uint32_t>(c), blocks.data(), blocks.size(), bounds_,
                          helpers_);
-        if (Stats()) Stats()->narrowed += blocks.size();
+        if (FilteredStats* stats = Stats()) stats->narrowed += blocks.size();
         any = true;
     }
     if (any) {
@@ -581,10 +581,10 @@ bool SmoothFiltered(double* values, const FilteredCall& call, const GaussKernel&
     } catch (const std::bad_alloc&) {
         throw Failure(kFail);  // the lists of wanted sums and the decision states
     }
-    if (Stats()) {
-        ++Stats()->calls;
-        Stats()->samples += total;
-        Stats()->gaveUp += !done;
+    if (FilteredStats* stats = Stats()) {
+        ++stats->calls;
+        stats->samples += total;
+        stats->gaveUp += !done;
     }
     return done;
 }

@@ -1,11 +1,23 @@
 #pragma once
-// The tick arithmetic of the framed pictures (render/DrawAxes, render/DrawSpectrogram):
-// a round step for a range, the label of a tick at that step, and the ticks of a range.
+// What the framed pictures (render/DrawAxes, render/DrawSpectrogram) share: the frame
+// around the plot, a round step for a range, the label of a tick at that step, and the
+// ticks of a range.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "platform/Surface.h"
+
 namespace varnel::axis {
+
+// The frame one pixel outside the plot [left, right) x [top, bottom).
+inline void Frame(Surface& surface, int left, int top, int right, int bottom) {
+    surface.moveTo(left - 1, top - 1);
+    surface.lineTo(right, top - 1);
+    surface.lineTo(right, bottom);
+    surface.lineTo(left - 1, bottom);
+    surface.lineTo(left - 1, top - 1);
+}
 
 // 1, 2 or 5 times a power of ten, the smallest that cuts `range` into at most `most`
 // steps (1 for an empty or unordered range).

@@ -132,11 +132,7 @@ void AxesPictureSize(int plotWidth, int plotHeight, int& width, int& height) {
 void DrawAxes(const CVarnel& record, Span span, const PlotArea& plot, int width, Surface& surface,
               Lettering& letters, const std::string& title, const ResultOrigin* origin, bool decibels) {
     if (!plot.framed) return;
-    surface.moveTo(plot.left - 1, plot.top - 1);
-    surface.lineTo(plot.right, plot.top - 1);
-    surface.lineTo(plot.right, plot.bottom);
-    surface.lineTo(plot.left - 1, plot.bottom);
-    surface.lineTo(plot.left - 1, plot.top - 1);
+    axis::Frame(surface, plot.left, plot.top, plot.right, plot.bottom);
     if (span.from < span.to) HorizontalAxis(record, origin, span, plot, surface, letters);
     const std::string name = VerticalAxes(record, ValueScaleOf(record, origin, decibels), plot, surface, letters);
     letters.text(2, plot.top - 6, name, Anchor::Start);

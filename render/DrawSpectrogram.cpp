@@ -185,11 +185,7 @@ SpectrogramPlot SpectrogramPlotArea(int width, int height, bool axes) {
 void DrawSpectrogramAxes(const Spectrogram& s, Span samples, const SpectrogramPlot& plot, int width,
                          const DecibelScale& scale, Surface& surface, Lettering& letters, const std::string& title) {
     if (!plot.framed) return;
-    surface.moveTo(plot.left - 1, plot.top - 1);
-    surface.lineTo(plot.right, plot.top - 1);
-    surface.lineTo(plot.right, plot.bottom);
-    surface.lineTo(plot.left - 1, plot.bottom);
-    surface.lineTo(plot.left - 1, plot.top - 1);
+    axis::Frame(surface, plot.left, plot.top, plot.right, plot.bottom);
     const int plotWidth = plot.right - plot.left, plotHeight = plot.bottom - plot.top;
     // Time below, in seconds of the source.
     const double rate = s.source().rate ? s.source().rate : 1;
